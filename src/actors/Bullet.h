@@ -1,0 +1,43 @@
+#pragma once
+
+#include <allegro5/allegro.h>
+
+#include "Block.h"
+#include "Position.h"
+
+// A projectile in its owner's bullet list: flies straight until its range is flown,
+// a non-walkable tile lies under its probe point, or it hits an actor.
+class Bullet {
+  public:
+    Bullet(ALLEGRO_BITMAP* sTexture, double sWidth, double sLength, double xPos, double yPos,
+           double sStrenght, double sXVelocity, double sYVelocity, double sRange);
+    ~Bullet();
+    Bullet(const Bullet&) = delete;
+    Bullet& operator=(const Bullet&) = delete;
+
+    bool doesExist() const { return exist; }
+    // Advances one frame over a grid of mapWidth columns and mapHeight rows.
+    void move(Block*** map, double dt, int mapHeight, int mapWidth);
+    void display(double xMove, double yMove, int mapHeight, int scale, int mapLength);
+
+    double getXPos() const { return coordinates->getXPos(); }
+    double getYPos() const { return coordinates->getYPos(); }
+    double getXVelocity() const { return xVelocity; }
+    double getYVelocity() const { return yVelocity; }
+    double getDistance() const { return distance; }
+
+  private:
+    friend class Entity;
+
+    Position* coordinates;
+    ALLEGRO_BITMAP* texture;
+    double width;
+    double length;
+    double strenght;
+    double xVelocity;
+    double yVelocity;
+    double range;
+    double distance;
+    char direction;
+    bool exist;
+};

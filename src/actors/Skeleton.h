@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Entity.h"
+
+// The shooting mob: walks by the zombie's rules with livelier odds and, while the player is
+// within 5 tiles, fires at it in one of eight directions.
+class Skeleton : public Entity {
+  public:
+    Skeleton(ALLEGRO_BITMAP* sEntityTexture, ALLEGRO_BITMAP* sBulletTexture, double sHealthPoints,
+             double sSpeed, double sStrength, double sBulletSpeed, double sFireRate, double sRange,
+             double xPos, double yPos, int sWidth, int sLength, int sMapWidth, int sMapHeight);
+
+    void move(ALLEGRO_KEYBOARD_STATE keyboard, ALLEGRO_BITMAP* lava,
+              const std::list<Entity*>& entity, Block*** map, double dt, double size, int mapHeight,
+              int mapWidth) override;
+    void display(int mapHeight, int mapWidth, int scale, int xMove, int yMove, bool xLBorder,
+                 bool xRBorder, bool yUBorder, bool yDBorder) override;
+
+    void shot(Entity* character, double size);
+
+  private:
+    char prevVertical;
+    char prevHorizontal;
+    bool seePlayer;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Entity.h"
+
+// The melee mob: wanders holding its direction for long, chases the player within 5 tiles
+// at double speed; stone, lava and other actors stop it.
+class Zombie : public Entity {
+  public:
+    Zombie(ALLEGRO_BITMAP* sEntityTexture, ALLEGRO_BITMAP* sBulletTexture, double sHealthPoints,
+           double sSpeed, double sStrength, double sBulletSpeed, double sFireRate, double sRange,
+           double xPos, double yPos, int sWidth, int sLength, int sMapWidth, int sMapHeight);
+
+    void move(ALLEGRO_KEYBOARD_STATE keyboard, ALLEGRO_BITMAP* lava,
+              const std::list<Entity*>& entity, Block*** map, double dt, double size, int mapHeight,
+              int mapWidth) override;
+    void display(int mapHeight, int mapWidth, int scale, int xMove, int yMove, bool xLBorder,
+                 bool xRBorder, bool yUBorder, bool yDBorder) override;
+
+  private:
+    char prevVertical;
+    char prevHorizontal;
+    bool seePlayer;
+};
