@@ -1,0 +1,6 @@
+#include "Stone.h"
+
+Stone::Stone(ALLEGRO_BITMAP* sTexture, int sHeight, int sWidth, int sLength)
+    : Block(sTexture, sHeight, sWidth, sLength) {}
+
+void Stone::on_step(double&, double&) {}
