@@ -29,6 +29,15 @@ class Bullet {
   private:
     friend class Entity;
 
+    // The longest path flown between two tile tests, so a long frame cannot skip a wall.
+    static constexpr double maxPiece = 0.25;
+
+    // The tile in column `column` and row `row` (whole numbers held as reals), or null when
+    // the cell lies outside a grid of mapWidth columns and mapHeight rows. Actors use it too.
+    static Block* tileAt(Block*** map, double column, double row, int mapWidth, int mapHeight);
+    // One piece of flight: move, count the path, then the range test and the probe.
+    void flyPiece(Block*** map, double dt, double speed, int mapHeight, int mapWidth);
+
     Position* coordinates;
     ALLEGRO_BITMAP* texture;
     double width;

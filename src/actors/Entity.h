@@ -44,6 +44,35 @@ class Entity {
     // mapWidth bounds the column index: a tile outside the grid counts as not walkable.
     bool collision(Block*** map, double scale, int mapHeight, int mapWidth, char direction);
 
+    // How long a wandering mob holds on to its last choice: it keeps a step while
+    // rand() % 1000 <= keepStep and keeps standing while rand() % 1000 <= keepStill.
+    struct WanderOdds {
+        int keepStep;
+        int keepStill;
+    };
+
+    // A shot is possible: the actor has a bullet texture and its cooldown has run out.
+    bool canShoot() const { return bulletTexture != nullptr && rest >= cooldown; }
+    // The tile under the centre of the box acts on this frame's speed and health.
+    void stepOnTile(Block*** map, double size, int mapHeight, int mapWidth);
+    // One step of `distance` tiles towards `direction` (w, s, d or a): move, then snap back from
+    // a blocking tile, then from a touched actor. A tile whose texture is lavaWall blocks too
+    // when it lies under the leading corner (null: lava is walkable).
+    void step(char direction, double distance, const std::list<Entity*>& entity, Block*** map,
+              double size, int mapHeight, int mapWidth, ALLEGRO_BITMAP* lavaWall);
+    // A mob's frame up to its two steps: activity radius, sight, speed, tile effect, then the
+    // vertical and the horizontal step, wandering by `odds` or chasing the list's first actor.
+    // Returns false, having done nothing, when that actor is beyond the activity radius.
+    bool wanderOrChase(const std::list<Entity*>& entity, ALLEGRO_BITMAP* lava, Block*** map,
+                       double dt, double size, int mapHeight, int mapWidth, WanderOdds odds,
+                       char& prevVertical, char& prevHorizontal, bool& seePlayer);
+    // Moves every bullet in order; the first spent one is destroyed and ends the pass.
+    void moveBullets(Block*** map, double dt, int mapHeight, int mapWidth);
+    // rest grows until it reaches the cooldown.
+    void coolDown(double dt);
+    // A mob's drawing: sprite and health bar, only when near the window.
+    void drawWithHealthBar(int mapHeight, int scale, int xMove, int yMove);
+
     ALLEGRO_BITMAP* entityTexture;
     ALLEGRO_BITMAP* bulletTexture;
     Position* coordinates;
@@ -65,4 +94,22 @@ class Entity {
     double length;
     int mapWidth;
     int mapHeight;
+
+  private:
+    // The longest stretch walked between two blocking tests, so a long frame cannot skip a wall.
+    static constexpr double maxPiece = 0.25;
+
+    Block* tileAt(Block*** map, double column, double row, int mapWidth, int mapHeight) const {
+        return Bullet::tileAt(map, column, row, mapWidth, mapHeight);
+    }
+    // The tiles under the two corners of the leading side for `direction`, the leading corner
+    // first (null outside the grid). False for a letter other than w, s, d and a.
+    bool leadingTiles(Block*** map, double scale, int mapHeight, int mapWidth, char direction,
+                      Block*& first, Block*& second) const;
+    // One piece of a step; true when a tile or an actor stopped it.
+    bool stepPiece(char direction, double distance, const std::list<Entity*>& entity,
+                   Block*** map, double size, int mapHeight, int mapWidth,
+                   ALLEGRO_BITMAP* lavaWall);
+    // A fresh or kept choice: 0 forward, 4 backward, 9 none, else rand() % 10.
+    static int wanderChoice(char previous, char forward, char backward, WanderOdds odds);
 };

@@ -30,11 +30,33 @@ class Map {
     int getMapWidth() const { return width_size; }
     int getMapHeight() const { return height_size; }
     Block* tileAt(int column, int row) const { return map[column][row]; }
+    // The tile under the world point (x, y); y grows upward, row 0 is the top edge.
+    Block* tileUnder(double x, double y) const { return map[(int)x][height_size - 1 - (int)y]; }
     Block*** getGrid() const { return map; }
     int getAll() const { return all; }
     int getKilled() const { return killed; }
 
   private:
+    // The unit tests drive single generation steps on a chosen spot.
+    friend class MapTestAccess;
+
+    enum class TileKind { Dirt, Sand, Gravel, Water, Lava, Stone };
+    struct GridPoint {
+        int column;
+        int row;
+    };
+    // What a direction walk paints and how readily it turns. A letter is kept for the next
+    // step when rand() % 1000 <= its keep value.
+    struct WalkStyle {
+        TileKind kind;
+        int lengthFactor;   // steps = (rand() % 5 + lengthFactor) * width_size
+        int keepVertical;   // w, s and a vertical space
+        int keepSideways;   // a and d
+        int keepNoSideways; // a horizontal space
+    };
+    static constexpr WalkStyle riverWalk{TileKind::Water, 6, 974, 299, 749};
+    static constexpr WalkStyle pathWalk{TileKind::Gravel, 1, 974, 974, 974};
+
     void generator();
     void prepareMap();
     void terrain();
@@ -43,6 +65,17 @@ class Map {
     void river();
     void path();
     void mobs(std::list<Entity*>& entity, int screenWidth, int screenHeight);
+
+    // Puts a new tile of the kind into the cell and deletes the one it held.
+    void paint(int column, int row, TileKind kind);
+    void mountainAt(int x, int y, int xRadius, int yRadius);
+    void lakeAt(int x, int y, int xRadius, int yRadius, bool what);
+    // Fills the cells of the box around (x, y) that lie closer than reach to the centre.
+    void blob(int x, int y, int xRadius, int yRadius, int reach, TileKind kind);
+    // Walks a plus-shaped brush across the grid; returns the number of steps taken and,
+    // when asked, the brush centres in step order.
+    int walk(const WalkStyle& style, std::vector<GridPoint>* centres = nullptr);
+    void borderRing();
 
     Block*** map = nullptr;
     double size;
