@@ -99,7 +99,7 @@ class Entity {
     // The longest stretch walked between two blocking tests, so a long frame cannot skip a wall.
     static constexpr double maxPiece = 0.25;
 
-    Block* tileAt(Block*** map, double column, double row, int mapWidth, int mapHeight) const {
+    static Block* tileAt(Block*** map, double column, double row, int mapWidth, int mapHeight) {
         return Bullet::tileAt(map, column, row, mapWidth, mapHeight);
     }
     // The tiles under the two corners of the leading side for `direction`, the leading corner
@@ -107,9 +107,8 @@ class Entity {
     bool leadingTiles(Block*** map, double scale, int mapHeight, int mapWidth, char direction,
                       Block*& first, Block*& second) const;
     // One piece of a step; true when a tile or an actor stopped it.
-    bool stepPiece(char direction, double distance, const std::list<Entity*>& entity,
-                   Block*** map, double size, int mapHeight, int mapWidth,
-                   ALLEGRO_BITMAP* lavaWall);
+    bool stepPiece(char direction, double distance, const std::list<Entity*>& entity, Block*** map,
+                   double size, int mapHeight, int mapWidth, ALLEGRO_BITMAP* lavaWall);
     // A fresh or kept choice: 0 forward, 4 backward, 9 none, else rand() % 10.
     static int wanderChoice(char previous, char forward, char backward, WanderOdds odds);
 };

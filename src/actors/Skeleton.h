@@ -18,6 +18,12 @@ class Skeleton : public Entity {
 
     void shot(Entity* character, double size);
 
+    // The last vertical ('w', 's' or ' ') and horizontal ('d', 'a' or ' ') step, and
+    // whether the player was within sight in the last active frame.
+    char getPrevVertical() const { return prevVertical; }
+    char getPrevHorizontal() const { return prevHorizontal; }
+    bool getSeePlayer() const { return seePlayer; }
+
   private:
     char prevVertical;
     char prevHorizontal;

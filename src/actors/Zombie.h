@@ -16,6 +16,12 @@ class Zombie : public Entity {
     void display(int mapHeight, int mapWidth, int scale, int xMove, int yMove, bool xLBorder,
                  bool xRBorder, bool yUBorder, bool yDBorder) override;
 
+    // The last vertical ('w', 's' or ' ') and horizontal ('d', 'a' or ' ') step, and
+    // whether the player was within sight in the last active frame.
+    char getPrevVertical() const { return prevVertical; }
+    char getPrevHorizontal() const { return prevHorizontal; }
+    bool getSeePlayer() const { return seePlayer; }
+
   private:
     char prevVertical;
     char prevHorizontal;

@@ -1,0 +1,61 @@
+#include "Bullet.h"
+
+#include <cmath>
+
+Bullet::Bullet(ALLEGRO_BITMAP* sTexture, double sWidth, double sLength, double xPos, double yPos,
+               double sStrenght, double sXVelocity, double sYVelocity, double sRange)
+    : coordinates(new Position(xPos, yPos)), texture(sTexture), width(sWidth), length(sLength),
+      strenght(sStrenght), xVelocity(sXVelocity), yVelocity(sYVelocity), range(sRange), distance(0),
+      direction('\0'), exist(true) {}
+
+Bullet::~Bullet() {
+    delete coordinates;
+}
+
+Block* Bullet::tileAt(Block*** map, double column, double row, int mapWidth, int mapHeight) {
+    // Written so that NaN fails too.
+    if (!(column >= 0 && column < mapWidth && row >= 0 && row < mapHeight)) {
+        return nullptr;
+    }
+    return map[(int)column][(int)row];
+}
+
+void Bullet::move(Block*** map, double dt, int mapHeight, int mapWidth) {
+    double speed = std::sqrt(std::pow(xVelocity, 2) + std::pow(yVelocity, 2));
+    double path = speed * dt;
+    if (!(path > maxPiece)) {
+        flyPiece(map, dt, speed, mapHeight, mapWidth);
+        return;
+    }
+    // A stalled frame: fly in equal pieces, each tested, until the bullet is spent.
+    double pieces = std::ceil(path / maxPiece);
+    double pieceDt = dt / pieces;
+    for (double piece = 0; piece < pieces && exist; piece += 1) {
+        flyPiece(map, pieceDt, speed, mapHeight, mapWidth);
+    }
+}
+
+void Bullet::flyPiece(Block*** map, double dt, double speed, int mapHeight, int mapWidth) {
+    coordinates->move(xVelocity * dt, yVelocity * dt);
+    distance += speed * dt;
+    if (distance >= range) {
+        exist = false;
+        return;
+    }
+    // The probe point lies near the middle of the drawn sprite.
+    double probeX = coordinates->getXPos() + 0.275;
+    double probeY = coordinates->getYPos() - 0.225;
+    Block* tile =
+        tileAt(map, std::floor(probeX), mapHeight - std::floor(probeY) - 1, mapWidth, mapHeight);
+    if (tile == nullptr || !tile->canWalk()) {
+        exist = false;
+    }
+}
+
+void Bullet::display(double xMove, double yMove, int, int scale, int mapLength) {
+    double left = scale * coordinates->getXPos() + xMove + scale / 6;
+    double top = (mapLength - coordinates->getYPos()) * scale + yMove + scale / 6;
+    al_draw_scaled_bitmap(texture, 0, 0, al_get_bitmap_width(texture),
+                          al_get_bitmap_height(texture), float(left), float(top), float(width),
+                          float(length), 0);
+}

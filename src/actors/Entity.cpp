@@ -1,0 +1,382 @@
+#include "Entity.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include <allegro5/allegro_primitives.h>
+
+Entity::Entity(ALLEGRO_BITMAP* sEntityTexture, ALLEGRO_BITMAP* sBulletTexture, double sHealthPoints,
+               double sSpeed, double sStrength, double sBulletVelocity, double sFireRate,
+               double sRange, double xPos, double yPos, int sWidth, int sLength, int sMapWidth,
+               int sMapHeight)
+    : entityTexture(sEntityTexture), bulletTexture(sBulletTexture),
+      coordinates(new Position(xPos, yPos)), baseHealthPoints(sHealthPoints),
+      actualHealtPoints(sHealthPoints), baseStrength(sStrength), actualStrength(sStrength),
+      baseBulletVelocity(sBulletVelocity), actualBulletVelocity(sBulletVelocity), baseRange(sRange),
+      actualRange(sRange), baseSpeed(sSpeed), actualSpeed(sSpeed), fireRate(sFireRate),
+      cooldown(1 / sFireRate), rest(cooldown), width(sWidth), length(sLength), mapWidth(sMapWidth),
+      mapHeight(sMapHeight) {}
+
+Entity::~Entity() {
+    for (Bullet* bullet : bullets) {
+        delete bullet;
+    }
+    bullets.clear();
+    delete coordinates;
+}
+
+void Entity::display(int, int, int, int, int, bool, bool, bool, bool) {}
+
+void Entity::move(ALLEGRO_KEYBOARD_STATE, ALLEGRO_BITMAP*, const std::list<Entity*>&, Block***,
+                  double, double, int, int) {}
+
+void Entity::shot(ALLEGRO_KEYBOARD_STATE keyboard, double size) {
+    if (!canShoot()) {
+        return;
+    }
+    double xVelocity = 0;
+    double yVelocity = 0;
+    double xStart = getXPos();
+    double yStart = getYPos();
+
+    // The actor's own walking adds half its speed.
+    if (al_key_down(&keyboard, ALLEGRO_KEY_W)) {
+        yVelocity += actualSpeed / 2;
+    } else if (al_key_down(&keyboard, ALLEGRO_KEY_S)) {
+        yVelocity -= actualSpeed / 2;
+    }
+    if (al_key_down(&keyboard, ALLEGRO_KEY_D)) {
+        xVelocity += actualSpeed / 2;
+    } else if (al_key_down(&keyboard, ALLEGRO_KEY_A)) {
+        xVelocity -= actualSpeed / 2;
+    }
+
+    // The arrows aim; the bullet starts half a box towards each aimed side.
+    if (al_key_down(&keyboard, ALLEGRO_KEY_UP)) {
+        yStart += length / size / 2;
+        yVelocity += actualBulletVelocity;
+    } else if (al_key_down(&keyboard, ALLEGRO_KEY_DOWN)) {
+        yStart -= length / size / 2;
+        yVelocity -= actualBulletVelocity;
+    }
+    if (al_key_down(&keyboard, ALLEGRO_KEY_RIGHT)) {
+        xStart += width / size / 2;
+        xVelocity += actualBulletVelocity;
+    } else if (al_key_down(&keyboard, ALLEGRO_KEY_LEFT)) {
+        xStart -= width / size / 2;
+        xVelocity -= actualBulletVelocity;
+    }
+
+    bullets.push_back(new Bullet(bulletTexture, width / 3, length / 3, xStart, yStart,
+                                 actualStrength, xVelocity, yVelocity, actualRange));
+    rest = 0;
+}
+
+Bullet* Entity::hited(const std::list<Bullet*>& enemysBullet, double size) {
+    double x1 = getXPos();
+    double x2 = x1 + width / size;
+    double y1 = getYPos();
+    double y2 = y1 - length / size;
+    for (Bullet* bullet : enemysBullet) {
+        // The pre-test compares tiles with the bare pixel width: in play it lets nearly all
+        // bullets through to the box test.
+        if (coordinates->distance(bullet->coordinates) > 1.5 * width) {
+            continue;
+        }
+        double bulletX1 = bullet->coordinates->getXPos();
+        double bulletX2 = bulletX1 + bullet->width / size;
+        double bulletY1 = bullet->coordinates->getYPos();
+        double bulletY2 = bulletY1 - bullet->length / size;
+        if (x1 <= bulletX2 && bulletX1 <= x2 && bulletY2 <= y1 && y2 <= bulletY1) {
+            return bullet;
+        }
+    }
+    return nullptr;
+}
+
+void Entity::getDamage(Bullet* bullet) {
+    bullet->exist = false;
+    actualHealtPoints -= bullet->strenght;
+}
+
+Entity* Entity::collisionWithEntity(const std::list<Entity*>& entity, Block***, double size,
+                                    char direction) {
+    double x1 = getXPos();
+    double x2 = x1 + width / size;
+    double y1 = getYPos();
+    double y2 = y1 - length / size;
+    for (Entity* other : entity) {
+        if (other == this || coordinates->distance(other->coordinates) > 1.5 * width) {
+            continue;
+        }
+        // The other box is measured with this actor's size: all actors share one in play.
+        double otherX1 = other->getXPos();
+        double otherX2 = otherX1 + width / size;
+        double otherY1 = other->getYPos();
+        double otherY2 = otherY1 - length / size;
+        bool xOverlap = (otherX1 <= x2 && x2 < otherX2) || (otherX1 <= x1 && x1 <= otherX2);
+        bool yOverlap = (otherY2 <= y2 && y2 <= otherY1) || (otherY2 <= y1 && y1 <= otherY1);
+        // The leading edge may be up to 0.1 tile short of the other box.
+        bool touches = false;
+        switch (direction) {
+        case 'w':
+            touches = otherY2 - 0.1 <= y1 && y1 <= otherY1 && xOverlap;
+            break;
+        case 's':
+            touches = otherY2 <= y2 && y2 <= otherY1 + 0.1 && xOverlap;
+            break;
+        case 'd':
+            touches = otherX1 - 0.1 <= x2 && x2 <= otherX2 && yOverlap;
+            break;
+        case 'a':
+            touches = otherX1 <= x1 && x1 <= otherX2 + 0.1 && yOverlap;
+            break;
+        }
+        if (touches) {
+            return other;
+        }
+    }
+    return this;
+}
+
+bool Entity::leadingTiles(Block*** map, double scale, int mapHeight, int mapWidth, char direction,
+                          Block*& first, Block*& second) const {
+    double x = getXPos();
+    double y = getYPos();
+    // floor equals truncation inside the world and keeps cells beyond its edges outside.
+    double left = std::floor(x);
+    double right = std::floor(x + width / scale);
+    double top = mapHeight - std::floor(y) - 1;
+    double bottom = mapHeight - std::floor(y + length / scale);
+    switch (direction) {
+    case 'w':
+        first = tileAt(map, left, top, mapWidth, mapHeight);
+        second = tileAt(map, right, top, mapWidth, mapHeight);
+        return true;
+    case 's':
+        first = tileAt(map, left, bottom, mapWidth, mapHeight);
+        second = tileAt(map, right, bottom, mapWidth, mapHeight);
+        return true;
+    case 'd':
+        first = tileAt(map, right, top, mapWidth, mapHeight);
+        second = tileAt(map, right, bottom, mapWidth, mapHeight);
+        return true;
+    case 'a':
+        first = tileAt(map, left, top, mapWidth, mapHeight);
+        second = tileAt(map, left, bottom, mapWidth, mapHeight);
+        return true;
+    }
+    return false;
+}
+
+bool Entity::collision(Block*** map, double scale, int mapHeight, int mapWidth, char direction) {
+    Block* first = nullptr;
+    Block* second = nullptr;
+    if (!leadingTiles(map, scale, mapHeight, mapWidth, direction, first, second)) {
+        return false;
+    }
+    if (first == nullptr || !first->canWalk()) {
+        return true;
+    }
+    return second == nullptr || !second->canWalk();
+}
+
+void Entity::stepOnTile(Block*** map, double size, int mapHeight, int mapWidth) {
+    double column = std::floor(getXPos() + width / size / 2);
+    double row = std::floor(mapHeight - getYPos() + length / size / 2);
+    Block* tile = tileAt(map, column, row, mapWidth, mapHeight);
+    if (tile != nullptr) {
+        tile->on_step(actualSpeed, actualHealtPoints);
+    }
+}
+
+void Entity::step(char direction, double distance, const std::list<Entity*>& entity, Block*** map,
+                  double size, int mapHeight, int mapWidth, ALLEGRO_BITMAP* lavaWall) {
+    if (!(distance > maxPiece)) {
+        stepPiece(direction, distance, entity, map, size, mapHeight, mapWidth, lavaWall);
+        return;
+    }
+    // A stalled frame: walk in equal pieces, each tested, up to the first block.
+    double pieces = std::ceil(distance / maxPiece);
+    double piece = distance / pieces;
+    for (double done = 0; done < pieces; done += 1) {
+        if (stepPiece(direction, piece, entity, map, size, mapHeight, mapWidth, lavaWall)) {
+            return;
+        }
+    }
+}
+
+bool Entity::stepPiece(char direction, double distance, const std::list<Entity*>& entity,
+                       Block*** map, double size, int mapHeight, int mapWidth,
+                       ALLEGRO_BITMAP* lavaWall) {
+    double w = width / size;
+    double l = length / size;
+    switch (direction) {
+    case 'w':
+        coordinates->move(0, distance);
+        break;
+    case 's':
+        coordinates->move(0, -distance);
+        break;
+    case 'd':
+        coordinates->move(distance, 0);
+        break;
+    case 'a':
+        coordinates->move(-distance, 0);
+        break;
+    }
+
+    bool tileBlock = collision(map, size, mapHeight, mapWidth, direction);
+    if (!tileBlock && lavaWall != nullptr) {
+        Block* leading = nullptr;
+        Block* other = nullptr;
+        leadingTiles(map, size, mapHeight, mapWidth, direction, leading, other);
+        tileBlock = leading != nullptr && leading->getTexture() == lavaWall;
+    }
+    // Snap the leading edge back to 0.001 tile short of the blocking tile's boundary.
+    if (tileBlock) {
+        double x = getXPos();
+        double y = getYPos();
+        switch (direction) {
+        case 'w':
+            coordinates->setPos(x, std::floor(y) - 0.001);
+            break;
+        case 's':
+            coordinates->setPos(x, std::floor(y) + 1.001 - l);
+            break;
+        case 'd':
+            coordinates->setPos(std::floor(x) + w - 0.001, y);
+            break;
+        case 'a':
+            coordinates->setPos(std::floor(x) + 1.001, y);
+            break;
+        }
+    }
+
+    // Then 0.001 tile short of an actor the box runs into.
+    Entity* touched = collisionWithEntity(entity, map, size, direction);
+    if (touched != this) {
+        double x = getXPos();
+        double y = getYPos();
+        switch (direction) {
+        case 'w':
+            coordinates->setPos(x, touched->getYPos() - l - 0.001);
+            break;
+        case 's':
+            coordinates->setPos(x, touched->getYPos() + l + 0.001);
+            break;
+        case 'd':
+            coordinates->setPos(touched->getXPos() - w - 0.001, y);
+            break;
+        case 'a':
+            coordinates->setPos(touched->getXPos() + w + 0.001, y);
+            break;
+        }
+    }
+    return tileBlock || touched != this;
+}
+
+int Entity::wanderChoice(char previous, char forward, char backward, WanderOdds odds) {
+    if (previous == forward && rand() % 1000 <= odds.keepStep) {
+        return 0;
+    }
+    if (previous == backward && rand() % 1000 <= odds.keepStep) {
+        return 4;
+    }
+    if (previous == ' ' && rand() % 1000 <= odds.keepStill) {
+        return 9;
+    }
+    return rand() % 10;
+}
+
+bool Entity::wanderOrChase(const std::list<Entity*>& entity, ALLEGRO_BITMAP* lava, Block*** map,
+                           double dt, double size, int mapHeight, int mapWidth, WanderOdds odds,
+                           char& prevVertical, char& prevHorizontal, bool& seePlayer) {
+    if (entity.empty()) {
+        return false;
+    }
+    Entity* player = entity.front();
+    double distance = player->coordinates->distance(coordinates);
+    // Far from the player a mob is frozen: twice the window's width (the field, in pixels)
+    // counted in tiles.
+    if (distance > (2 * this->mapWidth) / size) {
+        return false;
+    }
+    seePlayer = distance <= 5.0;
+
+    int walk = rand() % 10;
+    if (seePlayer) {
+        actualSpeed *= 2;
+    } else if (walk == 0) {
+        actualSpeed *= 1.5;
+    } else if (walk == 1) {
+        actualSpeed /= 1.5;
+    }
+    stepOnTile(map, size, mapHeight, mapWidth);
+
+    // While chasing, the choices are drawn but only the player's position counts.
+    int vertical = wanderChoice(prevVertical, 'w', 's', odds);
+    if ((seePlayer && player->getYPos() > getYPos()) ||
+        (!seePlayer && vertical >= 0 && vertical <= 3)) {
+        prevVertical = 'w';
+        step('w', actualSpeed * dt, entity, map, size, mapHeight, mapWidth, lava);
+    } else if ((seePlayer && getYPos() > player->getYPos()) ||
+               (!seePlayer && vertical >= 4 && vertical <= 7)) {
+        prevVertical = 's';
+        step('s', actualSpeed * dt, entity, map, size, mapHeight, mapWidth, lava);
+    } else {
+        prevVertical = ' ';
+    }
+
+    int horizontal = wanderChoice(prevHorizontal, 'd', 'a', odds);
+    if ((seePlayer && player->getXPos() > getXPos()) ||
+        (!seePlayer && horizontal >= 0 && horizontal <= 3)) {
+        prevHorizontal = 'd';
+        step('d', actualSpeed * dt, entity, map, size, mapHeight, mapWidth, lava);
+    } else if ((seePlayer && getXPos() > player->getXPos()) ||
+               (!seePlayer && horizontal >= 4 && horizontal <= 7)) {
+        prevHorizontal = 'a';
+        step('a', actualSpeed * dt, entity, map, size, mapHeight, mapWidth, lava);
+    } else {
+        prevHorizontal = ' ';
+    }
+    return true;
+}
+
+void Entity::moveBullets(Block*** map, double dt, int mapHeight, int mapWidth) {
+    for (auto it = bullets.begin(); it != bullets.end(); ++it) {
+        (*it)->move(map, dt, mapHeight, mapWidth);
+        if (!(*it)->doesExist()) {
+            delete *it;
+            bullets.erase(it);
+            return;
+        }
+    }
+}
+
+void Entity::coolDown(double dt) {
+    if (cooldown > rest) {
+        rest += dt;
+    }
+}
+
+void Entity::drawWithHealthBar(int mapHeight, int scale, int xMove, int yMove) {
+    double sx = getXPos() * scale + xMove;
+    double sy = (mapHeight - getYPos()) * scale + yMove;
+    // Drawn only within one sprite of the window (the fields hold the window's size).
+    bool nearWindow = -width <= sx && sx <= this->mapWidth + width && -length <= sy &&
+                      sy <= this->mapHeight + length;
+    if (!nearWindow) {
+        return;
+    }
+    double barTop = sy + length + 5;
+    double barBottom = sy + length + 10;
+    al_draw_filled_rectangle(float(sx), float(barTop), float(sx + width), float(barBottom),
+                             al_map_rgb(0, 0, 0));
+    al_draw_filled_rectangle(float(sx), float(barTop),
+                             float(sx + width * actualHealtPoints / baseHealthPoints),
+                             float(barBottom), al_map_rgb(255, 0, 0));
+    al_draw_scaled_bitmap(entityTexture, 0, 0, al_get_bitmap_width(entityTexture),
+                          al_get_bitmap_height(entityTexture), float(sx), float(sy), float(width),
+                          float(length), 0);
+}

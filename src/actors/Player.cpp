@@ -1,0 +1,126 @@
+#include "Player.h"
+
+#include <allegro5/allegro_primitives.h>
+
+Player::Player(ALLEGRO_BITMAP* sEntityTexture, ALLEGRO_BITMAP* sBulletTexture, double sHealthPoints,
+               double sSpeed, double sStrength, double sBulletSpeed, double sFireRate,
+               double sRange, double sStamina, double sCapacity, double xPos, double yPos,
+               int sWidth, int sLength, int sMapWidth, int sMapHeight)
+    : Entity(sEntityTexture, sBulletTexture, sHealthPoints, sSpeed, sStrength, sBulletSpeed,
+             sFireRate, sRange, xPos, yPos, sWidth, sLength, sMapWidth, sMapHeight),
+      baseStamina(sStamina), actualStamina(sStamina), baseCapacity(sCapacity),
+      actualCapacity(sCapacity), reloadTime(0.4), reload(0) {}
+
+void Player::move(ALLEGRO_KEYBOARD_STATE keyboard, ALLEGRO_BITMAP*,
+                  const std::list<Entity*>& entity, Block*** map, double dt, double size,
+                  int mapHeight, int mapWidth) {
+    // Sprint drains the pool while Shift is held, walking or not; it refills at half the rate.
+    if (al_key_down(&keyboard, ALLEGRO_KEY_LSHIFT)) {
+        actualStamina -= dt;
+        if (actualStamina > 0) {
+            actualSpeed *= 2;
+        } else {
+            actualStamina = 0;
+        }
+    } else {
+        actualStamina += dt / 2;
+        if (actualStamina > baseStamina) {
+            actualStamina = baseStamina;
+        }
+    }
+    if (al_key_down(&keyboard, ALLEGRO_KEY_LCTRL)) {
+        actualSpeed /= 1.5;
+    }
+    stepOnTile(map, size, mapHeight, mapWidth);
+
+    // Lava is walkable for the player.
+    if (al_key_down(&keyboard, ALLEGRO_KEY_W)) {
+        step('w', actualSpeed * dt, entity, map, size, mapHeight, mapWidth, nullptr);
+    } else if (al_key_down(&keyboard, ALLEGRO_KEY_S)) {
+        step('s', actualSpeed * dt, entity, map, size, mapHeight, mapWidth, nullptr);
+    }
+    if (al_key_down(&keyboard, ALLEGRO_KEY_D)) {
+        step('d', actualSpeed * dt, entity, map, size, mapHeight, mapWidth, nullptr);
+    } else if (al_key_down(&keyboard, ALLEGRO_KEY_A)) {
+        step('a', actualSpeed * dt, entity, map, size, mapHeight, mapWidth, nullptr);
+    }
+
+    // Touching any other actor costs health once per frame, however many touch.
+    for (char side : {'w', 's', 'd', 'a'}) {
+        if (collisionWithEntity(entity, map, size, side) != this) {
+            actualHealtPoints -= 0.125;
+            break;
+        }
+    }
+
+    bool aiming =
+        al_key_down(&keyboard, ALLEGRO_KEY_UP) || al_key_down(&keyboard, ALLEGRO_KEY_DOWN) ||
+        al_key_down(&keyboard, ALLEGRO_KEY_LEFT) || al_key_down(&keyboard, ALLEGRO_KEY_RIGHT);
+    if (aiming && actualCapacity > 0) {
+        if (canShoot()) {
+            actualCapacity -= 1;
+        }
+        shot(keyboard, size);
+    }
+
+    // One shot comes back every reloadTime; time beyond it is dropped.
+    if (actualCapacity < baseCapacity) {
+        reload += dt;
+    }
+    if (reload >= reloadTime) {
+        actualCapacity += 1;
+        reload = 0;
+    }
+
+    moveBullets(map, dt, mapHeight, mapWidth);
+    coolDown(dt);
+    actualSpeed = baseSpeed;
+}
+
+void Player::display(int mapHeight, int mapWidth, int scale, int, int, bool xLBorder, bool xRBorder,
+                     bool yUBorder, bool yDBorder) {
+    // The parameters give the grid in tiles; the fields this->mapWidth and this->mapHeight
+    // give the window in pixels. The camera centres the player unless held at an edge.
+    double x = getXPos();
+    double y = getYPos();
+    double sx;
+    if (xLBorder) {
+        sx = x * scale;
+    } else if (xRBorder) {
+        sx = this->mapWidth - (mapWidth - x) * scale;
+    } else {
+        sx = (this->mapWidth - width) / 2;
+    }
+    double sy;
+    if (yDBorder) {
+        sy = this->mapHeight - y * scale;
+    } else if (yUBorder) {
+        sy = (mapHeight - y - 0.25) * scale;
+    } else {
+        sy = (this->mapHeight - length) / 2;
+    }
+
+    ALLEGRO_COLOR grey = al_map_rgb(128, 128, 128);
+    if (actualCapacity < baseCapacity) {
+        double top = sy - length / 4 + 4;
+        double bottom = sy - length / 4 + 8;
+        al_draw_filled_rectangle(float(sx), float(top), float(sx + width), float(bottom), grey);
+        al_draw_filled_rectangle(float(sx), float(top), float(sx + width * reload / reloadTime),
+                                 float(bottom), al_map_rgb(255, 255, 0));
+    }
+    double panel = sy + length;
+    al_draw_filled_rectangle(float(sx), float(panel + 4), float(sx + width), float(panel + 16),
+                             grey);
+    al_draw_filled_rectangle(float(sx), float(panel + 4),
+                             float(sx + width * actualHealtPoints / baseHealthPoints),
+                             float(panel + 8), al_map_rgb(255, 0, 0));
+    al_draw_filled_rectangle(float(sx), float(panel + 8),
+                             float(sx + width * actualStamina / baseStamina), float(panel + 12),
+                             al_map_rgb(0, 255, 0));
+    al_draw_filled_rectangle(float(sx), float(panel + 12),
+                             float(sx + width * actualCapacity / baseCapacity), float(panel + 16),
+                             al_map_rgb(0, 0, 255));
+    al_draw_scaled_bitmap(entityTexture, 0, 0, al_get_bitmap_width(entityTexture),
+                          al_get_bitmap_height(entityTexture), float(sx), float(sy), float(width),
+                          float(length), 0);
+}
