@@ -1,0 +1,359 @@
+#include "App.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <allegro5/allegro_image.h>
+#include <allegro5/allegro_primitives.h>
+#include <allegro5/allegro_ttf.h>
+
+namespace {
+const char* const texturePath = "assets/textures/";
+const char* const fontPath = "assets/fonts/ALGER.TTF";
+} // namespace
+
+App::App(int sWidth, int sHeight, int sFullscreen)
+    : screenWidth(sWidth), screenHeight(sHeight), fullscreen(sFullscreen) {}
+
+App::~App() {
+    ALLEGRO_BITMAP* textures[] = {dirt,   stone,  sand,     water,  gravel, lava,
+                                  player, zombie, skeleton, bullet, bullet2};
+    for (ALLEGRO_BITMAP* texture : textures) {
+        if (texture) {
+            al_destroy_bitmap(texture);
+        }
+    }
+    if (event_queue) {
+        al_destroy_event_queue(event_queue);
+    }
+    if (display) {
+        al_destroy_display(display);
+    }
+    if (timer) {
+        al_destroy_timer(timer);
+    }
+    if (font) {
+        al_destroy_font(font);
+    }
+    clearButtons();
+    if (addonsStarted) {
+        al_shutdown_image_addon();
+        al_shutdown_primitives_addon();
+        al_shutdown_font_addon();
+    }
+}
+
+bool App::Run() {
+    if (!al_install_system(ALLEGRO_VERSION_INT, atexit)) {
+        fail("cannot install the Allegro library");
+        return false;
+    }
+    if (!al_init_image_addon() || !al_init_primitives_addon() || !al_init_font_addon() ||
+        !al_init_ttf_addon()) {
+        fail("cannot start the Allegro add-ons (image, primitives, font, ttf)");
+        return false;
+    }
+    addonsStarted = true;
+    if (!al_install_keyboard()) {
+        fail("cannot install the keyboard");
+        return false;
+    }
+    if (!al_install_mouse()) {
+        fail("cannot install the mouse");
+        return false;
+    }
+    timer = al_create_timer(1.0 / FPS);
+    if (!timer) {
+        fail("cannot create the frame timer");
+        return false;
+    }
+    event_queue = al_create_event_queue();
+    if (!event_queue) {
+        fail("cannot create the event queue");
+        return false;
+    }
+    al_set_new_bitmap_flags(ALLEGRO_MIN_LINEAR | ALLEGRO_MAG_LINEAR);
+    if (fullscreen == 0) {
+        al_set_new_display_flags(ALLEGRO_WINDOWED);
+    } else if (fullscreen == 1) {
+        al_set_new_display_flags(ALLEGRO_FULLSCREEN);
+    } else {
+        al_set_new_display_flags(ALLEGRO_FRAMELESS);
+    }
+    // The frameless window covers the desktop exactly.
+    al_set_new_window_position(0, 0);
+    display = al_create_display(screenWidth, screenHeight);
+    if (!display) {
+        fail("cannot create a " + std::to_string(screenWidth) + "x" + std::to_string(screenHeight) +
+             " display");
+        return false;
+    }
+    al_set_window_title(display, "Mirelock");
+
+    // The load order; start-up stops at the first file that fails.
+    struct TextureFile {
+        ALLEGRO_BITMAP** texture;
+        const char* name;
+    };
+    const TextureFile textures[] = {
+        {&dirt, "dirt.png"},     {&stone, "stone.png"},    {&water, "water.png"},
+        {&sand, "sand.png"},     {&gravel, "gravel.png"},  {&lava, "lava.png"},
+        {&player, "player.png"}, {&zombie, "zombie.png"},  {&skeleton, "skeleton.png"},
+        {&bullet, "bullet.png"}, {&bullet2, "bullet2.png"}};
+    for (const TextureFile& file : textures) {
+        *file.texture = loadTexture(file.name);
+        if (!*file.texture) {
+            return false;
+        }
+    }
+    loadMenu();
+    if (failed) {
+        return false;
+    }
+    font = loadFont(fontPath, 30);
+    if (!font) {
+        return false;
+    }
+    time = al_get_time();
+    al_register_event_source(event_queue, al_get_timer_event_source(timer));
+    al_start_timer(timer);
+
+    ALLEGRO_EVENT ev;
+    while (!al_key_down(&Keyboard, ALLEGRO_KEY_ESCAPE) && button_state != 5) {
+        al_wait_for_event(event_queue, &ev);
+        al_get_keyboard_state(&Keyboard);
+        al_get_mouse_state(&Mouse);
+        Input();
+        if (failed) {
+            return false;
+        }
+        if (!al_key_down(&Keyboard, ALLEGRO_KEY_ESCAPE)) {
+            Display();
+        }
+        time = al_get_time();
+    }
+    return true;
+}
+
+void App::Input() {
+    bool menuAtStart = button_state == 0;
+    if (button_state != 0 && (al_key_down(&Keyboard, ALLEGRO_KEY_ESCAPE) || entity.size() == 1)) {
+        // Pause so that a short press of Escape is over before the keyboard is read again;
+        // a press held beyond it ends the program.
+        al_rest(0.15);
+        if (button_state == 1) {
+            delete world;
+            world = nullptr;
+        }
+        entity.clear();
+        loadMenu();
+        if (failed) {
+            return;
+        }
+        al_get_keyboard_state(&Keyboard);
+    }
+    if (button_state != 1 && !buttons.empty()) {
+        al_clear_to_color(al_map_rgb_f(0.25, 0.2, 0.2));
+    }
+    if (!menuAtStart || buttons.empty()) {
+        return;
+    }
+    // A loader replaces the list being scanned, so every dispatch returns at once.
+    for (Button* button : buttons) {
+        if (!button->on_click(Mouse)) {
+            continue;
+        }
+        switch (button->getButtonState()) {
+        case 1:
+            // Play: the game screen is added with the world frame.
+            return;
+        case 2:
+            loadSettings();
+            return;
+        case 3:
+            loadInctruction();
+            return;
+        case 4:
+            loadAuthor();
+            return;
+        case 5:
+            button_state = 5;
+            return;
+        default:
+            break;
+        }
+    }
+}
+
+void App::Display() {
+    if (button_state != 1 && !buttons.empty()) {
+        int which = 0;
+        int howMany = (int)buttons.size();
+        for (Button* button : buttons) {
+            button->display(Mouse, screenWidth, screenHeight, which, howMany);
+            which++;
+        }
+    }
+    al_flip_display();
+}
+
+void App::Add_button(Button* temp) {
+    buttons.push_front(temp);
+}
+
+void App::setScreenWidth(int sWidth) {
+    screenWidth = sWidth;
+}
+
+void App::setScreenHeight(int sHeight) {
+    screenHeight = sHeight;
+}
+
+void App::setFullscreen(bool sFullscreen) {
+    fullscreen = sFullscreen ? 1 : 0;
+}
+
+void App::clearButtons() {
+    for (Button* button : buttons) {
+        delete button;
+    }
+}
+
+void App::clearLists() {
+    buttons.clear();
+}
+
+void App::fail(const std::string& what) {
+    fprintf(stderr, "mirelock: %s\n", what.c_str());
+    failed = true;
+}
+
+ALLEGRO_BITMAP* App::loadTexture(const std::string& name) {
+    std::string path = std::string(texturePath) + name;
+    ALLEGRO_BITMAP* texture = al_load_bitmap(path.c_str());
+    if (!texture) {
+        fail("cannot load texture \"" + path + "\"");
+    }
+    return texture;
+}
+
+ALLEGRO_FONT* App::loadFont(const char* path, int fontSize) {
+    ALLEGRO_FONT* loaded = al_load_ttf_font(path, fontSize, 0);
+    if (!loaded) {
+        fail("cannot load font \"" + std::string(path) + "\"");
+    }
+    return loaded;
+}
+
+void App::loadMenu() {
+    clearButtons();
+    clearLists();
+    al_show_mouse_cursor(display);
+    ALLEGRO_COLOR border = al_map_rgb(185, 122, 87);
+    ALLEGRO_COLOR filling = al_map_rgb(136, 0, 21);
+    ALLEGRO_COLOR font = al_map_rgb(0, 0, 0);
+    const char* path = fontPath;
+    int width = screenWidth / 3;
+    int height = screenHeight / 10;
+    int size = screenHeight / 15;
+    struct Entry {
+        const char* text;
+        int code;
+    };
+    const Entry entries[] = {
+        {"Play", 1}, {"Settings", 2}, {"Instruction", 3}, {"Author", 4}, {"Exit", 5}};
+    for (const Entry& entry : entries) {
+        ALLEGRO_FONT* textFont = loadFont(path, size);
+        if (!textFont) {
+            return;
+        }
+        Button* temp = new Button(textFont, border, filling, font, entry.text, width, height, 0, 0,
+                                  true, true, entry.code);
+        buttons.push_back(temp);
+    }
+    al_set_target_backbuffer(display);
+    button_state = 0;
+}
+
+void App::loadSettings() {
+    clearButtons();
+    clearLists();
+    ALLEGRO_COLOR border = al_map_rgb_f(0.25, 0.2, 0.2);
+    ALLEGRO_COLOR filling = al_map_rgb_f(0.25, 0.2, 0.2);
+    ALLEGRO_COLOR font = al_map_rgb(0, 0, 0);
+    const char* path = fontPath;
+    int width = screenWidth / 3;
+    int height = screenHeight / 10;
+    int size = screenHeight / 15;
+    ALLEGRO_FONT* textFont = loadFont(path, size);
+    if (!textFont) {
+        return;
+    }
+    Button* temp =
+        new Button(textFont, border, filling, font, "Not available", width, height,
+                   (screenWidth - width) / 2, (screenHeight - height) / 2, false, false, 0);
+    buttons.push_back(temp);
+    al_set_target_backbuffer(display);
+    button_state = 2;
+}
+
+void App::loadInctruction() {
+    clearButtons();
+    clearLists();
+    ALLEGRO_COLOR border = al_map_rgb_f(0.25, 0.2, 0.2);
+    ALLEGRO_COLOR filling = al_map_rgb_f(0.25, 0.2, 0.2);
+    ALLEGRO_COLOR font = al_map_rgb(0, 0, 0);
+    const char* path = fontPath;
+    int width = screenWidth / 3;
+    int height = screenHeight / 10;
+    int size = screenHeight / 15;
+    const char* const lines[] = {"W/A/S/D - Move", "Arrows - shot", "Shift - sprint",
+                                 "Ctrl - sneak", "Esc - Exit"};
+    for (const char* line : lines) {
+        ALLEGRO_FONT* textFont = loadFont(path, size);
+        if (!textFont) {
+            return;
+        }
+        Button* temp =
+            new Button(textFont, border, filling, font, line, width, height, 0, 0, true, false, 0);
+        buttons.push_back(temp);
+    }
+    al_set_target_backbuffer(display);
+    button_state = 3;
+}
+
+void App::loadAuthor() {
+    clearButtons();
+    clearLists();
+    ALLEGRO_COLOR border = al_map_rgb_f(0.25, 0.2, 0.2);
+    ALLEGRO_COLOR filling = al_map_rgb_f(0.25, 0.2, 0.2);
+    const char* path = fontPath;
+    int width = screenWidth;
+    int height = screenHeight / 10;
+    int size = screenHeight / 15;
+    struct Credit {
+        const char* text;
+        int fontSize;
+        unsigned char red, green, blue;
+    };
+    const Credit credits[] = {
+        {"Autor:", size, 0, 0, 0},
+        {"Jan Przykladowy \"Tarnby\"", size, 184, 3, 255},
+        {"https://example.org/~tarnby", size / 2, 184, 3, 255},
+        {"Goscinnie, udostepnili twarze jako potwory:", size / 2, 0, 0, 0},
+        {"Piotr Wzorcowy jako \"Zombie\"", (int)(size / 1.5), 255, 128, 128},
+        {"Pawel Probny jako \"Skeleton\"", (int)(size / 1.5), 0, 128, 0},
+    };
+    for (const Credit& credit : credits) {
+        ALLEGRO_FONT* textFont = loadFont(path, credit.fontSize);
+        if (!textFont) {
+            return;
+        }
+        ALLEGRO_COLOR textColor = al_map_rgb(credit.red, credit.green, credit.blue);
+        Button* temp = new Button(textFont, border, filling, textColor, credit.text, width, height,
+                                  0, 0, true, false, 0);
+        buttons.push_back(temp);
+    }
+    al_set_target_backbuffer(display);
+    button_state = 4;
+}

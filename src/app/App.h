@@ -1,0 +1,90 @@
+#pragma once
+
+#include <list>
+#include <string>
+
+#include <allegro5/allegro.h>
+#include <allegro5/allegro_font.h>
+
+#include "Button.h"
+#include "Entity.h"
+#include "Map.h"
+
+const float FPS = 60;
+
+// The application: owns the window, the frame timer, the event queue, the textures, the game
+// font, the buttons of the current screen and the world of the current game. Runs the frame
+// loop and the screen state machine on button_state:
+// 0 main menu, 1 game, 2 Settings, 3 Instruction, 4 Author, 5 leaving.
+class App {
+  public:
+    // Stores the display size and mode (0 a window, 1 full screen, else frameless);
+    // creates nothing.
+    App(int sWidth, int sHeight, int sFullscreen);
+    virtual ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // Start-up, then the frame loop until the player leaves. False when start-up or a screen
+    // failed to get what it needs; the reason has been printed to stderr.
+    bool Run();
+
+  private:
+    void Input();
+    void Display();
+    void Add_button(Button* temp);
+    void setScreenWidth(int sWidth);
+    void setScreenHeight(int sHeight);
+    void setFullscreen(bool sFullscreen);
+    void clearButtons();
+    void clearLists();
+
+    // Screen loaders.
+    void loadMenu();
+    void loadGame();
+    void loadSettings();
+    void loadInctruction();
+    void loadAuthor();
+
+    // Prints one line to stderr and marks the run as failed.
+    void fail(const std::string& what);
+    // Loads one texture from the texture folder; reports a failure.
+    ALLEGRO_BITMAP* loadTexture(const std::string& name);
+    // Loads the font at a size; reports a failure.
+    ALLEGRO_FONT* loadFont(const char* path, int fontSize);
+
+    int button_state = 0;
+    ALLEGRO_BITMAP* dirt = nullptr;
+    ALLEGRO_BITMAP* water = nullptr;
+    ALLEGRO_BITMAP* stone = nullptr;
+    ALLEGRO_BITMAP* sand = nullptr;
+    ALLEGRO_BITMAP* gravel = nullptr;
+    ALLEGRO_BITMAP* lava = nullptr;
+    ALLEGRO_BITMAP* player = nullptr;
+    ALLEGRO_BITMAP* zombie = nullptr;
+    ALLEGRO_BITMAP* skeleton = nullptr;
+    ALLEGRO_BITMAP* bullet = nullptr;
+    ALLEGRO_BITMAP* bullet2 = nullptr;
+    ALLEGRO_DISPLAY* display = nullptr;
+    ALLEGRO_MOUSE_STATE Mouse{};
+    ALLEGRO_KEYBOARD_STATE Keyboard{};
+    ALLEGRO_EVENT_QUEUE* event_queue = nullptr;
+    ALLEGRO_TIMER* timer = nullptr;
+    ALLEGRO_FONT* font = nullptr;
+    Entity* character = nullptr;
+    Map* world = nullptr;
+    std::list<Button*> buttons;
+    std::list<Entity*> entity;
+    double time = 0;
+    double size = 0;
+    double ver = 0;
+    double hor = 0;
+    int screenWidth;
+    int screenHeight;
+    int fullscreen;
+
+    // Set by fail(): the loop stops and Run reports the failure.
+    bool failed = false;
+    // The add-ons were started by Run, so teardown shuts them down.
+    bool addonsStarted = false;
+};

@@ -1,0 +1,70 @@
+#include "Button.h"
+
+#include <allegro5/allegro_primitives.h>
+
+Button::Button(ALLEGRO_FONT* font, ALLEGRO_COLOR border, ALLEGRO_COLOR filling,
+               ALLEGRO_COLOR fontColor, std::string text, int sWidth, int sHeight, int x, int y,
+               bool sMiddle, bool sBacklight, int sButton_state)
+    : Position(x, y), button_state(0), width(sWidth), height(sHeight), middle(sMiddle),
+      backlight(sBacklight) {
+    bitmap = al_create_bitmap(sWidth, sHeight);
+    if (bitmap) {
+        al_set_target_bitmap(bitmap);
+        // A new bitmap's pixels are not always cleared (memory bitmaps); the corners outside
+        // the rounding must be transparent.
+        al_clear_to_color(al_map_rgba(0, 0, 0, 0));
+        al_draw_filled_rounded_rectangle(0, 0, sWidth, sHeight, 7.5, 7.5, border);
+        al_draw_filled_rounded_rectangle(10, 10, sWidth - 10, sHeight - 10, 7.5, 7.5, filling);
+        if (font) {
+            al_draw_text(font, fontColor, sWidth / 2, sHeight / 7, ALLEGRO_ALIGN_CENTRE,
+                         text.c_str());
+        }
+    }
+    button_state = sButton_state;
+    if (font) {
+        al_destroy_font(font);
+    }
+    updatePos();
+}
+
+Button::~Button() {
+    if (bitmap) {
+        al_destroy_bitmap(bitmap);
+    }
+}
+
+bool Button::on_button(ALLEGRO_MOUSE_STATE Mouse) const {
+    return xMin <= Mouse.x && Mouse.x <= xMax && yMin <= Mouse.y && Mouse.y <= yMax;
+}
+
+bool Button::on_click(ALLEGRO_MOUSE_STATE Mouse) const {
+    return on_button(Mouse) && Mouse.buttons == 1;
+}
+
+void Button::display(ALLEGRO_MOUSE_STATE Mouse, int screenWidth, int screenHeight, int which,
+                     int howMany) {
+    if (middle) {
+        setButtonPos(screenWidth / 2 - width / 2, height / 2 + (which * screenHeight) / howMany);
+    }
+    // Under the default blending an alpha below one lets a quarter of the background through.
+    float alpha = on_button(Mouse) && backlight ? 0.75f : 1.0f;
+    if (bitmap) {
+        al_draw_tinted_bitmap(bitmap, al_map_rgba_f(1.0, 1.0, 1.0, alpha), getXPos(), getYPos(), 0);
+    }
+}
+
+void Button::setButtonPos(int x, int y) {
+    setPos(x, y);
+    updatePos();
+}
+
+void Button::moveButton(int x, int y) {
+    setButtonPos((int)(getXPos() + x), (int)(getYPos() + y));
+}
+
+void Button::updatePos() {
+    xMin = (int)getXPos();
+    xMax = (int)(getXPos() + width);
+    yMin = (int)getYPos();
+    yMax = (int)(getYPos() + height);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+
+#include <allegro5/allegro.h>
+#include <allegro5/allegro_font.h>
+
+#include "Position.h"
+
+// A rounded rectangle with a frame, a filling and one line of centred text, rendered once
+// into its own bitmap. The inherited position is its top-left corner in screen pixels.
+// A click on it dispatches its state code; a middle button lays itself out in a centred
+// column every time it is drawn.
+class Button : public Position {
+  public:
+    // Takes the font over and destroys it once the text is rendered. On return the drawing
+    // target is still the button's bitmap. A null font gives a button without text.
+    Button(ALLEGRO_FONT* font, ALLEGRO_COLOR border, ALLEGRO_COLOR filling, ALLEGRO_COLOR fontColor,
+           std::string text, int sWidth, int sHeight, int x, int y, bool sMiddle, bool sBacklight,
+           int sButton_state);
+    virtual ~Button();
+    Button(const Button&) = delete;
+    Button& operator=(const Button&) = delete;
+
+    int getButtonState() const { return button_state; }
+    // The pointer is over the button; both edges count as inside.
+    bool on_button(ALLEGRO_MOUSE_STATE Mouse) const;
+    // The pointer is over the button with the primary mouse button alone down.
+    bool on_click(ALLEGRO_MOUSE_STATE Mouse) const;
+    // which: index in the screen's list (from 0); howMany: the list's length.
+    void display(ALLEGRO_MOUSE_STATE Mouse, int screenWidth, int screenHeight, int which,
+                 int howMany);
+
+    ALLEGRO_BITMAP* getBitmap() const { return bitmap; }
+    int getWidth() const { return width; }
+    int getHeight() const { return height; }
+    bool isMiddle() const { return middle; }
+    bool hasBacklight() const { return backlight; }
+    int getXMin() const { return xMin; }
+    int getXMax() const { return xMax; }
+    int getYMin() const { return yMin; }
+    int getYMax() const { return yMax; }
+
+  private:
+    void setButtonPos(int x, int y);
+    void moveButton(int x, int y);
+    void updatePos();
+
+    ALLEGRO_BITMAP* bitmap = nullptr;
+    int button_state;
+    int width;
+    int height;
+    bool middle;
+    bool backlight;
+    int xMin = 0;
+    int xMax = 0;
+    int yMin = 0;
+    int yMax = 0;
+};
