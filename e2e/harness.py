@@ -1,0 +1,448 @@
+"""Drives the game on a private Xvfb server for the end-to-end tests.
+
+Run the tests from the repository root with MIRELOCK_BIN set to the game binary and
+MIRELOCK_SHOTS to a folder for screenshots (created when missing).
+
+    with Session(1920, 1080) as game:
+        game.wait_screen(looks_like_menu(1920, 1080), "menu")
+        game.click(960, 324)
+        ...
+        game.key_hold("Escape", 1.0)
+        assert game.wait_exit(5) == 0
+
+The game polls the keyboard and the mouse once per frame, so every key press and click is
+held long enough for a frame to see it. Cleanup always stops the game before its X server:
+a game that loses its server dies with a signal instead of exiting.
+"""
+
+import os
+import random
+import shutil
+import subprocess
+import tempfile
+import time
+
+GAME_TITLE = "Mirelock"
+
+# Menu colours, as the screen shows them.
+BACKGROUND = (64, 51, 51)
+BORDER = (185, 122, 87)
+FILLING = (136, 0, 21)
+BLACK = (0, 0, 0)
+
+
+def game_binary():
+    path = os.environ.get("MIRELOCK_BIN")
+    if not path:
+        raise RuntimeError("set MIRELOCK_BIN to the game binary")
+    return os.path.abspath(path)
+
+
+def shots_dir():
+    path = os.environ.get("MIRELOCK_SHOTS") or os.path.join(tempfile.gettempdir(),
+                                                            "mirelock-shots")
+    os.makedirs(path, exist_ok=True)
+    return path
+
+
+def wait_until(condition, timeout, interval=0.05):
+    """Polls condition() until it returns something true; returns it, or None on timeout."""
+    deadline = time.monotonic() + timeout
+    while True:
+        result = condition()
+        if result:
+            return result
+        if time.monotonic() >= deadline:
+            return None
+        time.sleep(interval)
+
+
+def close(actual, expected, tolerance=1):
+    return all(abs(a - e) <= tolerance for a, e in zip(actual, expected))
+
+
+def lit(colour):
+    """A colour drawn with the highlight: its own value plus a quarter of the background."""
+    return tuple(min(255, c + b // 4) for c, b in zip(colour, BACKGROUND))
+
+
+class Image:
+    """An RGB screenshot."""
+
+    def __init__(self, width, height, data):
+        self.width = width
+        self.height = height
+        self.data = data
+
+    @classmethod
+    def from_ppm(cls, ppm):
+        # Header: P6, width, height, maximum value, each followed by whitespace.
+        fields = []
+        position = 0
+        while len(fields) < 4:
+            while ppm[position:position + 1].isspace():
+                position += 1
+            if ppm[position:position + 1] == b"#":
+                position = ppm.index(b"\n", position)
+                continue
+            end = position
+            while not ppm[end:end + 1].isspace():
+                end += 1
+            fields.append(ppm[position:end])
+            position = end
+        if fields[0] != b"P6" or fields[3] != b"255":
+            raise ValueError("not an 8-bit binary PPM")
+        width, height = int(fields[1]), int(fields[2])
+        data = ppm[position + 1:position + 1 + width * height * 3]
+        return cls(width, height, data)
+
+    @classmethod
+    def load(cls, path):
+        ppm = subprocess.run(["convert", path, "-depth", "8", "ppm:-"], check=True, capture_output=True).stdout
+        return cls.from_ppm(ppm)
+
+    def pixel(self, x, y):
+        i = 3 * (y * self.width + x)
+        return tuple(self.data[i:i + 3])
+
+    def pixels(self, box, step=1):
+        """(x, y, colour) for the pixels of box = (left, top, right, bottom), right and bottom
+        excluded, every step-th column and row."""
+        left, top, right, bottom = box
+        for y in range(max(0, top), min(self.height, bottom), step):
+            row = 3 * y * self.width
+            for x in range(max(0, left), min(self.width, right), step):
+                i = row + 3 * x
+                yield x, y, tuple(self.data[i:i + 3])
+
+    def count(self, box, predicate, step=1):
+        return sum(1 for _, _, colour in self.pixels(box, step) if predicate(colour))
+
+    def extent(self, box, predicate, step=1):
+        """(left, top, right, bottom) of the matching pixels inside box, or None."""
+        found = None
+        for x, y, colour in self.pixels(box, step):
+            if predicate(colour):
+                if found is None:
+                    found = [x, y, x, y]
+                else:
+                    found = [min(found[0], x), min(found[1], y), max(found[2], x),
+                             max(found[3], y)]
+        return tuple(found) if found else None
+
+    def __eq__(self, other):
+        return (isinstance(other, Image) and (self.width, self.height) ==
+                (other.width, other.height) and self.data == other.data)
+
+
+def display_free(number):
+    return not (os.path.exists("/tmp/.X11-unix/X%d" % number) or
+                os.path.exists("/tmp/.X%d-lock" % number))
+
+
+class XServer:
+    """A private Xvfb server of the given size on a free display number."""
+
+    def __init__(self, width, height):
+        self.width = width
+        self.height = height
+        self.number = None
+        self.process = None
+
+    def __enter__(self):
+        try:
+            self._start()
+        except BaseException:
+            self.stop()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+        return False
+
+    @property
+    def display(self):
+        return ":%d" % self.number
+
+    def env(self, **extra):
+        env = dict(os.environ)
+        env["DISPLAY"] = self.display
+        env.update(extra)
+        return env
+
+    def run(self, args, timeout=10, text=True, **kwargs):
+        """Runs a client of this server; its output is captured."""
+        return subprocess.run(args, env=self.env(), capture_output=True, text=text,
+                              timeout=timeout, **kwargs)
+
+    def _start(self):
+        candidates = list(range(100, 600))
+        random.shuffle(candidates)
+        for number in candidates[:40]:
+            if not display_free(number):
+                continue
+            # -noreset keeps the server and its atoms alive between short-lived clients.
+            self.process = subprocess.Popen(
+                ["Xvfb", ":%d" % number, "-screen", "0",
+                 "%dx%dx24" % (self.width, self.height), "-nolisten", "tcp", "-noreset"],
+                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            self.number = number
+            if wait_until(self._ready, 10) and self.process.poll() is None:
+                self._announce_frame_hints()
+                return
+            # Another server took the number, or this one failed: try the next.
+            self.stop()
+        raise RuntimeError("could not start Xvfb on a free display")
+
+    def _ready(self):
+        if self.process.poll() is not None:
+            return True  # ended: nothing more to wait for
+        if not os.path.exists("/tmp/.X11-unix/X%d" % self.number):
+            return False
+        probe = subprocess.run(["xprop", "-root", "-display", self.display],
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return probe.returncode == 0
+
+    def _announce_frame_hints(self):
+        # The library marks a frameless window through _MOTIF_WM_HINTS only when that atom
+        # exists, which a bare server without a window manager lacks: create it.
+        self.run(["xprop", "-root", "-f", "_MOTIF_WM_HINTS", "32c", "-set", "_MOTIF_WM_HINTS",
+                  "0"])
+        self.run(["xprop", "-root", "-remove", "_MOTIF_WM_HINTS"])
+
+    def stop(self):
+        if self.process is None:
+            return
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(5)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self.process = None
+
+
+class Session:
+    """Xvfb plus the game running on it, with input and screenshots.
+
+    cwd is the game's working directory (the repository root by default, where its assets
+    are); wait_window=False returns as soon as the game has started.
+    """
+
+    def __init__(self, width=1920, height=1080, cwd=None, wait_window=True):
+        self.width = width
+        self.height = height
+        self.cwd = cwd or os.getcwd()
+        self.wait_window = wait_window
+        self.server = XServer(width, height)
+        self.game = None
+        self.window = None
+        self._output = None
+
+    def __enter__(self):
+        try:
+            self.server.__enter__()
+            self._output = tempfile.TemporaryFile()
+            self.game = subprocess.Popen([game_binary()], cwd=self.cwd, env=self.server.env(),
+                                         stdin=subprocess.DEVNULL, stdout=self._output,
+                                         stderr=self._output)
+            if self.wait_window:
+                self.window = wait_until(self._find_window, 10)
+                if not self.window:
+                    raise RuntimeError("no window titled %s appeared; game output: %r" %
+                                       (GAME_TITLE, self.output()))
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+        return False
+
+    def close(self):
+        # The game first: it dies with a signal when its X server goes away under it.
+        if self.game is not None and self.game.poll() is None:
+            self.game.terminate()
+            try:
+                self.game.wait(3)
+            except subprocess.TimeoutExpired:
+                self.game.kill()
+                self.game.wait()
+        self.server.stop()
+        if self._output is not None:
+            self._output.close()
+            self._output = None
+
+    def _find_window(self):
+        if self.game.poll() is not None:
+            raise RuntimeError("the game ended with status %d before its window appeared: %r" %
+                               (self.game.returncode, self.output()))
+        found = self.xdotool("search", "--name", "^%s$" % GAME_TITLE, check=False)
+        # The search ignores case, and the window is first named after the program ("mirelock")
+        # until the game sets its title.
+        for window in found.stdout.split():
+            if self.xdotool("getwindowname", window, check=False).stdout.strip() == GAME_TITLE:
+                return window
+        return None
+
+    def output(self):
+        """Everything the game has written to stdout and stderr so far."""
+        if self._output is None:
+            return ""
+        self._output.seek(0)
+        return self._output.read().decode(errors="replace")
+
+    def xdotool(self, *args, check=True):
+        return self.server.run(["xdotool"] + [str(a) for a in args], check=check)
+
+    # Input. Every press lasts long enough for at least one frame to poll it.
+
+    def key_hold(self, key, seconds):
+        self.xdotool("keydown", key, "sleep", "%.3f" % seconds, "keyup", key)
+
+    def key_tap(self, key):
+        """A press of 0.05 s: seen by a frame, released before the 0.15 s pause ends."""
+        self.key_hold(key, 0.05)
+
+    def move(self, x, y):
+        self.xdotool("mousemove", x, y)
+
+    def click(self, x, y, hold=0.3, button=1):
+        self.xdotool("mousemove", x, y, "mousedown", button, "sleep", "%.3f" % hold, "mouseup",
+                     button)
+
+    # Screen.
+
+    def grab(self):
+        ppm = self.server.run(["import", "-window", "root", "-depth", "8", "ppm:-"], text=False).stdout
+        return Image.from_ppm(ppm)
+
+    def screenshot(self, name):
+        """Takes a screenshot and keeps it as MIRELOCK_SHOTS/name.png."""
+        image = self.grab()
+        self.save(image, name)
+        return image
+
+    def save(self, image, name):
+        header = b"P6\n%d %d\n255\n" % (image.width, image.height)
+        path = os.path.join(shots_dir(), name + ".png")
+        subprocess.run(["convert", "ppm:-", path], input=header + image.data, check=True)
+        return path
+
+    def wait_screen(self, predicate, name=None, timeout=5):
+        """Grabs the screen until predicate(image) holds; keeps the last grab as name.png.
+        Raises AssertionError on timeout or when the game ends meanwhile."""
+        deadline = time.monotonic() + timeout
+        while True:
+            image = self.grab()
+            matched = predicate(image)
+            if matched or time.monotonic() >= deadline or not self.running():
+                break
+            time.sleep(0.05)
+        if name:
+            self.save(image, name)
+        if not matched:
+            raise AssertionError("screen %s not reached within %.1f s%s" %
+                                 (name or "", timeout, "" if self.running() else
+                                  " (the game ended with %s)" % self.game.returncode))
+        return image
+
+    # Window and process.
+
+    def window_geometry(self):
+        """(x, y, width, height) of the game's window on the screen."""
+        info = self.server.run(["xwininfo", "-id", self.window], check=True).stdout
+        values = {}
+        for line in info.splitlines():
+            key, _, value = line.strip().partition(":")
+            values[key] = value.strip()
+        return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]),
+                int(values["Width"]), int(values["Height"]))
+
+    def window_property(self, name):
+        return self.server.run(["xprop", "-id", self.window, name]).stdout.strip()
+
+    def running(self):
+        return self.game is not None and self.game.poll() is None
+
+    def wait_exit(self, timeout=5):
+        """The game's exit status, or None if it is still running after timeout seconds."""
+        try:
+            return self.game.wait(timeout)
+        except subprocess.TimeoutExpired:
+            return None
+
+
+def copy_assets(destination):
+    """Copies the repository's assets folder into destination (a working directory)."""
+    shutil.copytree(os.path.join(os.getcwd(), "assets"), os.path.join(destination, "assets"))
+
+
+# The main menu's layout for a display of width x height: five buttons of width / 3 by
+# height / 10 in a centred column, button i's top at half a button's height plus i fifths
+# of the display height.
+
+def menu_buttons(width, height):
+    """(left, top, width, height) of the five menu buttons: Play, Settings, Instruction,
+    Author, Exit."""
+    button_width, button_height = width // 3, height // 10
+    left = width // 2 - button_width // 2
+    return [(left, button_height // 2 + (i * height) // 5, button_width, button_height)
+            for i in range(5)]
+
+
+def centre(button):
+    left, top, width, height = button
+    return left + width // 2, top + height // 2
+
+
+def filling_point(button):
+    """A point of the filling that the text never covers."""
+    left, top, _, _ = button
+    return left + 14, top + 14
+
+
+def frame_point(button):
+    """A point of the frame band at the left edge, half-way down."""
+    left, top, _, height = button
+    return left + 4, top + height // 2
+
+
+def button_is_drawn(image, button):
+    """The button shows its frame and filling, lit or not."""
+    frame = image.pixel(*frame_point(button))
+    filling = image.pixel(*filling_point(button))
+    return ((close(frame, BORDER, 2) or close(frame, lit(BORDER), 2)) and
+            (close(filling, FILLING, 2) or close(filling, lit(FILLING), 2)))
+
+
+def looks_like_menu(width, height):
+    """A predicate for a screenshot that shows the main menu's five buttons."""
+    buttons = menu_buttons(width, height)
+
+    def check(image):
+        if not all(button_is_drawn(image, b) for b in buttons):
+            return False
+        left, top, button_width, button_height = buttons[0]
+        gap = image.pixel(left + button_width // 2, top + button_height + 10)
+        return close(gap, BACKGROUND, 1)
+    return check
+
+
+def looks_like_label_screen(width, height):
+    """A predicate for a screenshot of a screen of plain labels: no menu button drawn and
+    the background at the top-left corner."""
+    buttons = menu_buttons(width, height)
+
+    def check(image):
+        return (close(image.pixel(2, 2), BACKGROUND, 1) and
+                not any(button_is_drawn(image, b) for b in buttons) and
+                image.count((0, 0, width, height), lambda c: c == BLACK, step=7) > 0)
+    return check
+
+
+def is_background(colour):
+    return close(colour, BACKGROUND, 1)

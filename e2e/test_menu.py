@@ -1,0 +1,104 @@
+"""The window and the main menu: title, frameless window over the whole screen, the five
+buttons where the layout puts them, the highlight under the pointer, and both ways out."""
+
+import unittest
+
+import harness
+from harness import BACKGROUND, BORDER, FILLING, Session, close, lit
+
+
+def text_width(image, button):
+    """Width of the black text inside a button, in pixels (0 when there is none)."""
+    left, top, width, height = button
+    box = (left + 10, top + 10, left + width - 10, top + height - 10)
+    extent = image.extent(box, lambda c: max(c) < 40, step=2)
+    return 0 if extent is None else extent[2] - extent[0]
+
+
+class MenuTest(unittest.TestCase):
+    def check_window(self, game):
+        self.assertEqual(game.xdotool("getwindowname", game.window).stdout.strip(), "Mirelock")
+        # Exactly over the screen, at its top-left corner, with no frame around it.
+        self.assertEqual(game.window_geometry(), (0, 0, game.width, game.height))
+        tree = game.server.run(["xwininfo", "-id", game.window, "-tree"]).stdout
+        root = game.server.run(["xwininfo", "-root"]).stdout.split("Window id: ")[1].split()[0]
+        self.assertIn("Parent window id: %s" % root, tree)
+        hints = game.window_property("_MOTIF_WM_HINTS")
+        values = hints.partition("=")[2].replace(" ", "").split(",")
+        # Flags: decorations given; decorations: none.
+        self.assertEqual(values[:3], ["0x2", "0x0", "0x0"], hints)
+
+    def check_layout(self, image, width, height):
+        buttons = harness.menu_buttons(width, height)
+        for index, (left, top, button_width, button_height) in enumerate(buttons):
+            with self.subTest(button=index):
+                middle = top + button_height // 2
+                # The frame band on all sides: left, right, top.
+                for x, y in [(left + 3, middle), (left + button_width - 4, middle),
+                             (left + button_width // 2, top + 3)]:
+                    self.assertTrue(close(image.pixel(x, y), BORDER, 1), (x, y, image.pixel(x, y)))
+                self.assertTrue(close(image.pixel(left + 14, top + 14), FILLING, 1))
+                self.assertTrue(close(image.pixel(left + button_width - 15, middle), FILLING, 1))
+                # Outside the button, just beyond each edge: background.
+                for x, y in [(left - 2, middle), (left + button_width + 2, middle),
+                             (left + button_width // 2, top - 2),
+                             (left + button_width // 2, top + button_height + 2)]:
+                    self.assertTrue(close(image.pixel(x, y), BACKGROUND, 1),
+                                    (x, y, image.pixel(x, y)))
+                self.assertGreater(text_width(image, buttons[index]), 0, "no text")
+        # Between the buttons and beside the column: background.
+        self.assertEqual(image.count((0, 0, buttons[0][0] - 2, height), lambda c: not close(
+            c, BACKGROUND, 1), step=5), 0)
+        # The labels in order: "Instruction" is the longest, then "Settings", then "Author";
+        # "Play" and "Exit" are the shortest.
+        widths = [text_width(image, b) for b in buttons]
+        self.assertEqual(sorted(range(5), key=lambda i: -widths[i])[:3], [2, 1, 3], widths)
+
+    def test_menu_at_full_hd_and_escape_leaves(self):
+        with Session(1920, 1080) as game:
+            self.check_window(game)
+            game.move(1, 1)
+            image = game.wait_screen(harness.looks_like_menu(1920, 1080), "menu_1920x1080")
+            self.check_layout(image, 1920, 1080)
+            buttons = harness.menu_buttons(1920, 1080)
+            self.assertEqual(buttons[0][:4], (640, 54, 640, 108))
+            self.assertEqual([b[1] for b in buttons], [54, 270, 486, 702, 918])
+
+            # The button under the pointer is lighter; the others are not.
+            game.move(*harness.centre(buttons[3]))
+            lit_filling = lit(FILLING)
+            hovered = game.wait_screen(
+                lambda im: close(im.pixel(*harness.filling_point(buttons[3])), lit_filling, 2),
+                "menu_hover_author_1920x1080")
+            self.assertTrue(close(hovered.pixel(*harness.frame_point(buttons[3])), lit(BORDER), 2))
+            for other in (0, 1, 2, 4):
+                self.assertTrue(
+                    close(hovered.pixel(*harness.filling_point(buttons[other])), FILLING, 1))
+            self.assertTrue(game.running())
+
+            game.key_hold("Escape", 0.3)
+            self.assertEqual(game.wait_exit(5), 0, game.output())
+            self.assertEqual(game.output(), "")
+
+    def test_menu_at_1366_and_exit_leaves(self):
+        with Session(1366, 768) as game:
+            self.check_window(game)
+            game.move(1, 1)
+            image = game.wait_screen(harness.looks_like_menu(1366, 768), "menu_1366x768")
+            self.check_layout(image, 1366, 768)
+            buttons = harness.menu_buttons(1366, 768)
+            # 455 x 76 buttons at x = 683 - 227.
+            self.assertEqual(buttons[0][:4], (456, 38, 455, 76))
+
+            # A click with the secondary button held too chooses nothing.
+            exit_button = buttons[4]
+            game.xdotool("mousemove", *harness.centre(exit_button), "mousedown", 3, "mousedown",
+                         1, "sleep", 0.3, "mouseup", 1, "mouseup", 3)
+            self.assertIsNone(game.wait_exit(0.5))
+
+            game.click(*harness.centre(exit_button))
+            self.assertEqual(game.wait_exit(5), 0, game.output())
+
+
+if __name__ == "__main__":
+    unittest.main()
