@@ -1,0 +1,206 @@
+// Prints the world that a seed generates, as the game builds it on Play, and can draw it
+// into a PNG with the game's textures.
+//
+//   mirelock-worldgen SEED [--png FILE]
+//
+// stdout: 50 lines of 50 characters, row 0 (top) first: '.' dirt, ':' sand, '=' gravel,
+// '~' water, '%' lava, '#' stone; then one line per actor: "player X Y", "zombie X Y" or
+// "skeleton X Y".
+
+#include <cstdio>
+#include <cstdlib>
+#include <list>
+#include <string>
+
+#include <allegro5/allegro.h>
+#include <allegro5/allegro_image.h>
+
+#include "Map.h"
+#include "Player.h"
+#include "Skeleton.h"
+#include "Zombie.h"
+
+namespace {
+
+const char* const usage = "usage: mirelock-worldgen SEED [--png FILE]  (SEED: 0 to 4294967295)";
+const int tileSize = 64;
+const int screenWidth = 1920;
+const int screenHeight = 1080;
+const int pngTileSize = 16;
+
+// The kinds of tile in the order of the Map constructor's texture parameters, with the
+// character that stands for each and the game's texture file.
+const int tileKinds = 6;
+const char tileSymbols[tileKinds] = {'.', '#', '~', ':', '=', '%'};
+const char* const tileFiles[tileKinds] = {"dirt.png", "stone.png",  "water.png",
+                                          "sand.png", "gravel.png", "lava.png"};
+const int actorTextures = 5; // player, zombie, skeleton, bullet, bullet2
+
+struct Options {
+    unsigned int seed = 0;
+    std::string pngFile; // empty: no picture
+};
+
+// A whole number from 0 to 4294967295, digits only.
+bool parseSeed(const std::string& text, unsigned int& seed) {
+    if (text.empty() || text.size() > 10) {
+        return false;
+    }
+    unsigned long long value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        value = value * 10 + (unsigned long long)(c - '0');
+    }
+    if (value > 4294967295ULL) {
+        return false;
+    }
+    seed = (unsigned int)value;
+    return true;
+}
+
+bool parseArguments(int argc, char** argv, Options& options) {
+    bool haveSeed = false;
+    for (int i = 1; i < argc; i++) {
+        std::string argument = argv[i];
+        if (argument == "--png") {
+            if (!options.pngFile.empty() || i + 1 >= argc || argv[i + 1][0] == '\0') {
+                return false;
+            }
+            options.pngFile = argv[++i];
+        } else if (haveSeed || !parseSeed(argument, options.seed)) {
+            return false;
+        } else {
+            haveSeed = true;
+        }
+    }
+    return haveSeed;
+}
+
+char symbolOf(const Block* tile, ALLEGRO_BITMAP* const* textures) {
+    for (int kind = 0; kind < tileKinds; kind++) {
+        if (tile->getTexture() == textures[kind]) {
+            return tileSymbols[kind];
+        }
+    }
+    return '?';
+}
+
+void printWorld(const Map& world, ALLEGRO_BITMAP* const* textures,
+                const std::list<Entity*>& actors) {
+    for (int row = 0; row < world.getMapHeight(); row++) {
+        std::string line;
+        for (int column = 0; column < world.getMapWidth(); column++) {
+            line += symbolOf(world.tileAt(column, row), textures);
+        }
+        std::printf("%s\n", line.c_str());
+    }
+    for (Entity* actor : actors) {
+        const char* name = "actor";
+        if (dynamic_cast<Player*>(actor) != nullptr) {
+            name = "player";
+        } else if (dynamic_cast<Zombie*>(actor) != nullptr) {
+            name = "zombie";
+        } else if (dynamic_cast<Skeleton*>(actor) != nullptr) {
+            name = "skeleton";
+        }
+        std::printf("%s %.2f %.2f\n", name, actor->getXPos(), actor->getYPos());
+    }
+}
+
+// Draws every tile through its own display routine into an 800x800 picture.
+bool savePicture(const Map& world, const std::string& file) {
+    ALLEGRO_BITMAP* picture =
+        al_create_bitmap(world.getMapWidth() * pngTileSize, world.getMapHeight() * pngTileSize);
+    if (picture == nullptr) {
+        return false;
+    }
+    ALLEGRO_BITMAP* previousTarget = al_get_target_bitmap();
+    al_set_target_bitmap(picture);
+    for (int column = 0; column < world.getMapWidth(); column++) {
+        for (int row = 0; row < world.getMapHeight(); row++) {
+            world.tileAt(column, row)->display(column, row, pngTileSize);
+        }
+    }
+    al_set_target_bitmap(previousTarget);
+    bool saved = al_save_bitmap(file.c_str(), picture);
+    al_destroy_bitmap(picture);
+    return saved;
+}
+
+// The game's tile textures, or 1x1 stand-ins when only the text is wanted.
+bool makeTileTextures(bool fromFiles, ALLEGRO_BITMAP** textures) {
+    for (int kind = 0; kind < tileKinds; kind++) {
+        if (!fromFiles) {
+            textures[kind] = al_create_bitmap(1, 1);
+            continue;
+        }
+        std::string file = std::string("assets/textures/") + tileFiles[kind];
+        textures[kind] = al_load_bitmap(file.c_str());
+        if (textures[kind] == nullptr) {
+            std::fprintf(stderr, "mirelock-worldgen: cannot load texture %s\n", file.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+void destroyTextures(ALLEGRO_BITMAP** textures, int count) {
+    for (int i = 0; i < count; i++) {
+        if (textures[i] != nullptr) {
+            al_destroy_bitmap(textures[i]);
+        }
+    }
+}
+
+int run(const Options& options) {
+    al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
+    ALLEGRO_BITMAP* tiles[tileKinds] = {};
+    ALLEGRO_BITMAP* actorStandIns[actorTextures] = {};
+    if (!makeTileTextures(!options.pngFile.empty(), tiles)) {
+        destroyTextures(tiles, tileKinds);
+        return 1;
+    }
+    for (int i = 0; i < actorTextures; i++) {
+        actorStandIns[i] = al_create_bitmap(1, 1);
+    }
+
+    srand(options.seed);
+    std::list<Entity*> actors;
+    Map* world = new Map(tileSize, actors, screenWidth, screenHeight, tiles[0], tiles[1], tiles[2],
+                         tiles[3], tiles[4], tiles[5], actorStandIns[0], actorStandIns[1],
+                         actorStandIns[2], actorStandIns[3], actorStandIns[4]);
+
+    int status = 0;
+    if (!options.pngFile.empty() && !savePicture(*world, options.pngFile)) {
+        std::fprintf(stderr, "mirelock-worldgen: cannot write %s\n", options.pngFile.c_str());
+        status = 1;
+    } else {
+        printWorld(*world, tiles, actors);
+    }
+
+    // The world owns its actors and frees them with itself.
+    delete world;
+    destroyTextures(actorStandIns, actorTextures);
+    destroyTextures(tiles, tileKinds);
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!parseArguments(argc, argv, options)) {
+        std::fprintf(stderr, "%s\n", usage);
+        return 2;
+    }
+    if (!al_install_system(ALLEGRO_VERSION_INT, nullptr) || !al_init_image_addon()) {
+        std::fprintf(stderr, "mirelock-worldgen: cannot start Allegro\n");
+        return 1;
+    }
+    int status = run(options);
+    al_shutdown_image_addon();
+    al_uninstall_system();
+    return status;
+}
