@@ -118,17 +118,64 @@ class Image:
     def count(self, box, predicate, step=1):
         return sum(1 for _, _, colour in self.pixels(box, step) if predicate(colour))
 
-    def extent(self, box, predicate, step=1):
-        """(left, top, right, bottom) of the matching pixels inside box, or None."""
+    def count_colour(self, box, colour):
+        """How many pixels inside box have exactly this colour."""
+        left, top, right, bottom = self._clip(box)
+        pattern = bytes(colour)
+        total = 0
+        for y in range(top, bottom):
+            row = 3 * y * self.width
+            total += self.data[row + 3 * left:row + 3 * right].count(pattern)
+        return total
+
+    def row_extent(self, y, left, right, colour):
+        """(first, last) x in [left, right) of row y whose colour differs from colour, or
+        None. Compares whole runs of bytes, so a scan of a screen stays fast."""
+        left, _, right, _ = self._clip((left, 0, right, 0))
+        if left >= right:
+            return None
+        row = 3 * y * self.width
+        segment = self.data[row + 3 * left:row + 3 * right]
+        plain = bytes(colour) * (right - left)
+        if segment == plain:
+            return None
+        count = right - left
+        # The longest plain prefix, then the longest plain suffix, by halving.
+        equal, differs = 0, count
+        while differs - equal > 1:
+            middle = (equal + differs) // 2
+            if segment[:3 * middle] == plain[:3 * middle]:
+                equal = middle
+            else:
+                differs = middle
+        first = equal
+        equal, differs = 0, count
+        while differs - equal > 1:
+            middle = (equal + differs) // 2
+            if segment[3 * (count - middle):] == plain[3 * (count - middle):]:
+                equal = middle
+            else:
+                differs = middle
+        return left + first, left + count - 1 - equal
+
+    def extent_not(self, box, colour):
+        """(left, top, right, bottom) of the pixels inside box whose colour differs from
+        colour, all four included, or None when every pixel has that colour."""
+        left, top, right, bottom = self._clip(box)
         found = None
-        for x, y, colour in self.pixels(box, step):
-            if predicate(colour):
-                if found is None:
-                    found = [x, y, x, y]
-                else:
-                    found = [min(found[0], x), min(found[1], y), max(found[2], x),
-                             max(found[3], y)]
+        for y in range(top, bottom):
+            xs = self.row_extent(y, left, right, colour)
+            if xs is None:
+                continue
+            if found is None:
+                found = [xs[0], y, xs[1], y]
+            else:
+                found = [min(found[0], xs[0]), found[1], max(found[2], xs[1]), y]
         return tuple(found) if found else None
+
+    def _clip(self, box):
+        left, top, right, bottom = box
+        return (max(0, left), max(0, top), min(self.width, right), min(self.height, bottom))
 
     def __eq__(self, other):
         return (isinstance(other, Image) and (self.width, self.height) ==
@@ -310,6 +357,20 @@ class Session:
     def move(self, x, y):
         self.xdotool("mousemove", x, y)
 
+    def move_until(self, x, y, predicate, name=None, attempts=3):
+        """Moves the pointer and waits until the screen satisfies predicate. A screenshot
+        taken right after a move may show a frame drawn before the game saw it, so this
+        polls, and moves again (by way of a neighbouring pixel) if nothing changes."""
+        for attempt in range(attempts):
+            if attempt:
+                self.move(x + 1, y + 1)
+            self.move(x, y)
+            try:
+                return self.wait_screen(predicate, name, timeout=2)
+            except AssertionError:
+                if attempt == attempts - 1 or not self.running():
+                    raise
+
     def click(self, x, y, hold=0.3, button=1):
         self.xdotool("mousemove", x, y, "mousedown", button, "sleep", "%.3f" % hold, "mouseup",
                      button)
@@ -411,20 +472,30 @@ def frame_point(button):
     return left + 4, top + height // 2
 
 
-def button_is_drawn(image, button):
-    """The button shows its frame and filling, lit or not."""
+def button_look(image, button):
+    """"plain" or "lit" when the button shows its frame and filling, else None."""
     frame = image.pixel(*frame_point(button))
     filling = image.pixel(*filling_point(button))
-    return ((close(frame, BORDER, 2) or close(frame, lit(BORDER), 2)) and
-            (close(filling, FILLING, 2) or close(filling, lit(FILLING), 2)))
+    if close(frame, BORDER, 2) and close(filling, FILLING, 2):
+        return "plain"
+    if close(frame, lit(BORDER), 2) and close(filling, lit(FILLING), 2):
+        return "lit"
+    return None
 
 
-def looks_like_menu(width, height):
-    """A predicate for a screenshot that shows the main menu's five buttons."""
+ANY = "any"
+
+
+def looks_like_menu(width, height, hovered=ANY):
+    """A predicate for a screenshot that shows the main menu's five buttons. hovered: the
+    index of the one button drawn lit, None for none, ANY when it does not matter."""
     buttons = menu_buttons(width, height)
 
     def check(image):
-        if not all(button_is_drawn(image, b) for b in buttons):
+        looks = [button_look(image, b) for b in buttons]
+        if None in looks:
+            return False
+        if hovered != ANY and looks != ["lit" if i == hovered else "plain" for i in range(5)]:
             return False
         left, top, button_width, button_height = buttons[0]
         gap = image.pixel(left + button_width // 2, top + button_height + 10)
@@ -432,17 +503,21 @@ def looks_like_menu(width, height):
     return check
 
 
-def looks_like_label_screen(width, height):
-    """A predicate for a screenshot of a screen of plain labels: no menu button drawn and
-    the background at the top-left corner."""
-    buttons = menu_buttons(width, height)
-
-    def check(image):
-        return (close(image.pixel(2, 2), BACKGROUND, 1) and
-                not any(button_is_drawn(image, b) for b in buttons) and
-                image.count((0, 0, width, height), lambda c: c == BLACK, step=7) > 0)
-    return check
-
-
 def is_background(colour):
     return close(colour, BACKGROUND, 1)
+
+
+def ink_outside(image, boxes, colour=BACKGROUND):
+    """(x, y) of a pixel outside every box = (left, top, width, height) whose colour differs
+    from colour, or None when the screen outside the boxes is plain."""
+    for y in range(image.height):
+        covering = sorted((left, left + width) for left, top, width, height in boxes
+                          if top <= y < top + height)
+        x = 0
+        for start, end in covering + [(image.width, image.width)]:
+            if start > x:
+                found = image.row_extent(y, x, start, colour)
+                if found:
+                    return found[0], y
+            x = max(x, end)
+    return None

@@ -8,10 +8,11 @@ from harness import BACKGROUND, BORDER, FILLING, Session, close, lit
 
 
 def text_width(image, button):
-    """Width of the black text inside a button, in pixels (0 when there is none)."""
+    """Width of the text inside a button, in pixels (0 when there is none)."""
     left, top, width, height = button
-    box = (left + 10, top + 10, left + width - 10, top + height - 10)
-    extent = image.extent(box, lambda c: max(c) < 40, step=2)
+    # The filling, clear of its rounded corners.
+    box = (left + 14, top + 14, left + width - 14, top + height - 14)
+    extent = image.extent_not(box, FILLING)
     return 0 if extent is None else extent[2] - extent[0]
 
 
@@ -46,9 +47,8 @@ class MenuTest(unittest.TestCase):
                     self.assertTrue(close(image.pixel(x, y), BACKGROUND, 1),
                                     (x, y, image.pixel(x, y)))
                 self.assertGreater(text_width(image, buttons[index]), 0, "no text")
-        # Between the buttons and beside the column: background.
-        self.assertEqual(image.count((0, 0, buttons[0][0] - 2, height), lambda c: not close(
-            c, BACKGROUND, 1), step=5), 0)
+        # Between the buttons and beside the column: background only.
+        self.assertIsNone(harness.ink_outside(image, buttons))
         # The labels in order: "Instruction" is the longest, then "Settings", then "Author";
         # "Play" and "Exit" are the shortest.
         widths = [text_width(image, b) for b in buttons]
@@ -57,23 +57,25 @@ class MenuTest(unittest.TestCase):
     def test_menu_at_full_hd_and_escape_leaves(self):
         with Session(1920, 1080) as game:
             self.check_window(game)
-            game.move(1, 1)
-            image = game.wait_screen(harness.looks_like_menu(1920, 1080), "menu_1920x1080")
+            image = game.move_until(1, 1, harness.looks_like_menu(1920, 1080, hovered=None),
+                                    "menu_1920x1080")
             self.check_layout(image, 1920, 1080)
             buttons = harness.menu_buttons(1920, 1080)
             self.assertEqual(buttons[0][:4], (640, 54, 640, 108))
             self.assertEqual([b[1] for b in buttons], [54, 270, 486, 702, 918])
 
             # The button under the pointer is lighter; the others are not.
-            game.move(*harness.centre(buttons[3]))
-            lit_filling = lit(FILLING)
-            hovered = game.wait_screen(
-                lambda im: close(im.pixel(*harness.filling_point(buttons[3])), lit_filling, 2),
-                "menu_hover_author_1920x1080")
-            self.assertTrue(close(hovered.pixel(*harness.frame_point(buttons[3])), lit(BORDER), 2))
-            for other in (0, 1, 2, 4):
-                self.assertTrue(
-                    close(hovered.pixel(*harness.filling_point(buttons[other])), FILLING, 1))
+            hovered = game.move_until(*harness.centre(buttons[3]),
+                                      harness.looks_like_menu(1920, 1080, hovered=3),
+                                      "menu_hover_author_1920x1080")
+            self.assertTrue(close(hovered.pixel(*harness.filling_point(buttons[3])),
+                                  lit(FILLING), 2))
+            # On the right edge of the button the pointer still counts as over it.
+            left, top, button_width, button_height = buttons[1]
+            game.move_until(left + button_width, top + button_height,
+                            harness.looks_like_menu(1920, 1080, hovered=1))
+            game.move_until(left + button_width + 1, top + button_height,
+                            harness.looks_like_menu(1920, 1080, hovered=None))
             self.assertTrue(game.running())
 
             game.key_hold("Escape", 0.3)
@@ -83,8 +85,8 @@ class MenuTest(unittest.TestCase):
     def test_menu_at_1366_and_exit_leaves(self):
         with Session(1366, 768) as game:
             self.check_window(game)
-            game.move(1, 1)
-            image = game.wait_screen(harness.looks_like_menu(1366, 768), "menu_1366x768")
+            image = game.move_until(1, 1, harness.looks_like_menu(1366, 768, hovered=None),
+                                    "menu_1366x768")
             self.check_layout(image, 1366, 768)
             buttons = harness.menu_buttons(1366, 768)
             # 455 x 76 buttons at x = 683 - 227.

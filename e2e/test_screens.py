@@ -1,0 +1,127 @@
+"""The Settings, Instruction and Author screens: reached by a click on their menu button,
+their labels where the layout puts them and in their colours, deaf to the mouse, left for
+the menu by a short press of Escape, and a long press that ends the game."""
+
+import unittest
+
+import harness
+from harness import BACKGROUND, Session
+
+PURPLE = (184, 3, 255)
+PINK = (255, 128, 128)
+GREEN = (0, 128, 0)
+BLACK = (0, 0, 0)
+
+
+def settings_labels(width, height):
+    label_width, label_height = width // 3, height // 10
+    return [((width - label_width) // 2, (height - label_height) // 2, label_width,
+             label_height)]
+
+
+def instruction_labels(width, height):
+    label_width, label_height = width // 3, height // 10
+    return [(width // 2 - label_width // 2, label_height // 2 + (i * height) // 5, label_width,
+             label_height) for i in range(5)]
+
+
+def author_labels(width, height):
+    label_height = height // 10
+    return [(0, label_height // 2 + (i * height) // 6, width, label_height) for i in range(6)]
+
+
+# name, index of its menu button, label boxes, text colour of each label.
+SCREENS = [
+    ("settings", 1, settings_labels, [BLACK]),
+    ("instruction", 2, instruction_labels, [BLACK] * 5),
+    ("author", 3, author_labels, [BLACK, PURPLE, PURPLE, BLACK, PINK, GREEN]),
+]
+
+
+def shows_labels(labels, colours):
+    """A predicate: every label holds text of its colour, and nothing is drawn elsewhere."""
+    def check(image):
+        for (left, top, width, height), colour in zip(labels, colours):
+            if image.count_colour((left, top, left + width, top + height), colour) < 20:
+                return False
+        return harness.ink_outside(image, labels) is None
+    return check
+
+
+class InformationScreensTest(unittest.TestCase):
+    def open_screen(self, game, screen, shot):
+        name, index, labels_of, colours = screen
+        button = harness.menu_buttons(game.width, game.height)[index]
+        labels = labels_of(game.width, game.height)
+        game.click(*harness.centre(button))
+        return game.wait_screen(shows_labels(labels, colours), shot)
+
+    def check_text_placement(self, image, labels):
+        """Each text is centred across its label, its top about a seventh of the label's
+        height below the label's top."""
+        for left, top, width, height in labels:
+            extent = image.extent_not((left, top, left + width, top + height), BACKGROUND)
+            self.assertIsNotNone(extent)
+            text_left, text_top, text_right, _ = extent
+            # Glyph side bearings and quotes make a long text a little lopsided.
+            slack = max(6, (text_right - text_left) // 100)
+            self.assertLessEqual(abs((text_left + text_right) / 2 - (left + width / 2)), slack,
+                                 (extent, left, width))
+            self.assertGreaterEqual(text_top, top + height // 7)
+            self.assertLessEqual(text_top, top + height // 7 + height // 3)
+
+    def return_to_menu(self, game, shot):
+        """A short press of Escape; pressed again only if no frame saw the first one."""
+        is_menu = harness.looks_like_menu(game.width, game.height)
+        for _ in range(3):
+            game.key_tap("Escape")
+            try:
+                return game.wait_screen(is_menu, shot, timeout=2)
+            except AssertionError:
+                self.assertTrue(game.running(), "the short press ended the game")
+                if is_menu(game.grab()):
+                    return None
+        self.fail("a short press of Escape did not return to the menu")
+
+    def test_screens_at_full_hd(self):
+        for screen in SCREENS:
+            name, _, labels_of, _ = screen
+            with self.subTest(screen=name), Session(1920, 1080) as game:
+                labels = labels_of(1920, 1080)
+                game.move_until(1, 1, harness.looks_like_menu(1920, 1080, hovered=None))
+                before = self.open_screen(game, screen, "%s_1920x1080" % name)
+                self.check_text_placement(before, labels)
+
+                # The mouse does nothing here: a click on a label (which also leaves the
+                # pointer over it) and a click beside the labels.
+                left, top, width, height = labels[-1]
+                game.click(left + width // 2, top + height // 2)
+                game.click(5, game.height - 5)
+                game.move(left + width // 2, top + height // 3)
+                self.assertEqual(game.grab(), before)
+                self.assertTrue(game.running())
+
+                self.return_to_menu(game, "%s_back_to_menu_1920x1080" % name)
+
+                # Again, and Escape held well beyond the pause ends the game.
+                game.move(1, 1)
+                self.open_screen(game, screen, "%s_again_1920x1080" % name)
+                game.key_hold("Escape", 1.0)
+                self.assertEqual(game.wait_exit(5), 0, game.output())
+
+    def test_screens_at_1366(self):
+        with Session(1366, 768) as game:
+            game.move_until(1, 1, harness.looks_like_menu(1366, 768, hovered=None))
+            for screen in SCREENS:
+                name, _, labels_of, _ = screen
+                with self.subTest(screen=name):
+                    image = self.open_screen(game, screen, "%s_1366x768" % name)
+                    self.check_text_placement(image, labels_of(1366, 768))
+                    game.move(1, 1)
+                    self.return_to_menu(game, "%s_back_to_menu_1366x768" % name)
+            game.click(*harness.centre(harness.menu_buttons(1366, 768)[4]))
+            self.assertEqual(game.wait_exit(5), 0, game.output())
+
+
+if __name__ == "__main__":
+    unittest.main()

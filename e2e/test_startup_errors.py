@@ -1,0 +1,105 @@
+"""Start-up failures: a missing or corrupt asset and a missing display each end the game
+with one clear line on stderr and status 1, never a crash."""
+
+import os
+import subprocess
+import tempfile
+import unittest
+
+import harness
+
+NO_DISPLAY = ("mirelock: no display available (is DISPLAY set and an X server running?)\n")
+
+
+def cannot_load_texture(name):
+    return 'mirelock: cannot load texture "assets/textures/%s"\n' % name
+
+
+CANNOT_LOAD_FONT = 'mirelock: cannot load font "assets/fonts/ALGER.TTF"\n'
+
+
+def remove(path):
+    os.remove(path)
+
+
+def garble(path):
+    # Starts like the real thing, then nonsense.
+    with open(path, "rb") as original:
+        head = original.read(16)
+    with open(path, "wb") as broken:
+        broken.write(head + b"\x00 this is not an image or a font \xff" * 8)
+
+
+def make_empty(path):
+    open(path, "wb").close()
+
+
+# What to break, how, and the one line the game must print.
+CASES = [
+    ("textures/lava.png", remove, cannot_load_texture("lava.png")),
+    ("textures/dirt.png", remove, cannot_load_texture("dirt.png")),
+    ("textures/bullet2.png", remove, cannot_load_texture("bullet2.png")),
+    ("textures/stone.png", garble, cannot_load_texture("stone.png")),
+    ("textures/zombie.png", make_empty, cannot_load_texture("zombie.png")),
+    ("fonts/ALGER.TTF", remove, CANNOT_LOAD_FONT),
+    ("fonts/ALGER.TTF", garble, CANNOT_LOAD_FONT),
+]
+
+
+class StartupErrorsTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.server = harness.XServer(800, 600).__enter__()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.stop()
+
+    def run_game(self, cwd, env):
+        return subprocess.run([harness.game_binary()], cwd=cwd, env=env,
+                              stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                              timeout=20)
+
+    def test_broken_assets(self):
+        for asset, damage, message in CASES:
+            with self.subTest(asset=asset, damage=damage.__name__), \
+                    tempfile.TemporaryDirectory() as workdir:
+                harness.copy_assets(workdir)
+                damage(os.path.join(workdir, "assets", asset))
+                result = self.run_game(workdir, self.server.env())
+                self.assertEqual(result.returncode, 1, result.stderr)
+                self.assertEqual(result.stderr, message)
+                self.assertEqual(result.stdout, "")
+
+    def test_no_assets_folder(self):
+        with tempfile.TemporaryDirectory() as workdir:
+            result = self.run_game(workdir, self.server.env())
+            self.assertEqual(result.returncode, 1, result.stderr)
+            # The first texture of the load order.
+            self.assertEqual(result.stderr, cannot_load_texture("dirt.png"))
+
+    def test_complete_assets_start_the_game(self):
+        # The copy the other cases damage is complete: the game starts from it and shows a
+        # window, so each failure above comes from the one file that was broken.
+        with tempfile.TemporaryDirectory() as workdir:
+            harness.copy_assets(workdir)
+            with harness.Session(800, 600, cwd=workdir) as game:
+                game.key_hold("Escape", 0.3)
+                self.assertEqual(game.wait_exit(5), 0, game.output())
+                self.assertEqual(game.output(), "")
+
+    def test_no_display(self):
+        unset = dict(os.environ)
+        unset.pop("DISPLAY", None)
+        # A display number nobody serves.
+        number = next(n for n in range(900, 999) if harness.display_free(n))
+        for name, env in [("DISPLAY unset", unset),
+                          ("no server", dict(unset, DISPLAY=":%d" % number))]:
+            with self.subTest(name):
+                result = self.run_game(os.getcwd(), env)
+                self.assertEqual(result.returncode, 1, result.stderr)
+                self.assertEqual(result.stderr, NO_DISPLAY)
+
+
+if __name__ == "__main__":
+    unittest.main()
