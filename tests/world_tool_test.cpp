@@ -1,0 +1,291 @@
+// The world preview tool, run as a separate process: its text output, its errors and the
+// picture it draws.
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <list>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include "Map.h"
+#include "TestSupport.h"
+
+#ifndef MIRELOCK_WORLDGEN
+#error "MIRELOCK_WORLDGEN must name the built mirelock-worldgen tool"
+#endif
+
+namespace {
+
+const int side = 50;
+const std::string legalTiles = ".:=~%#";
+
+// A fresh folder under /tmp, removed with everything in it.
+class TempDir {
+  public:
+    TempDir() {
+        char name[] = "/tmp/mirelock-worldgen-XXXXXX";
+        path = mkdtemp(name);
+    }
+    ~TempDir() { std::filesystem::remove_all(path); }
+    std::string path;
+};
+
+struct ToolRun {
+    int status; // exit code, or -1 when the tool did not exit normally
+    std::string out;
+    std::string err;
+};
+
+std::string quoted(const std::string& text) {
+    std::string result = "'";
+    for (char c : text) {
+        result += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return result + "'";
+}
+
+std::string readFile(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+ToolRun runTool(const std::vector<std::string>& arguments, const std::string& workDir = ".") {
+    TempDir capture;
+    std::string command = "cd " + quoted(workDir) + " && " + quoted(MIRELOCK_WORLDGEN);
+    for (const std::string& argument : arguments) {
+        command += " " + quoted(argument);
+    }
+    command += " >" + quoted(capture.path + "/out") + " 2>" + quoted(capture.path + "/err");
+    int raw = std::system(command.c_str());
+    int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return {status, readFile(capture.path + "/out"), readFile(capture.path + "/err")};
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::vector<std::string> gridLines(const std::string& out) {
+    std::vector<std::string> lines = linesOf(out);
+    lines.resize(std::min<size_t>(lines.size(), side));
+    return lines;
+}
+
+// The grid that the game builds for the seed, in the tool's characters.
+std::vector<std::string> gridBuiltInProcess(unsigned int seed) {
+    ensureAllegro();
+    ALLEGRO_BITMAP* textures[11];
+    for (ALLEGRO_BITMAP*& texture : textures) {
+        texture = al_create_bitmap(1, 1);
+    }
+    const std::string symbols = ".#~:=%"; // the order of the Map constructor's tile textures
+    std::list<Entity*> actors;
+    srand(seed);
+    Map* world = new Map(64, actors, 1920, 1080, textures[0], textures[1], textures[2], textures[3],
+                         textures[4], textures[5], textures[6], textures[7], textures[8],
+                         textures[9], textures[10]);
+    std::vector<std::string> grid(side, std::string(side, '?'));
+    for (int column = 0; column < side; column++) {
+        for (int row = 0; row < side; row++) {
+            for (int kind = 0; kind < 6; kind++) {
+                if (world->tileAt(column, row)->getTexture() == textures[kind]) {
+                    grid[row][column] = symbols[kind];
+                }
+            }
+        }
+    }
+    delete world;
+    for (ALLEGRO_BITMAP* texture : textures) {
+        al_destroy_bitmap(texture);
+    }
+    return grid;
+}
+
+TEST(WorldgenTool, PrintsTheGridThatTheGameBuildsForTheSeed) {
+    const std::regex actorLine("(player|zombie|skeleton) -?[0-9]+\\.[0-9]{2} -?[0-9]+\\.[0-9]{2}");
+    for (unsigned int seed : {0u, 1u, 77u, 4294967295u}) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        ToolRun run = runTool({std::to_string(seed)});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        ASSERT_FALSE(run.out.empty());
+        EXPECT_EQ(run.out.back(), '\n');
+        std::vector<std::string> lines = linesOf(run.out);
+        ASSERT_GE(lines.size(), (size_t)side);
+        for (int row = 0; row < side; row++) {
+            const std::string& line = lines[row];
+            ASSERT_EQ(line.size(), (size_t)side) << "row " << row;
+            EXPECT_EQ(line.find_first_not_of(legalTiles), std::string::npos) << line;
+            EXPECT_EQ(line.front(), '#');
+            EXPECT_EQ(line.back(), '#');
+            if (row == 0 || row == side - 1) {
+                EXPECT_EQ(line, std::string(side, '#'));
+            }
+        }
+        EXPECT_EQ(gridLines(run.out), gridBuiltInProcess(seed));
+        for (size_t i = side; i < lines.size(); i++) {
+            EXPECT_TRUE(std::regex_match(lines[i], actorLine)) << lines[i];
+        }
+    }
+}
+
+TEST(WorldgenTool, SameSeedSameWorldOtherSeedsOtherWorlds) {
+    EXPECT_EQ(runTool({"42"}).out, runTool({"42"}).out);
+    EXPECT_EQ(runTool({"007"}).out, runTool({"7"}).out);
+    // Seeds from 1: the C library takes seed 0 as seed 1.
+    std::vector<std::vector<std::string>> grids;
+    for (int seed = 1; seed <= 6; seed++) {
+        std::vector<std::string> grid = gridLines(runTool({std::to_string(seed)}).out);
+        for (const auto& earlier : grids) {
+            EXPECT_NE(grid, earlier) << "seed " << seed;
+        }
+        grids.push_back(grid);
+    }
+}
+
+TEST(WorldgenTool, RejectsBadArgumentsWithAUsageLine) {
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {""},
+        {"-1"},
+        {"+1"},
+        {"4294967296"},
+        {"99999999999999999999"},
+        {"12x"},
+        {" 12"},
+        {"12 "},
+        {"1.5"},
+        {"0x10"},
+        {"1", "2"},
+        {"1", "--bogus"},
+        {"--bogus"},
+        {"1", "--png"},
+        {"--png", "world.png"},
+        {"1", "--png", "a.png", "--png", "b.png"},
+    };
+    for (const auto& arguments : cases) {
+        std::string shown;
+        for (const std::string& argument : arguments) {
+            shown += "[" + argument + "] ";
+        }
+        SCOPED_TRACE(shown);
+        ToolRun run = runTool(arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err.rfind("usage: ", 0), 0u) << run.err;
+        EXPECT_EQ(linesOf(run.err).size(), 1u) << run.err;
+    }
+}
+
+// A working folder with one-colour stand-ins for the game's tile textures, each of its own
+// pixel size, so that the picture shows which texture every tile was drawn with.
+class TextureFolder {
+  public:
+    struct Texture {
+        char symbol;
+        const char* file;
+        int width;
+        int height;
+        unsigned char r, g, b;
+    };
+    static constexpr Texture textures[6] = {
+        {'.', "dirt.png", 8, 8, 120, 80, 40},  {'#', "stone.png", 32, 32, 128, 128, 128},
+        {'~', "water.png", 3, 5, 30, 60, 200}, {':', "sand.png", 64, 64, 230, 210, 140},
+        {'=', "gravel.png", 1, 1, 90, 80, 70}, {'%', "lava.png", 16, 16, 220, 80, 10},
+    };
+
+    TextureFolder() {
+        ensureAllegro();
+        std::string folder = dir.path + "/assets/textures/";
+        std::filesystem::create_directories(folder);
+        for (const Texture& t : textures) {
+            ALLEGRO_BITMAP* bitmap = al_create_bitmap(t.width, t.height);
+            al_set_target_bitmap(bitmap);
+            al_clear_to_color(al_map_rgb(t.r, t.g, t.b));
+            al_set_target_bitmap(nullptr);
+            al_save_bitmap((folder + t.file).c_str(), bitmap);
+            al_destroy_bitmap(bitmap);
+        }
+    }
+
+    TempDir dir;
+};
+
+TEST(WorldgenTool, DrawsTheWholeWorldWithTheGameTexturesAt16PixelsPerTile) {
+    TextureFolder folder;
+    ToolRun run = runTool({"9", "--png", "world.png"}, folder.dir.path);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    std::vector<std::string> grid = gridLines(run.out);
+    EXPECT_EQ(grid, gridLines(runTool({"9"}).out)) << "the textures do not change the world";
+
+    ALLEGRO_BITMAP* picture = al_load_bitmap((folder.dir.path + "/world.png").c_str());
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(al_get_bitmap_width(picture), 800);
+    EXPECT_EQ(al_get_bitmap_height(picture), 800);
+    ASSERT_EQ(grid.size(), (size_t)side);
+    int wrong = 0;
+    for (int row = 0; row < side; row++) {
+        for (int column = 0; column < side; column++) {
+            const TextureFolder::Texture* expected = nullptr;
+            for (const auto& t : TextureFolder::textures) {
+                if (t.symbol == grid[row][column]) {
+                    expected = &t;
+                }
+            }
+            ASSERT_NE(expected, nullptr);
+            // The tile's corners and centre all show its texture.
+            for (int dx : {0, 8, 15}) {
+                for (int dy : {0, 8, 15}) {
+                    unsigned char r, g, b;
+                    al_unmap_rgb(al_get_pixel(picture, column * 16 + dx, row * 16 + dy), &r, &g,
+                                 &b);
+                    wrong += r != expected->r || g != expected->g || b != expected->b;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    al_destroy_bitmap(picture);
+}
+
+TEST(WorldgenTool, FailsWithOneLineWhenThePictureCannotBeMade) {
+    TextureFolder folder;
+    TempDir empty;
+    const struct {
+        const char* name;
+        std::string workDir;
+        std::string file;
+    } cases[] = {
+        {"folder missing", folder.dir.path, "no-such-folder/world.png"},
+        {"file is a folder", folder.dir.path, "assets"},
+        {"unknown picture type", folder.dir.path, "world.unknown"},
+        {"textures missing", empty.path, "world.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ToolRun run = runTool({"9", "--png", c.file}, c.workDir);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(linesOf(run.err).size(), 1u) << run.err;
+        EXPECT_NE(run.err.find("mirelock-worldgen: "), std::string::npos) << run.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(empty.path + "/world.png"));
+}
+
+} // namespace
