@@ -18,9 +18,11 @@ a game that loses its server dies with a signal instead of exiting.
 import os
 import random
 import shutil
+import struct
 import subprocess
 import tempfile
 import time
+import zlib
 
 GAME_TITLE = "Mirelock"
 
@@ -98,7 +100,8 @@ class Image:
 
     @classmethod
     def load(cls, path):
-        ppm = subprocess.run(["convert", path, "-depth", "8", "ppm:-"], check=True, capture_output=True).stdout
+        ppm = subprocess.run(["convert", path, "-depth", "8", "ppm:-"], check=True,
+                             capture_output=True).stdout
         return cls.from_ppm(ppm)
 
     def pixel(self, x, y):
@@ -176,6 +179,20 @@ class Image:
     def _clip(self, box):
         left, top, right, bottom = box
         return (max(0, left), max(0, top), min(self.width, right), min(self.height, bottom))
+
+    def save_png(self, path):
+        # Written here rather than by ImageMagick, which takes half a second per full screen.
+        def chunk(kind, body):
+            return (struct.pack(">I", len(body)) + kind + body +
+                    struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
+        stride = 3 * self.width
+        # Each row starts with its filter type, 0: none.
+        rows = b"".join(b"\x00" + self.data[y * stride:(y + 1) * stride]
+                        for y in range(self.height))
+        header = struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0)
+        with open(path, "wb") as png:
+            png.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
+                      chunk(b"IDAT", zlib.compress(rows, 6)) + chunk(b"IEND", b""))
 
     def __eq__(self, other):
         return (isinstance(other, Image) and (self.width, self.height) ==
@@ -378,7 +395,8 @@ class Session:
     # Screen.
 
     def grab(self):
-        ppm = self.server.run(["import", "-window", "root", "-depth", "8", "ppm:-"], text=False).stdout
+        ppm = self.server.run(["import", "-window", "root", "-depth", "8", "ppm:-"], text=False,
+                              check=True).stdout
         return Image.from_ppm(ppm)
 
     def screenshot(self, name):
@@ -388,9 +406,9 @@ class Session:
         return image
 
     def save(self, image, name):
-        header = b"P6\n%d %d\n255\n" % (image.width, image.height)
+        """Keeps image as MIRELOCK_SHOTS/name.png; returns the path."""
         path = os.path.join(shots_dir(), name + ".png")
-        subprocess.run(["convert", "ppm:-", path], input=header + image.data, check=True)
+        image.save_png(path)
         return path
 
     def wait_screen(self, predicate, name=None, timeout=5):

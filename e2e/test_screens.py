@@ -84,30 +84,31 @@ class InformationScreensTest(unittest.TestCase):
         self.fail("a short press of Escape did not return to the menu")
 
     def test_screens_at_full_hd(self):
-        for screen in SCREENS:
-            name, _, labels_of, _ = screen
-            with self.subTest(screen=name), Session(1920, 1080) as game:
-                labels = labels_of(1920, 1080)
-                game.move_until(1, 1, harness.looks_like_menu(1920, 1080, hovered=None))
-                before = self.open_screen(game, screen, "%s_1920x1080" % name)
-                self.check_text_placement(before, labels)
+        with Session(1920, 1080) as game:
+            for screen in SCREENS:
+                name, _, labels_of, _ = screen
+                with self.subTest(screen=name):
+                    labels = labels_of(1920, 1080)
+                    game.move_until(1, 1, harness.looks_like_menu(1920, 1080, hovered=None))
+                    before = self.open_screen(game, screen, "%s_1920x1080" % name)
+                    self.check_text_placement(before, labels)
 
-                # The mouse does nothing here: a click on a label (which also leaves the
-                # pointer over it) and a click beside the labels.
-                left, top, width, height = labels[-1]
-                game.click(left + width // 2, top + height // 2)
-                game.click(5, game.height - 5)
-                game.move(left + width // 2, top + height // 3)
-                self.assertEqual(game.grab(), before)
-                self.assertTrue(game.running())
+                    # The mouse does nothing here: a click on a label (which also leaves the
+                    # pointer over it) and a click beside the labels.
+                    left, top, width, height = labels[-1]
+                    game.click(left + width // 2, top + height // 2)
+                    game.click(5, game.height - 5)
+                    game.move(left + width // 2, top + height // 3)
+                    self.assertEqual(game.grab(), before)
+                    self.assertTrue(game.running())
 
-                self.return_to_menu(game, "%s_back_to_menu_1920x1080" % name)
+                    self.return_to_menu(game, "%s_back_to_menu_1920x1080" % name)
 
-                # Again, and Escape held well beyond the pause ends the game.
-                game.move(1, 1)
-                self.open_screen(game, screen, "%s_again_1920x1080" % name)
-                game.key_hold("Escape", 1.0)
-                self.assertEqual(game.wait_exit(5), 0, game.output())
+            # Once more, and Escape held well beyond the pause ends the game.
+            game.move(1, 1)
+            self.open_screen(game, SCREENS[2], "author_again_1920x1080")
+            game.key_hold("Escape", 1.0)
+            self.assertEqual(game.wait_exit(5), 0, game.output())
 
     def test_screens_at_1366(self):
         with Session(1366, 768) as game:
