@@ -88,6 +88,18 @@ class StartupErrorsTest(unittest.TestCase):
                 self.assertEqual(game.wait_exit(5), 0, game.output())
                 self.assertEqual(game.output(), "")
 
+    def test_font_lost_while_running(self):
+        # Every screen loads its font anew: a font gone since start-up stops the game the
+        # same clear way when the next screen is opened.
+        with tempfile.TemporaryDirectory() as workdir:
+            harness.copy_assets(workdir)
+            with harness.Session(800, 600, cwd=workdir) as game:
+                game.move_until(1, 1, harness.looks_like_menu(800, 600, hovered=None))
+                os.remove(os.path.join(workdir, "assets", "fonts", "ALGER.TTF"))
+                game.click(*harness.centre(harness.menu_buttons(800, 600)[1]))
+                self.assertEqual(game.wait_exit(5), 1, game.output())
+                self.assertEqual(game.output(), CANNOT_LOAD_FONT)
+
     def test_no_display(self):
         unset = dict(os.environ)
         unset.pop("DISPLAY", None)

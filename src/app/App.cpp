@@ -15,6 +15,7 @@ const char* const fontPath = "assets/fonts/ALGER.TTF";
 App::App(int sWidth, int sHeight, int sFullscreen)
     : screenWidth(sWidth), screenHeight(sHeight), fullscreen(sFullscreen) {}
 
+// Destroys only what Run got to make, so a failed start-up tears down cleanly too.
 App::~App() {
     ALLEGRO_BITMAP* textures[] = {dirt,   stone,  sand,     water,  gravel, lava,
                                   player, zombie, skeleton, bullet, bullet2};
