@@ -17,6 +17,8 @@ App::App(int sWidth, int sHeight, int sFullscreen)
 
 // Destroys only what Run got to make, so a failed start-up tears down cleanly too.
 App::~App() {
+    // A game still running when the program ends (Escape in the frame that started it).
+    delete world;
     ALLEGRO_BITMAP* textures[] = {dirt,   stone,  sand,     water,  gravel, lava,
                                   player, zombie, skeleton, bullet, bullet2};
     for (ALLEGRO_BITMAP* texture : textures) {
@@ -143,8 +145,9 @@ void App::Input() {
         // a press held beyond it ends the program.
         al_rest(0.15);
         if (button_state == 1) {
-            delete world;
+            delete world; // and with it every actor of the game
             world = nullptr;
+            character = nullptr;
         }
         entity.clear();
         loadMenu();
@@ -166,7 +169,7 @@ void App::Input() {
         }
         switch (button->getButtonState()) {
         case 1:
-            // Play: the game screen is added with the world frame.
+            loadGame();
             return;
         case 2:
             loadSettings();
@@ -187,7 +190,10 @@ void App::Input() {
 }
 
 void App::Display() {
-    if (button_state != 1 && !buttons.empty()) {
+    if (button_state == 1) {
+        world->displayMap(Keyboard, font, entity, character->getXPos(), character->getYPos(), hor,
+                          ver, al_get_time() - time, screenWidth, screenHeight);
+    } else if (!buttons.empty()) {
         int which = 0;
         int howMany = (int)buttons.size();
         for (Button* button : buttons) {
@@ -196,6 +202,19 @@ void App::Display() {
         }
     }
     al_flip_display();
+}
+
+void App::loadGame() {
+    size = 64.0;
+    ver = screenHeight / size;
+    hor = screenWidth / size;
+    world = new Map(size, entity, screenWidth, screenHeight, dirt, stone, water, sand, gravel,
+                    lava, player, zombie, skeleton, bullet, bullet2);
+    character = entity.front();
+    al_hide_mouse_cursor(display);
+    clearButtons();
+    clearLists();
+    button_state = 1;
 }
 
 void App::Add_button(Button* temp) {

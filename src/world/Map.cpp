@@ -1,14 +1,18 @@
 #include "Map.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "Dirt.h"
 #include "Gravel.h"
 #include "Lava.h"
+#include "Player.h"
 #include "Sand.h"
+#include "Skeleton.h"
 #include "Stone.h"
 #include "Water.h"
+#include "Zombie.h"
 
 namespace {
 
@@ -38,19 +42,27 @@ char chooseLetter(char previous, char forward, char backward, int keepForward, i
 
 } // namespace
 
-Map::Map(double sSize, [[maybe_unused]] std::list<Entity*>& entity,
-         [[maybe_unused]] int screenWidth, [[maybe_unused]] int screenHeight, ALLEGRO_BITMAP* sDirt,
-         ALLEGRO_BITMAP* sStone, ALLEGRO_BITMAP* sWater, ALLEGRO_BITMAP* sSand,
-         ALLEGRO_BITMAP* sGravel, ALLEGRO_BITMAP* sLava, ALLEGRO_BITMAP* sPlayer,
-         ALLEGRO_BITMAP* sZombie, ALLEGRO_BITMAP* sSkeleton, ALLEGRO_BITMAP* sBullet,
-         ALLEGRO_BITMAP* sBullet2)
+Map::Map(double sSize, std::list<Entity*>& entity, int screenWidth, int screenHeight,
+         ALLEGRO_BITMAP* sDirt, ALLEGRO_BITMAP* sStone, ALLEGRO_BITMAP* sWater,
+         ALLEGRO_BITMAP* sSand, ALLEGRO_BITMAP* sGravel, ALLEGRO_BITMAP* sLava,
+         ALLEGRO_BITMAP* sPlayer, ALLEGRO_BITMAP* sZombie, ALLEGRO_BITMAP* sSkeleton,
+         ALLEGRO_BITMAP* sBullet, ALLEGRO_BITMAP* sBullet2)
     : size(sSize), dirt(sDirt), water(sWater), stone(sStone), sand(sSand), gravel(sGravel),
       lava(sLava), player(sPlayer), zombie(sZombie), skeleton(sSkeleton), bullet(sBullet),
       bullet2(sBullet2) {
     generator();
+    mobs(entity, screenWidth, screenHeight);
 }
 
 Map::~Map() {
+    // The actors of a game live as long as its world: the application reads its player's
+    // position even after the player has left the actor list.
+    for (Entity* actor : actors) {
+        delete actor;
+    }
+    if (tileCache) {
+        al_destroy_bitmap(tileCache);
+    }
     for (int i = 0; i < width_size; i++) {
         for (int j = 0; j < height_size; j++) {
             delete map[i][j];
@@ -230,6 +242,223 @@ void Map::borderRing() {
             if (i == 0 || i == width_size - 1 || j == 0 || j == height_size - 1) {
                 paint(i, j, TileKind::Stone);
             }
+        }
+    }
+}
+
+// ---- population ----
+
+namespace {
+
+double Modul(double x) {
+    return x >= 0 ? x : -x;
+}
+
+} // namespace
+
+bool Map::isOpenGround(double x, double y) const {
+    Block* tile = map[(int)x][height_size - (int)y];
+    return tile->canWalk() && tile->getTexture() != lava;
+}
+
+bool Map::outsidePlayerBands(double x, double y, double sX, double sY) {
+    return Modul(x - sX) >= 5 && Modul(y - sY) >= 5;
+}
+
+bool Map::isMobCell(double x, double y, double sX, double sY) const {
+    return outsidePlayerBands(x, y, sX, sY) && isOpenGround(x, y);
+}
+
+bool Map::anyMobCell(double sX, double sY) const {
+    for (int x = 2; x < width_size; x++) {
+        for (int y = 2; y < height_size; y++) {
+            if (isMobCell(x, y, sX, sY)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void Map::adopt(std::list<Entity*>& entity, Entity* actor) {
+    actors.push_back(actor);
+    entity.push_back(actor);
+}
+
+void Map::mobs(std::list<Entity*>& entity, int screenWidth, int screenHeight) {
+    killed = 0;
+    const int box = (int)(size * 0.5);
+
+    // The path's first cell is always gravel inside the ring, so a player's cell exists.
+    double x, y;
+    do {
+        x = rand() % (width_size - 3) + 2;
+        y = rand() % (height_size - 3) + 2;
+    } while (!isOpenGround(x, y));
+    const double sX = x;
+    const double sY = y;
+    adopt(entity, new Player(player, bullet, 100, 3, 5, 10, 6, 10, 10, 20, x + 0.25, y - 0.25, box,
+                             box, screenWidth, screenHeight));
+
+    all = (int)std::sqrt(width_size * height_size);
+    // A world whose every open cell lies in the player's bands cannot take mobs; rather than
+    // drawing candidates for ever, it is given as many as were placed.
+    if (!anyMobCell(sX, sY)) {
+        all = 0;
+        return;
+    }
+    for (int placed = 0; placed < all; placed++) {
+        do {
+            x = rand() % (width_size - 2) + 2;
+            y = rand() % (height_size - 2) + 2;
+        } while (!isMobCell(x, y, sX, sY));
+        if (rand() % 5 <= 2) {
+            adopt(entity, new Zombie(zombie, nullptr, 20, 3.5, 5, 5, 5, 5, x + 0.25, y - 0.25, box,
+                                     box, screenWidth, screenHeight));
+        } else {
+            adopt(entity, new Skeleton(skeleton, bullet2, 15, 2.5, 2.5, 10, 5, 10, x + 0.25,
+                                       y - 0.25, box, box, screenWidth, screenHeight));
+        }
+    }
+}
+
+// ---- the frame ----
+
+Map::Camera Map::placeCamera(double xPlayerPos, double yPlayerPos, double horizontal,
+                             double vertical, double sWidth, double sHeight) const {
+    Camera camera;
+    const double W = sWidth / size;
+    const double h = horizontal;
+    if (xPlayerPos >= W / 2 - 0.25 && xPlayerPos <= width_size - W / 2 - 0.25) {
+        camera.xMove = (int)(-size * (xPlayerPos - h / 2 + 0.5) + size / 4);
+    } else if (xPlayerPos < W / 2 - 0.25) {
+        camera.xMove = (int)(-size * (W / 2 - h / 2 + 0.5) + size / 2);
+        camera.xLBorder = true;
+    } else {
+        camera.xMove = (int)(-size * (width_size - W - 0.5) - size / 2);
+        camera.xRBorder = true;
+    }
+
+    const double H = sHeight / size;
+    const double v = vertical;
+    if (yPlayerPos >= H / 2 + 0.25 && yPlayerPos <= height_size - H / 2) {
+        camera.yMove = (int)(-size * (height_size - yPlayerPos - v / 2 + 0.5) + size / 4);
+    } else if (yPlayerPos > height_size - H / 2) {
+        camera.yMove = (int)(-size * (H / 2 - v / 2 + 0.5) + size / 4);
+        camera.yUBorder = true;
+    } else {
+        camera.yMove = (int)(-size * (height_size - v + 0.5) + size / 2);
+        camera.yDBorder = true;
+    }
+    return camera;
+}
+
+Map::TileRange Map::visibleTiles(double xPlayerPos, double yPlayerPos, double horizontal,
+                                 double vertical) const {
+    // Rows and columns reach one screen beyond the player on each side.
+    TileRange range;
+    range.firstRow = std::max(0, (int)(height_size - yPlayerPos - vertical));
+    range.endRow = endBelow(height_size, height_size - yPlayerPos + vertical);
+    range.firstColumn = std::max(0, (int)(xPlayerPos - horizontal));
+    range.endColumn = endBelow(width_size, xPlayerPos + horizontal);
+    return range;
+}
+
+// One past the last whole number i with i < bound, capped at limit.
+int Map::endBelow(int limit, double bound) {
+    return (int)std::min<double>(limit, std::ceil(bound));
+}
+
+void Map::drawTilesOneByOne(const TileRange& range, const Camera& camera) {
+    for (int i = range.firstRow; i < range.endRow; i++) {
+        for (int j = range.firstColumn; j < range.endColumn; j++) {
+            map[j][i]->display(j + camera.xMove / size, i + camera.yMove / size, size);
+        }
+    }
+}
+
+bool Map::buildTileCache() {
+    const int pixels = (int)size;
+    ALLEGRO_BITMAP* target = al_get_target_bitmap();
+    tileCache = al_create_bitmap(width_size * pixels, height_size * pixels);
+    if (!tileCache) {
+        return false;
+    }
+    al_set_target_bitmap(tileCache);
+    al_clear_to_color(al_map_rgba(0, 0, 0, 0));
+    al_hold_bitmap_drawing(true);
+    for (int i = 0; i < height_size; i++) {
+        for (int j = 0; j < width_size; j++) {
+            map[j][i]->display(j, i, size);
+        }
+    }
+    al_hold_bitmap_drawing(false);
+    al_set_target_bitmap(target);
+    return true;
+}
+
+void Map::drawTiles(const TileRange& range, const Camera& camera) {
+    // The grid never changes after generation, so it is drawn once into a bitmap of the whole
+    // world; each frame then copies the same tiles in one draw, pixel for pixel.
+    if (useCache && !tileCache && !tileCacheFailed) {
+        tileCacheFailed = !buildTileCache();
+    }
+    if (!useCache || !tileCache) {
+        drawTilesOneByOne(range, camera);
+        return;
+    }
+    if (range.endRow <= range.firstRow || range.endColumn <= range.firstColumn) {
+        return;
+    }
+    const float left = float(range.firstColumn * size);
+    const float top = float(range.firstRow * size);
+    al_draw_bitmap_region(tileCache, left, top, float((range.endColumn - range.firstColumn) * size),
+                          float((range.endRow - range.firstRow) * size), left + camera.xMove,
+                          top + camera.yMove, 0);
+}
+
+void Map::setTileCache(bool enabled) {
+    useCache = enabled;
+}
+
+bool Map::actorTurn(Entity* ent, std::list<Entity*>& entity, ALLEGRO_KEYBOARD_STATE& Keyboard,
+                    const Camera& camera, double dt, double vertical) {
+    ent->move(Keyboard, lava, entity, map, dt, size, height_size, width_size);
+    ent->display(height_size, width_size, (int)size, camera.xMove, camera.yMove, camera.xLBorder,
+                 camera.xRBorder, camera.yUBorder, camera.yDBorder);
+    for (Bullet* shot : ent->getBullets()) {
+        shot->display(camera.xMove, camera.yMove, (int)(size * vertical), (int)size, height_size);
+    }
+    for (Entity* ent2 : entity) {
+        if (ent2 != ent && !ent2->getBullets().empty()) {
+            if (Bullet* temp = ent->hited(ent2->getBullets(), size)) {
+                ent->getDamage(temp);
+            }
+        }
+        if (ent->getHealth() <= 0) {
+            if (ent != entity.front()) {
+                killed++;
+            }
+            entity.remove(ent);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Map::displayMap(ALLEGRO_KEYBOARD_STATE Keyboard, ALLEGRO_FONT* font,
+                     std::list<Entity*>& entity, double xPlayerPos, double yPlayerPos,
+                     double horizontal, double vertical, double dt, double sWidth, double sHeight) {
+    const Camera camera =
+        placeCamera(xPlayerPos, yPlayerPos, horizontal, vertical, sWidth, sHeight);
+    al_clear_to_color(al_map_rgb(0, 0, 0));
+    drawTiles(visibleTiles(xPlayerPos, yPlayerPos, horizontal, vertical), camera);
+    al_draw_textf(font, al_map_rgb(0, 0, 0), 20, 20, 0, "%d/%d", killed, all);
+
+    // At most one actor leaves per frame; the pass ends with that removal.
+    for (Entity* ent : entity) {
+        if (actorTurn(ent, entity, Keyboard, camera, dt, vertical)) {
+            return;
         }
     }
 }

@@ -36,6 +36,32 @@ class Map {
     int getAll() const { return all; }
     int getKilled() const { return killed; }
 
+    // Where the camera stands in one frame: pixel offsets of the world and whether it is held
+    // at the left, right, top or bottom edge of the world.
+    struct Camera {
+        int xMove = 0;
+        int yMove = 0;
+        bool xLBorder = false;
+        bool xRBorder = false;
+        bool yUBorder = false;
+        bool yDBorder = false;
+    };
+    // Rows [firstRow, endRow) and columns [firstColumn, endColumn) of the grid drawn in a frame.
+    struct TileRange {
+        int firstRow;
+        int endRow;
+        int firstColumn;
+        int endColumn;
+    };
+    Camera placeCamera(double xPlayerPos, double yPlayerPos, double horizontal, double vertical,
+                       double sWidth, double sHeight) const;
+    TileRange visibleTiles(double xPlayerPos, double yPlayerPos, double horizontal,
+                           double vertical) const;
+    // Tiles are drawn from a picture of the whole grid made once (the default), or one by one.
+    void setTileCache(bool enabled);
+    // A mob may stand on the cell (x, y) only outside the player's row and column bands.
+    static bool outsidePlayerBands(double x, double y, double sX, double sY);
+
   private:
     // The unit tests drive single generation steps on a chosen spot.
     friend class MapTestAccess;
@@ -65,6 +91,21 @@ class Map {
     void river();
     void path();
     void mobs(std::list<Entity*>& entity, int screenWidth, int screenHeight);
+    // Population: the cell whose top edge lies on the line y in column x.
+    bool isOpenGround(double x, double y) const;
+    bool isMobCell(double x, double y, double sX, double sY) const;
+    bool anyMobCell(double sX, double sY) const;
+    // Hands a new actor to the game's list; the world keeps it until it is deleted.
+    void adopt(std::list<Entity*>& entity, Entity* actor);
+
+    // The frame.
+    static int endBelow(int limit, double bound);
+    void drawTiles(const TileRange& range, const Camera& camera);
+    void drawTilesOneByOne(const TileRange& range, const Camera& camera);
+    bool buildTileCache();
+    // One actor's turn: move, draw, hits, death. True when an actor left the list.
+    bool actorTurn(Entity* ent, std::list<Entity*>& entity, ALLEGRO_KEYBOARD_STATE& Keyboard,
+                   const Camera& camera, double dt, double vertical);
 
     // Puts a new tile of the kind into the cell and deletes the one it held.
     void paint(int column, int row, TileKind kind);
@@ -94,4 +135,9 @@ class Map {
     ALLEGRO_BITMAP* bullet2;
     int all = 0;
     int killed = 0;
+    // Every actor created for this game, removed from the list or not.
+    std::vector<Entity*> actors;
+    ALLEGRO_BITMAP* tileCache = nullptr;
+    bool useCache = true;
+    bool tileCacheFailed = false;
 };

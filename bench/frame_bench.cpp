@@ -1,0 +1,149 @@
+// Whole game frames on a real display (run under an X server: scripts/bench starts Xvfb),
+// against the floor of any frame at that size: a clear, one full-screen bitmap draw, a flip.
+// Also the headless cost of one frame's actor work.
+
+#include <cstdlib>
+#include <list>
+#include <string>
+
+#include <allegro5/allegro.h>
+#include <allegro5/allegro_font.h>
+#include <allegro5/allegro_image.h>
+#include <allegro5/allegro_primitives.h>
+#include <allegro5/allegro_ttf.h>
+#include <benchmark/benchmark.h>
+
+#include "Map.h"
+
+namespace {
+
+const char* const kTextureNames[] = {"dirt",   "stone",  "water",    "sand",   "gravel", "lava",
+                                     "player", "zombie", "skeleton", "bullet", "bullet2"};
+
+struct GameAssets {
+    ALLEGRO_BITMAP* textures[11] = {};
+    ALLEGRO_FONT* font = nullptr;
+    bool load() {
+        for (int i = 0; i < 11; i++) {
+            std::string path = std::string("assets/textures/") + kTextureNames[i] + ".png";
+            textures[i] = al_load_bitmap(path.c_str());
+            if (!textures[i]) {
+                return false;
+            }
+        }
+        font = al_load_ttf_font("assets/fonts/ALGER.TTF", 30, 0);
+        return font != nullptr;
+    }
+    ~GameAssets() {
+        for (auto* texture : textures) {
+            if (texture) {
+                al_destroy_bitmap(texture);
+            }
+        }
+        if (font) {
+            al_destroy_font(font);
+        }
+    }
+    Map* newWorld(std::list<Entity*>& entity, int width, int height) const {
+        return new Map(64, entity, width, height, textures[0], textures[1], textures[2],
+                       textures[3], textures[4], textures[5], textures[6], textures[7], textures[8],
+                       textures[9], textures[10]);
+    }
+};
+
+bool installAllegro() {
+    static bool ok = al_install_system(ALLEGRO_VERSION_INT, nullptr) && al_init_image_addon() &&
+                     al_init_primitives_addon() && al_init_font_addon() && al_init_ttf_addon();
+    return ok;
+}
+
+// A frameless window the size of the screen, as the game opens it.
+ALLEGRO_DISPLAY* openScreen(int& width, int& height) {
+    ALLEGRO_MONITOR_INFO info;
+    if (!al_get_monitor_info(0, &info)) {
+        return nullptr;
+    }
+    width = info.x2 - info.x1;
+    height = info.y2 - info.y1;
+    al_set_new_bitmap_flags(ALLEGRO_MIN_LINEAR | ALLEGRO_MAG_LINEAR);
+    al_set_new_display_flags(ALLEGRO_FRAMELESS);
+    al_set_new_window_position(0, 0);
+    return al_create_display(width, height);
+}
+
+void BM_FloorFrame(benchmark::State& state) {
+    int width = 0, height = 0;
+    ALLEGRO_DISPLAY* display = installAllegro() ? openScreen(width, height) : nullptr;
+    if (!display) {
+        state.SkipWithError("no display: run under an X server (scripts/bench)");
+        return;
+    }
+    GameAssets assets;
+    ALLEGRO_BITMAP* full = assets.load() ? al_create_bitmap(width, height) : nullptr;
+    if (!full) {
+        state.SkipWithError("cannot load the assets (run from the repository root)");
+        al_destroy_display(display);
+        return;
+    }
+    al_set_target_bitmap(full);
+    for (int y = 0; y < height; y += 64) {
+        for (int x = 0; x < width; x += 64) {
+            al_draw_bitmap(assets.textures[(x + y) / 64 % 6], x, y, 0);
+        }
+    }
+    al_set_target_backbuffer(display);
+    for (auto _ : state) {
+        al_clear_to_color(al_map_rgb(0, 0, 0));
+        al_draw_bitmap(full, 0, 0, 0);
+        al_flip_display();
+    }
+    al_destroy_bitmap(full);
+    al_destroy_display(display);
+}
+
+void BM_GameFrame(benchmark::State& state) {
+    int width = 0, height = 0;
+    ALLEGRO_DISPLAY* display = installAllegro() ? openScreen(width, height) : nullptr;
+    if (!display) {
+        state.SkipWithError("no display: run under an X server (scripts/bench)");
+        return;
+    }
+    GameAssets assets;
+    if (!assets.load()) {
+        state.SkipWithError("cannot load the assets (run from the repository root)");
+        al_destroy_display(display);
+        return;
+    }
+    ALLEGRO_KEYBOARD_STATE keyboard{};
+    std::list<Entity*> entity;
+    srand(7);
+    Map* world = assets.newWorld(entity, width, height);
+    Entity* character = entity.front();
+    unsigned seed = 7;
+    auto frame = [&] {
+        world->displayMap(keyboard, assets.font, entity, character->getXPos(), character->getYPos(),
+                          width / 64.0, height / 64.0, 1.0 / 60, width, height);
+        al_flip_display();
+    };
+    frame(); // the first frame of a world also draws its tiles once
+    for (auto _ : state) {
+        frame();
+        if (entity.size() <= 1 || character != entity.front()) {
+            state.PauseTiming();
+            delete world;
+            entity.clear();
+            srand(++seed);
+            world = assets.newWorld(entity, width, height);
+            character = entity.front();
+            frame();
+            state.ResumeTiming();
+        }
+    }
+    delete world;
+    al_destroy_display(display);
+}
+
+} // namespace
+
+BENCHMARK(BM_FloorFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_GameFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -1,0 +1,102 @@
+// Many worlds, many frames, random keys and random time steps (stalls of seconds among
+// them), run headless. Under the sanitiser build any read outside the grid, any leak or any
+// undefined arithmetic fails the run.
+
+#include <cstdlib>
+#include <list>
+#include <random>
+
+#include <gtest/gtest.h>
+
+#include "Map.h"
+#include "Player.h"
+#include "TestSupport.h"
+
+namespace {
+
+const int kKeys[] = {ALLEGRO_KEY_W,      ALLEGRO_KEY_A,    ALLEGRO_KEY_S,    ALLEGRO_KEY_D,
+                     ALLEGRO_KEY_UP,     ALLEGRO_KEY_DOWN, ALLEGRO_KEY_LEFT, ALLEGRO_KEY_RIGHT,
+                     ALLEGRO_KEY_LSHIFT, ALLEGRO_KEY_LCTRL};
+
+struct Textures {
+    ALLEGRO_BITMAP* tiles[6];
+    ALLEGRO_BITMAP* sprites[5];
+    Textures() {
+        for (auto& tile : tiles) {
+            tile = al_create_bitmap(4, 4);
+        }
+        for (auto& sprite : sprites) {
+            sprite = al_create_bitmap(2, 2);
+        }
+    }
+    ~Textures() {
+        for (auto* tile : tiles) {
+            al_destroy_bitmap(tile);
+        }
+        for (auto* sprite : sprites) {
+            al_destroy_bitmap(sprite);
+        }
+    }
+};
+
+bool insideWorld(const Entity* actor) {
+    return actor->getXPos() >= 1 && actor->getXPos() + 0.5 <= 49 && actor->getYPos() - 0.5 >= 1 &&
+           actor->getYPos() <= 49;
+}
+
+} // namespace
+
+TEST(Soak, RandomPlayNeverLeavesTheWorld) {
+    ensureAllegro();
+    Textures textures;
+    ALLEGRO_BITMAP* screen = al_create_bitmap(96, 54);
+    ALLEGRO_FONT* font = al_create_builtin_font();
+    al_set_target_bitmap(screen);
+
+    std::mt19937 random(12345);
+    const int width = 1920, height = 1080;
+    const double size = 64;
+    for (int seed = 1; seed <= 12; seed++) {
+        srand(seed);
+        std::list<Entity*> entity;
+        Map* world = new Map(size, entity, width, height, textures.tiles[0], textures.tiles[1],
+                             textures.tiles[2], textures.tiles[3], textures.tiles[4],
+                             textures.tiles[5], textures.sprites[0], textures.sprites[1],
+                             textures.sprites[2], textures.sprites[3], textures.sprites[4]);
+        Entity* character = entity.front();
+        ALLEGRO_KEYBOARD_STATE keyboard{};
+        for (int frame = 0; frame < 2500 && entity.size() != 1; frame++) {
+            if (random() % 20 == 0) {
+                int key = kKeys[random() % (sizeof kKeys / sizeof kKeys[0])];
+                keyboard.__key_down__internal__[key / 32] ^= 1u << (key % 32);
+            }
+            double dt = 1.0 / 60;
+            switch (random() % 100) {
+            case 0:
+                dt = 2.0 + random() % 6; // a stall of seconds
+                break;
+            case 1:
+                dt = 0.25;
+                break;
+            case 2:
+                dt = 0;
+                break;
+            default:
+                dt = (1 + random() % 40) / 1000.0;
+            }
+            world->displayMap(keyboard, font, entity, character->getXPos(), character->getYPos(),
+                              width / size, height / size, dt, width, height);
+            for (const Entity* actor : entity) {
+                ASSERT_TRUE(insideWorld(actor)) << "seed " << seed << " frame " << frame << " at "
+                                                << actor->getXPos() << ", " << actor->getYPos();
+                for (const Bullet* shot : actor->getBullets()) {
+                    ASSERT_TRUE(shot->getXPos() > -1 && shot->getXPos() < 51 &&
+                                shot->getYPos() > -1 && shot->getYPos() < 51);
+                }
+            }
+        }
+        delete world;
+    }
+    al_destroy_font(font);
+    al_destroy_bitmap(screen);
+}
