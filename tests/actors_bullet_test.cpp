@@ -111,6 +111,26 @@ TEST_F(BulletFlight, ProbeOnATileBoundaryTestsTheTileAboveIt) {
     }
 }
 
+TEST_F(BulletFlight, ProbePointLiesAQuarterTileInsideTheBox) {
+    // One stone in column 2 of the tile covering y 1..2; zero-velocity bullets placed so the
+    // probe point (x + 0.275, y - 0.225) lies just inside or just outside it.
+    struct Case {
+        double x, y;
+        bool spent;
+    };
+    const Case cases[] = {
+        {1.73, 1.5, true},  {1.72, 1.5, false}, // probe x 2.005 and 1.995
+        {2.5, 2.22, true},  {2.5, 2.23, false}, // probe y 1.995 and 2.005
+        {1.98, 2.22, true}, {1.72, 2.23, false},
+    };
+    useGrid({"....", "..#.", "...."});
+    for (const Case& c : cases) {
+        Bullet bullet(textures.bullet, 32.0 / 3, 32.0 / 3, c.x, c.y, 5, 0, 0, 10);
+        bullet.move(grid->map, kDt, grid->rows, grid->columns);
+        EXPECT_EQ(!bullet.doesExist(), c.spent) << c.x << "," << c.y;
+    }
+}
+
 TEST_F(BulletFlight, ZeroVelocityBulletStaysWhereItWasMade) {
     useGrid({"...", "...", "..."});
     Bullet bullet(textures.bullet, 32.0 / 3, 32.0 / 3, 1.25, 1.75, 5, 0, 0, 10);

@@ -74,19 +74,28 @@ TYPED_TEST(MobWalk, ChasesThePlayerAtDoubleSpeedAlongEachAxis) {
     const Case cases[] = {
         {3, 0, ' ', 'd'},    {-3, 0, ' ', 'a'}, {0, 3, 'w', ' '},  {0, -3, 's', ' '},
         {3, 3, 'w', 'd'},    {3, -3, 's', 'd'}, {-3, 3, 'w', 'a'}, {-3, -3, 's', 'a'},
-        {1e-4, 3, 'w', 'd'}, // corners compared exactly, no dead zone
+        {0.2, 3, 'w', 'd'}, // corners compared exactly, no dead zone
     };
     this->useGrid(kField);
     const double stride = 2 * TestFixture::Kind::speed * kDt;
     for (const Case& c : cases) {
-        srand(11);
         auto mob = this->mob(6, 5);
         auto player = makePlayer(this->textures, 6 + c.dx, 5 + c.dy);
+        srand(11);
+        this->step(*mob, *player);
+        // The walk and both fresh choices are drawn while chasing too.
+        int next = rand();
+        srand(11);
+        for (int draw = 0; draw < 3; ++draw) {
+            rand();
+        }
+        EXPECT_EQ(rand(), next) << c.dx << "," << c.dy;
+        // The speed is back to its base: the next frame's stride is the same.
         this->step(*mob, *player);
         double xSign = c.horizontal == 'd' ? 1 : c.horizontal == 'a' ? -1 : 0;
         double ySign = c.vertical == 'w' ? 1 : c.vertical == 's' ? -1 : 0;
-        EXPECT_NEAR(mob->getXPos(), 6 + xSign * stride, 1e-12) << c.dx << "," << c.dy;
-        EXPECT_NEAR(mob->getYPos(), 5 + ySign * stride, 1e-12) << c.dx << "," << c.dy;
+        EXPECT_NEAR(mob->getXPos(), 6 + 2 * xSign * stride, 1e-12) << c.dx << "," << c.dy;
+        EXPECT_NEAR(mob->getYPos(), 5 + 2 * ySign * stride, 1e-12) << c.dx << "," << c.dy;
         EXPECT_EQ(mob->getPrevVertical(), c.vertical) << c.dx << "," << c.dy;
         EXPECT_EQ(mob->getPrevHorizontal(), c.horizontal) << c.dx << "," << c.dy;
         EXPECT_EQ(player->getXPos(), 6 + c.dx);
@@ -175,6 +184,57 @@ TYPED_TEST(MobWalk, WanderingKeepsItsChoiceByTheKindsOddsFrameAfterFrame) {
     }
     // The replay went through fresh choices, not only kept ones.
     EXPECT_GT(changes, 2);
+}
+
+// A seed whose second draw is `keepDraw` % 1000 and, if `fresh` is 0..9, whose third draw
+// % 10 is `fresh`: the frame's walk, then the keep test, then the fresh choice.
+unsigned seedFor(int keepDraw, int fresh) {
+    for (unsigned seed = 1;; ++seed) {
+        srand(seed);
+        rand();
+        if (rand() % 1000 != keepDraw) {
+            continue;
+        }
+        if (fresh < 0 || rand() % 10 == fresh) {
+            return seed;
+        }
+    }
+}
+
+TYPED_TEST(MobWalk, KeepsItsLastVerticalStepExactlyUpToTheKindsOdds) {
+    using Kind = typename TestFixture::Kind;
+    struct Case {
+        const char* name;
+        double playerDy; // sets the memory: above gives 'w', below 's', on itself ' '
+        char memory;
+        int keepDraw;
+        int fresh; // the fresh rand() % 10 when the keep test fails
+        char result;
+    };
+    const Case cases[] = {
+        {"up kept", 3, 'w', Kind::keepStep, -1, 'w'},
+        {"up dropped", 3, 'w', Kind::keepStep + 1, 9, ' '},
+        {"down kept", -3, 's', Kind::keepStep, -1, 's'},
+        {"down dropped", -3, 's', Kind::keepStep + 1, 8, ' '},
+        {"standing kept", 0, ' ', Kind::keepStill, -1, ' '},
+        {"standing dropped", 0, ' ', Kind::keepStill + 1, 2, 'w'},
+    };
+    this->useGrid(kField);
+    for (const Case& c : cases) {
+        auto mob = this->mob(6, 5);
+        auto near = makePlayer(this->textures, 6, 5 + c.playerDy);
+        if (c.playerDy == 0) {
+            std::list<Entity*> alone{mob.get()};
+            this->frame(*mob, alone);
+        } else {
+            this->step(*mob, *near);
+        }
+        ASSERT_EQ(mob->getPrevVertical(), c.memory) << c.name;
+        auto far = makePlayer(this->textures, -20, 5);
+        srand(seedFor(c.keepDraw, c.fresh));
+        this->step(*mob, *far);
+        EXPECT_EQ(mob->getPrevVertical(), c.result) << c.name;
+    }
 }
 
 TYPED_TEST(MobWalk, FrozenBeyondTheActivityRadiusWithoutDrawingRandomNumbers) {

@@ -249,13 +249,27 @@ TEST_F(PlayerFrame, TouchingActorsCostAnEighthOfHealthOncePerFrame) {
 }
 
 TEST_F(PlayerFrame, WalkingIntoAnActorStopsJustShortOfIt) {
+    struct Case {
+        int key;
+        double otherX, otherY;
+        double x, y;
+    };
+    const Case cases[] = {
+        {ALLEGRO_KEY_D, 3.80, 3.75, 3.299, 3.75},
+        {ALLEGRO_KEY_A, 2.70, 3.75, 3.201, 3.75},
+        {ALLEGRO_KEY_W, 3.25, 4.30, 3.25, 3.799},
+        {ALLEGRO_KEY_S, 3.25, 3.20, 3.25, 3.701},
+    };
     useGrid(kRoom);
-    auto player = makePlayer(textures, 3.25, 3.75);
-    auto zombie = makeZombie(textures, 3.80, 3.75);
-    std::list<Entity*> actors{player.get(), zombie.get()};
-    frame(*player, actors, keys({ALLEGRO_KEY_D}));
-    EXPECT_DOUBLE_EQ(player->getXPos(), 3.299);
-    EXPECT_EQ(zombie->getXPos(), 3.80);
+    for (const Case& c : cases) {
+        auto player = makePlayer(textures, 3.25, 3.75);
+        auto zombie = makeZombie(textures, c.otherX, c.otherY);
+        std::list<Entity*> actors{player.get(), zombie.get()};
+        frame(*player, actors, keys({c.key}));
+        EXPECT_NEAR(player->getXPos(), c.x, 1e-12) << c.key;
+        EXPECT_NEAR(player->getYPos(), c.y, 1e-12) << c.key;
+        EXPECT_EQ(zombie->getXPos(), c.otherX);
+    }
 }
 
 // An open field 3 wide and 16 high: the bullets fired up stay live for the whole test.
