@@ -72,8 +72,8 @@ TYPED_TEST(MobWalk, ChasesThePlayerAtDoubleSpeedAlongEachAxis) {
         char vertical, horizontal;
     };
     const Case cases[] = {
-        {3, 0, ' ', 'd'},    {-3, 0, ' ', 'a'}, {0, 3, 'w', ' '},  {0, -3, 's', ' '},
-        {3, 3, 'w', 'd'},    {3, -3, 's', 'd'}, {-3, 3, 'w', 'a'}, {-3, -3, 's', 'a'},
+        {3, 0, ' ', 'd'},   {-3, 0, ' ', 'a'}, {0, 3, 'w', ' '},  {0, -3, 's', ' '},
+        {3, 3, 'w', 'd'},   {3, -3, 's', 'd'}, {-3, 3, 'w', 'a'}, {-3, -3, 's', 'a'},
         {0.2, 3, 'w', 'd'}, // corners compared exactly, no dead zone
     };
     this->useGrid(kField);
