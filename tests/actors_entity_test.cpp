@@ -36,11 +36,7 @@ TEST_F(EntityRules, ShotDirectionAndStartPointFollowTheKeysWithTheFirstNamedKeyW
     };
     for (const ShotCase& c : cases) {
         ActorProbe actor(textures, 4, 3, textures.bullet);
-        ALLEGRO_KEYBOARD_STATE keys{};
-        for (int key : c.keys) {
-            keys.__key_down__internal__[key / 32] |= 1u << (key % 32);
-        }
-        actor.shot(keys, kSize);
+        actor.shot(keyboardWithAll(c.keys), kSize);
         ASSERT_EQ(actor.getBullets().size(), 1u) << c.name;
         const Bullet* bullet = actor.getBullets().front();
         EXPECT_DOUBLE_EQ(bullet->getXPos(), 4 + c.xStart) << c.name;

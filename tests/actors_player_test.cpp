@@ -152,11 +152,9 @@ TEST_F(PlayerFrame, SprintAndSneakScaleTheSpeed) {
             ASSERT_EQ(player->getStamina(), 0) << c.name;
             ASSERT_EQ(player->getXPos(), 3.25) << c.name;
         }
-        ALLEGRO_KEYBOARD_STATE down = keys({ALLEGRO_KEY_D});
-        for (int key : c.modifiers) {
-            down.__key_down__internal__[key / 32] |= 1u << (key % 32);
-        }
-        walk(*player, down, 1);
+        std::vector<int> down = c.modifiers;
+        down.push_back(ALLEGRO_KEY_D);
+        walk(*player, keyboardWithAll(down), 1);
         EXPECT_NEAR(player->getXPos(), 3.25 + c.speed * kDt, 1e-12) << c.name;
     }
 }
