@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "Map.h"
+#include "ReferenceWorld.h"
 #include "TestSupport.h"
 
 // Reaches the single generation steps of a Map.
@@ -45,128 +46,6 @@ class MapTestAccess {
 };
 
 namespace {
-
-const int side = 50;
-const char* const symbols = ".#~:=%"; // in the order of the Map constructor's tile textures
-
-// A grid as text, grid[row][column]: '.' dirt, ':' sand, '=' gravel, '~' water, '%' lava,
-// '#' stone, '?' a cell without a known tile.
-using Grid = std::vector<std::string>;
-
-// The generation rules written out plainly on a grid of characters, drawing rand() in the
-// same order as the game, so that it pins the world of every seed.
-class ReferenceWorld {
-  public:
-    explicit ReferenceWorld(unsigned int seed) {
-        srand(seed);
-        char ground = rand() % 4 <= 2 ? '.' : ':';
-        grid = Grid(side, std::string(side, ground));
-
-        int mountains = rand() % 7 + 5;
-        for (int n = 0; n < mountains; n++) {
-            int xRadius = rand() % 5 + 4;
-            int yRadius = rand() % 5 + 4;
-            int x = rand() % side;
-            int y = rand() % side;
-            for (int j = x - xRadius; j <= x + xRadius - 1; j++) {
-                for (int k = y - yRadius; k <= y + yRadius - 1; k++) {
-                    int d = (int)std::sqrt(std::pow(x - j, 2) + std::pow(y - k, 2));
-                    if (inside(j, k) && (d <= xRadius - 2 || d < yRadius)) {
-                        grid[k][j] = '#';
-                    }
-                }
-            }
-        }
-
-        int lakes = rand() % 5 + 3;
-        for (int n = 0; n < lakes; n++) {
-            int xRadius = rand() % 4 + 4;
-            int yRadius = rand() % 4 + 4;
-            int x = rand() % side;
-            int y = rand() % side;
-            bool lava = (rand() & 1) != 0;
-            for (int j = x - xRadius; j <= x + xRadius - 1; j++) {
-                for (int k = y - yRadius; k <= y + yRadius - 1; k++) {
-                    int d = (int)std::sqrt(std::pow(x - j, 2) + std::pow(y - k, 2));
-                    if (inside(j, k) && (d < xRadius || d < yRadius - 1)) {
-                        grid[k][j] = lava ? '%' : '~';
-                    }
-                }
-            }
-        }
-
-        walk('~', 6, 299, 749);
-        walk('=', 1, 974, 974);
-
-        for (int i = 0; i < side; i++) {
-            for (int j = 0; j < side; j++) {
-                if (i == 0 || i == side - 1 || j == 0 || j == side - 1) {
-                    grid[j][i] = '#';
-                }
-            }
-        }
-    }
-
-    Grid grid;
-
-  private:
-    static bool inside(int column, int row) {
-        return column >= 0 && column < side && row >= 0 && row < side;
-    }
-
-    void walk(char tile, int lengthFactor, int keepSideways, int keepNoSideways) {
-        int x = rand() % (side - 3) + 2;
-        int y = rand() % (side - 3) + 2;
-        int length = (rand() % 5 + lengthFactor) * side;
-        char prevVertical = 'n'; // none yet
-        char prevHorizontal = 'n';
-        for (int step = 0; step < length; step++) {
-            grid[y][x] = tile;
-            grid[y][x + 1] = tile;
-            grid[y][x - 1] = tile;
-            grid[y + 1][x] = tile;
-            grid[y - 1][x] = tile;
-
-            int code;
-            if (prevVertical == 'w' && rand() % 1000 <= 974) {
-                code = 0;
-            } else if (prevVertical == 's' && rand() % 1000 <= 974) {
-                code = 4;
-            } else if (prevVertical == ' ' && rand() % 1000 <= 974) {
-                code = 9;
-            } else {
-                code = rand() % 10;
-            }
-            char vertical = code <= 3 ? 'w' : code <= 7 ? 's' : ' ';
-            prevVertical = vertical;
-
-            if (prevHorizontal == 'a' && rand() % 1000 <= keepSideways) {
-                code = 0;
-            } else if (prevHorizontal == 'd' && rand() % 1000 <= keepSideways) {
-                code = 4;
-            } else if (prevHorizontal == ' ' && rand() % 1000 <= keepNoSideways) {
-                code = 9;
-            } else {
-                code = rand() % 10;
-            }
-            char horizontal = code <= 3 ? 'a' : code <= 7 ? 'd' : ' ';
-            prevHorizontal = horizontal;
-
-            y += vertical == 'w' ? 1 : vertical == 's' ? -1 : 0;
-            x += horizontal == 'a' ? 1 : horizontal == 'd' ? -1 : 0;
-            y = y <= 0 ? 1 : y >= side - 1 ? side - 2 : y;
-            x = x <= 0 ? 1 : x >= side - 1 ? side - 2 : x;
-        }
-    }
-};
-
-std::string describe(const Grid& grid) {
-    std::string text;
-    for (const std::string& row : grid) {
-        text += row + "\n";
-    }
-    return text;
-}
 
 // Builds worlds with 1x1 stand-in textures, told apart by identity.
 class WorldTest : public testing::Test {

@@ -140,7 +140,7 @@ bool App::Run() {
 
 void App::Input() {
     bool menuAtStart = button_state == 0;
-    if (button_state != 0 && (al_key_down(&Keyboard, ALLEGRO_KEY_ESCAPE) || entity.size() == 1)) {
+    if (returnsToMenu(button_state, Keyboard, entity.size())) {
         // Pause so that a short press of Escape is over before the keyboard is read again;
         // a press held beyond it ends the program.
         al_rest(0.15);
@@ -189,6 +189,11 @@ void App::Input() {
     }
 }
 
+bool App::returnsToMenu(int button_state, const ALLEGRO_KEYBOARD_STATE& keyboard,
+                        std::size_t actors) {
+    return button_state != 0 && (al_key_down(&keyboard, ALLEGRO_KEY_ESCAPE) || actors == 1);
+}
+
 void App::Display() {
     if (button_state == 1) {
         world->displayMap(Keyboard, font, entity, character->getXPos(), character->getYPos(), hor,
@@ -208,8 +213,8 @@ void App::loadGame() {
     size = 64.0;
     ver = screenHeight / size;
     hor = screenWidth / size;
-    world = new Map(size, entity, screenWidth, screenHeight, dirt, stone, water, sand, gravel,
-                    lava, player, zombie, skeleton, bullet, bullet2);
+    world = new Map(size, entity, screenWidth, screenHeight, dirt, stone, water, sand, gravel, lava,
+                    player, zombie, skeleton, bullet, bullet2);
     character = entity.front();
     al_hide_mouse_cursor(display);
     clearButtons();

@@ -29,6 +29,11 @@ class App {
     // failed to get what it needs; the reason has been printed to stderr.
     bool Run();
 
+    // A screen other than the menu is left on Escape, and a game also once its actor list
+    // holds exactly one actor (an empty list goes on until Escape).
+    static bool returnsToMenu(int button_state, const ALLEGRO_KEYBOARD_STATE& keyboard,
+                              std::size_t actors);
+
   private:
     void Input();
     void Display();

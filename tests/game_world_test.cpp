@@ -1,0 +1,390 @@
+// A game's world: placing the player and the mobs, the camera, the tiles drawn each frame,
+// and the actor pass with its hits, deaths and kill counter.
+
+#include <cstdlib>
+#include <cstring>
+#include <list>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "App.h"
+#include "Map.h"
+#include "Player.h"
+#include "ReferenceWorld.h"
+#include "Skeleton.h"
+#include "TestSupport.h"
+#include "Zombie.h"
+
+namespace {
+
+const int kScreenWidth = 1920;
+const int kScreenHeight = 1080;
+
+std::string kindOf(const Entity* actor) {
+    if (dynamic_cast<const Player*>(actor)) {
+        return "player";
+    }
+    if (dynamic_cast<const Zombie*>(actor)) {
+        return "zombie";
+    }
+    if (dynamic_cast<const Skeleton*>(actor)) {
+        return "skeleton";
+    }
+    return "unknown";
+}
+
+// A killing blow for one actor: a bullet stronger than any actor's health.
+void strikeDown(Entity* actor) {
+    Bullet blow(nullptr, 1, 1, 0, 0, 1000, 0, 0, 10);
+    actor->getDamage(&blow);
+}
+
+class GameWorldTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        ensureAllegro();
+        for (ALLEGRO_BITMAP*& texture : textures) {
+            texture = al_create_bitmap(1, 1);
+        }
+        screen = al_create_bitmap(64, 64);
+        font = al_create_builtin_font();
+        al_set_target_bitmap(screen);
+    }
+    void TearDown() override {
+        delete world;
+        al_destroy_font(font);
+        al_destroy_bitmap(screen);
+        for (ALLEGRO_BITMAP* texture : textures) {
+            al_destroy_bitmap(texture);
+        }
+    }
+
+    void build(unsigned seed) {
+        delete world;
+        entity.clear();
+        srand(seed);
+        world = new Map(64, entity, kScreenWidth, kScreenHeight, textures[0], textures[1],
+                        textures[2], textures[3], textures[4], textures[5], textures[6],
+                        textures[7], textures[8], textures[9], textures[10]);
+        character = entity.front();
+    }
+
+    void frame() {
+        world->displayMap(ALLEGRO_KEYBOARD_STATE{}, font, entity, character->getXPos(),
+                          character->getYPos(), kScreenWidth / 64.0, kScreenHeight / 64.0, 1.0 / 60,
+                          kScreenWidth, kScreenHeight);
+    }
+
+    Entity* actorAt(int index) const {
+        auto it = entity.begin();
+        std::advance(it, index);
+        return *it;
+    }
+
+    std::vector<std::pair<double, double>> positions() const {
+        std::vector<std::pair<double, double>> where;
+        for (const Entity* actor : entity) {
+            where.emplace_back(actor->getXPos(), actor->getYPos());
+        }
+        return where;
+    }
+
+    ALLEGRO_BITMAP* textures[11];
+    ALLEGRO_BITMAP* screen = nullptr;
+    ALLEGRO_FONT* font = nullptr;
+    Map* world = nullptr;
+    std::list<Entity*> entity;
+    Entity* character = nullptr;
+};
+
+TEST_F(GameWorldTest, EverySeedPlacesThePlayerAndFiftyMobsAsTheRulesDescribe) {
+    for (unsigned seed = 1; seed <= 200; seed++) {
+        build(seed);
+        std::vector<PlacedActor> expected = placeActors(ReferenceWorld(seed).grid);
+        ASSERT_EQ(entity.size(), expected.size()) << "seed " << seed;
+        int index = 0;
+        for (const Entity* actor : entity) {
+            const PlacedActor& want = expected[index++];
+            ASSERT_EQ(kindOf(actor), want.kind) << "seed " << seed << " actor " << index;
+            ASSERT_DOUBLE_EQ(actor->getXPos(), want.x) << "seed " << seed << " actor " << index;
+            ASSERT_DOUBLE_EQ(actor->getYPos(), want.y) << "seed " << seed << " actor " << index;
+        }
+        EXPECT_EQ(world->getAll(), 50);
+        EXPECT_EQ(world->getKilled(), 0);
+    }
+}
+
+TEST_F(GameWorldTest, NoActorStartsOnStoneOrLavaNorAMobInThePlayersBands) {
+    for (unsigned seed = 1; seed <= 200; seed++) {
+        build(seed);
+        ASSERT_EQ(kindOf(entity.front()), "player");
+        const int playerColumn = (int)character->getXPos();
+        const int playerTop = (int)(character->getYPos() + 0.25);
+        for (const Entity* actor : entity) {
+            const int column = (int)actor->getXPos();
+            const int top = (int)(actor->getYPos() + 0.25);
+            const Block* tile = world->tileAt(column, 50 - top);
+            ASSERT_TRUE(tile->canWalk()) << "seed " << seed;
+            ASSERT_NE(tile->getTexture(), textures[5]) << "lava, seed " << seed;
+            if (actor != character) {
+                ASSERT_GE(std::abs(column - playerColumn), 5) << "seed " << seed;
+                ASSERT_GE(std::abs(top - playerTop), 5) << "seed " << seed;
+            }
+        }
+    }
+}
+
+TEST(MobPlacement, CellsInThePlayersRowOrColumnBandAreRefused) {
+    struct Case {
+        double x, y;
+        bool allowed;
+    } cases[] = {
+        {40, 32, false},                 // y differs by 2
+        {14, 45, false},                 // the column differs by 4
+        {40, 35, true},  {15, 35, true}, // exactly 5 on both axes passes
+        {5, 25, true},   {6, 25, false}, {10, 30, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Map::outsidePlayerBands(c.x, c.y, 10, 30), c.allowed) << c.x << ", " << c.y;
+    }
+}
+
+TEST_F(GameWorldTest, CameraFollowsThePlayerAndHoldsAtTheWorldsEdges) {
+    build(1);
+    struct Case {
+        double x, y;
+        int xMove, yMove;
+        bool left, right, top, bottom;
+        int firstRow, lastRow, firstColumn, lastColumn;
+    } cases[] = {
+        {25.25, 24.75, -672, -1092, false, false, false, false, 8, 42, 0, 49},
+        {25.3, 24.8, -675, -1088, false, false, false, false, 8, 42, 0, 49},
+        {3.25, 24.75, 0, -1092, true, false, false, false, 8, 42, 0, 33},
+        {46.25, 47.75, -1280, -16, false, true, true, false, 0, 19, 16, 49},
+        {25.25, 2.75, -672, -2120, false, false, false, true, 30, 49, 0, 49},
+    };
+    const double W = kScreenWidth / 64.0, H = kScreenHeight / 64.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "player at " << c.x << ", " << c.y);
+        Map::Camera camera = world->placeCamera(c.x, c.y, W, H, kScreenWidth, kScreenHeight);
+        EXPECT_EQ(camera.xMove, c.xMove);
+        EXPECT_EQ(camera.yMove, c.yMove);
+        EXPECT_EQ(camera.xLBorder, c.left);
+        EXPECT_EQ(camera.xRBorder, c.right);
+        EXPECT_EQ(camera.yUBorder, c.top);
+        EXPECT_EQ(camera.yDBorder, c.bottom);
+        Map::TileRange range = world->visibleTiles(c.x, c.y, W, H);
+        EXPECT_EQ(range.firstRow, c.firstRow);
+        EXPECT_EQ(range.endRow - 1, c.lastRow);
+        EXPECT_EQ(range.firstColumn, c.firstColumn);
+        EXPECT_EQ(range.endColumn - 1, c.lastColumn);
+    }
+}
+
+TEST_F(GameWorldTest, ViewDoesNotJumpWhereTheHeldCameraMeetsTheFollowingOne) {
+    build(1);
+    const double W = kScreenWidth / 64.0, H = kScreenHeight / 64.0;
+    Map::Camera previous = world->placeCamera(1.0, 1.5, W, H, kScreenWidth, kScreenHeight);
+    for (double t = 1.0; t <= 49.0; t += 0.001) {
+        Map::Camera camera = world->placeCamera(t, t + 0.5, W, H, kScreenWidth, kScreenHeight);
+        ASSERT_LE(std::abs(camera.xMove - previous.xMove), 1) << "x " << t;
+        ASSERT_LE(std::abs(camera.yMove - previous.yMove), 1) << "y " << t + 0.5;
+        previous = camera;
+    }
+}
+
+TEST_F(GameWorldTest, ScreenWiderThanTheWorldHoldsTheCameraAtAnEdge) {
+    build(1);
+    const int wide = 64 * 60; // 60 tiles across, the world has 50
+    for (double x = 1.0; x <= 49.0; x += 0.25) {
+        Map::Camera camera =
+            world->placeCamera(x, 25, wide / 64.0, kScreenHeight / 64.0, wide, kScreenHeight);
+        EXPECT_TRUE(camera.xLBorder != camera.xRBorder) << x;
+        EXPECT_EQ(camera.xLBorder, x < 29.75) << x;
+        EXPECT_EQ(camera.xMove, camera.xLBorder ? 0 : wide - 50 * 64) << x;
+    }
+}
+
+TEST_F(GameWorldTest, AMobKilledMidListEndsThatFramesPass) {
+    build(3);
+    Entity* victim = actorAt(10);
+    strikeDown(victim);
+    std::vector<std::pair<double, double>> before = positions();
+    frame();
+
+    ASSERT_EQ(entity.size(), 50u);
+    EXPECT_EQ(world->getKilled(), 1);
+    EXPECT_EQ(std::find(entity.begin(), entity.end(), victim), entity.end());
+    std::vector<std::pair<double, double>> after = positions();
+    bool anyEarlierMoved = false;
+    for (int i = 1; i < 10; i++) {
+        anyEarlierMoved |= after[i] != before[i];
+    }
+    EXPECT_TRUE(anyEarlierMoved) << "the mobs before the dead one take their turn";
+    for (int i = 11; i < 51; i++) {
+        EXPECT_EQ(after[i - 1], before[i]) << "mob " << i << " moved after the removal";
+    }
+
+    frame(); // the next frame reaches them again
+    std::vector<std::pair<double, double>> later = positions();
+    bool anyLaterMoved = false;
+    for (int i = 10; i < 50; i++) {
+        anyLaterMoved |= later[i] != after[i];
+    }
+    EXPECT_TRUE(anyLaterMoved);
+}
+
+TEST_F(GameWorldTest, TwoDeadActorsLeaveInTwoFrames) {
+    build(4);
+    Entity* first = actorAt(5);
+    Entity* second = actorAt(8);
+    strikeDown(first);
+    strikeDown(second);
+
+    frame();
+    EXPECT_EQ(entity.size(), 50u);
+    EXPECT_EQ(std::find(entity.begin(), entity.end(), first), entity.end());
+    EXPECT_NE(std::find(entity.begin(), entity.end(), second), entity.end());
+    EXPECT_EQ(world->getKilled(), 1);
+
+    frame();
+    EXPECT_EQ(entity.size(), 49u);
+    EXPECT_EQ(std::find(entity.begin(), entity.end(), second), entity.end());
+    EXPECT_EQ(world->getKilled(), 2);
+}
+
+TEST_F(GameWorldTest, ThePlayersDeathIsNotCountedAndTheGameGoesOn) {
+    build(5);
+    strikeDown(character);
+    frame();
+    EXPECT_EQ(entity.size(), 50u);
+    EXPECT_NE(entity.front(), character);
+    EXPECT_NE(kindOf(entity.front()), "player");
+    EXPECT_EQ(world->getKilled(), 0);
+
+    // The view keeps following the dead player's last position; a mob now leads the list.
+    const double x = character->getXPos(), y = character->getYPos();
+    frame();
+    EXPECT_EQ(character->getXPos(), x);
+    EXPECT_EQ(character->getYPos(), y);
+    strikeDown(entity.front());
+    frame();
+    EXPECT_EQ(world->getKilled(), 0) << "the list's first actor is never counted";
+}
+
+TEST_F(GameWorldTest, CounterCountsEachMobKilled) {
+    build(6);
+    for (int kills = 1; kills <= 5; kills++) {
+        strikeDown(actorAt(1 + kills));
+        frame();
+        EXPECT_EQ(world->getKilled(), kills);
+        EXPECT_EQ(world->getAll(), 50);
+    }
+}
+
+TEST_F(GameWorldTest, KillingEveryMobLeavesThePlayerAlone) {
+    build(7);
+    while (entity.size() > 1) {
+        strikeDown(entity.back());
+        frame();
+    }
+    EXPECT_EQ(entity.front(), character);
+    EXPECT_EQ(world->getKilled(), 50);
+}
+
+// Two worlds of one seed, one drawing its tiles one by one and the other from its picture of
+// the whole grid, must give the same frames pixel for pixel.
+class TileDrawingTest : public testing::TestWithParam<int> {};
+
+std::vector<unsigned char> pixelsOf(ALLEGRO_BITMAP* bitmap) {
+    const int width = al_get_bitmap_width(bitmap), height = al_get_bitmap_height(bitmap);
+    ALLEGRO_LOCKED_REGION* region =
+        al_lock_bitmap(bitmap, ALLEGRO_PIXEL_FORMAT_ABGR_8888, ALLEGRO_LOCK_READONLY);
+    std::vector<unsigned char> bytes(width * height * 4);
+    for (int y = 0; y < height; y++) {
+        std::memcpy(&bytes[y * width * 4], (char*)region->data + y * region->pitch, width * 4);
+    }
+    al_unlock_bitmap(bitmap);
+    return bytes;
+}
+
+TEST_P(TileDrawingTest, WholeGridPictureDrawsTheSameFramesAsTileByTile) {
+    ensureAllegro();
+    const int textureSide = GetParam();
+    ALLEGRO_BITMAP* textures[11];
+    for (int i = 0; i < 11; i++) {
+        textures[i] = al_create_bitmap(textureSide, textureSide);
+        al_set_target_bitmap(textures[i]);
+        // A distinct pattern per texture, so that a tile drawn in the wrong place shows.
+        for (int y = 0; y < textureSide; y++) {
+            for (int x = 0; x < textureSide; x++) {
+                al_put_pixel(x, y,
+                             al_map_rgb(20 * i + x * 7 % 50, y * 11 % 256, (x * y + i) % 256));
+            }
+        }
+    }
+    ALLEGRO_FONT* font = al_create_builtin_font();
+    const int width = 1024, height = 768;
+    ALLEGRO_BITMAP* screens[2] = {al_create_bitmap(width, height), al_create_bitmap(width, height)};
+    std::list<Entity*> lists[2];
+    Map* worlds[2];
+    for (int w = 0; w < 2; w++) {
+        srand(11);
+        worlds[w] = new Map(64, lists[w], width, height, textures[0], textures[1], textures[2],
+                            textures[3], textures[4], textures[5], textures[6], textures[7],
+                            textures[8], textures[9], textures[10]);
+    }
+    worlds[0]->setTileCache(false);
+
+    // Centred, the four held edges, two held corners and an uneven spot.
+    const double spots[][2] = {{25.25, 24.75}, {25.3, 24.81}, {3.25, 24.75},
+                               {46.9, 24.75},  {25.25, 48.6}, {25.25, 1.4},
+                               {1.2, 1.6},     {48.7, 48.7},  {13.37, 31.05}};
+    int frameNumber = 0;
+    for (const auto& spot : spots) {
+        for (int w = 0; w < 2; w++) {
+            al_set_target_bitmap(screens[w]);
+            srand(100 + frameNumber); // both worlds' mobs draw the same numbers
+            worlds[w]->displayMap(ALLEGRO_KEYBOARD_STATE{}, font, lists[w], spot[0], spot[1],
+                                  width / 64.0, height / 64.0, 1.0 / 60, width, height);
+        }
+        frameNumber++;
+        ASSERT_TRUE(pixelsOf(screens[0]) == pixelsOf(screens[1]))
+            << "frame differs with the camera on " << spot[0] << ", " << spot[1];
+    }
+
+    for (int w = 0; w < 2; w++) {
+        delete worlds[w];
+        al_destroy_bitmap(screens[w]);
+    }
+    al_destroy_font(font);
+    for (ALLEGRO_BITMAP* texture : textures) {
+        al_destroy_bitmap(texture);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(TextureSizes, TileDrawingTest, testing::Values(64, 16, 27));
+
+TEST(GameEnd, AGameEndsOnEscapeOrWithOneActorLeft) {
+    const ALLEGRO_KEYBOARD_STATE none{};
+    const ALLEGRO_KEYBOARD_STATE escape = keyboardWith({ALLEGRO_KEY_ESCAPE});
+    struct Case {
+        int state;
+        bool escapeDown;
+        std::size_t actors;
+        bool returns;
+    } cases[] = {
+        {1, false, 51, false}, {1, false, 2, false}, {1, false, 1, true},
+        {1, false, 0, false}, // an empty list goes on
+        {1, true, 51, true},   {1, true, 0, true},   {2, false, 0, false},
+        {3, true, 0, true},    {4, true, 0, true},   {0, true, 0, false},
+        {0, false, 1, false}, // the menu is never left this way
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(App::returnsToMenu(c.state, c.escapeDown ? escape : none, c.actors), c.returns)
+            << "state " << c.state << ", escape " << c.escapeDown << ", actors " << c.actors;
+    }
+}
+} // namespace
