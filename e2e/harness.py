@@ -275,6 +275,38 @@ class XServer:
                   "0"])
         self.run(["xprop", "-root", "-remove", "_MOTIF_WM_HINTS"])
 
+    def cursor_visible(self):
+        import ctypes
+
+        class CursorImage(ctypes.Structure):
+            _fields_ = [("x", ctypes.c_short), ("y", ctypes.c_short),
+                        ("width", ctypes.c_ushort), ("height", ctypes.c_ushort),
+                        ("xhot", ctypes.c_ushort), ("yhot", ctypes.c_ushort),
+                        ("cursor_serial", ctypes.c_ulong),
+                        ("pixels", ctypes.POINTER(ctypes.c_ulong)),
+                        ("atom", ctypes.c_ulong), ("name", ctypes.c_char_p)]
+
+        xlib = ctypes.CDLL("libX11.so.6")
+        xfixes = ctypes.CDLL("libXfixes.so.3")
+        xlib.XOpenDisplay.restype = ctypes.c_void_p
+        xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        xlib.XFree.argtypes = [ctypes.c_void_p]
+        xfixes.XFixesGetCursorImage.restype = ctypes.POINTER(CursorImage)
+        xfixes.XFixesGetCursorImage.argtypes = [ctypes.c_void_p]
+        connection = xlib.XOpenDisplay(self.display.encode())
+        if not connection:
+            raise RuntimeError("cannot open display %s" % self.display)
+        try:
+            image = xfixes.XFixesGetCursorImage(connection)
+            cursor = image.contents
+            opaque = any((cursor.pixels[i] >> 24) & 0xff
+                         for i in range(cursor.width * cursor.height))
+            xlib.XFree(image)
+            return opaque
+        finally:
+            xlib.XCloseDisplay(connection)
+
     def stop(self):
         if self.process is None:
             return
@@ -443,6 +475,11 @@ class Session:
 
     def window_property(self, name):
         return self.server.run(["xprop", "-id", self.window, name]).stdout.strip()
+
+    def cursor_visible(self):
+        """Whether the pointer shows a visible cursor image (XFixes), e.g. not hidden by the
+        game."""
+        return self.server.cursor_visible()
 
     def running(self):
         return self.game is not None and self.game.poll() is None

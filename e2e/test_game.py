@@ -1,0 +1,122 @@
+"""A game from the menu, at 1024x768: Play hides the cursor and shows the world with the kill
+counter and the player centred; walking moves the world under the player; a short Escape
+returns to the menu; Play again builds another world."""
+
+import unittest
+
+import harness
+from harness import Session, centre, looks_like_menu, menu_buttons
+
+WIDTH, HEIGHT = 1024, 768
+SPRITE = 32
+# Where the player's sprite stands while the camera follows it.
+CENTRE_X, CENTRE_Y = (WIDTH - SPRITE) // 2, (HEIGHT - SPRITE) // 2
+RED, GREEN, BLUE = (255, 0, 0), (0, 255, 0), (0, 0, 255)
+
+
+def player_bars(image):
+    """(x, y) of the sprite's top-left corner, found by the player's three full status bars
+    under it (health, stamina and magazine, 4 pixels each, the first 4 pixels below the
+    sprite), or None."""
+    for row in range(image.height - 8):
+        for start, end in runs(image, row, RED):
+            if end - start != SPRITE or (row > 0 and image.pixel(start, row - 1) == RED):
+                continue
+            if all(image.pixel(x, row + 4) == GREEN and image.pixel(x, row + 8) == BLUE
+                   for x in range(start, end)):
+                return start, row - SPRITE - 4
+    return None
+
+
+def runs(image, y, colour):
+    """The [start, end) runs of exactly colour along row y."""
+    if not 0 <= y < image.height:
+        return []
+    found, start = [], None
+    for x in range(image.width + 1):
+        inside = x < image.width and image.pixel(x, y) == colour
+        if inside and start is None:
+            start = x
+        elif not inside and start is not None:
+            found.append((start, x))
+            start = None
+    return found
+
+
+def changed_share(before, after):
+    """The share of sampled pixels that differ between two screenshots."""
+    samples = [(x, y) for y in range(0, HEIGHT, 8) for x in range(0, WIDTH, 8)]
+    return sum(before.pixel(x, y) != after.pixel(x, y) for x, y in samples) / len(samples)
+
+
+def black_pixels(image, box):
+    return image.count(box, lambda colour: colour == (0, 0, 0))
+
+
+def in_game(image):
+    return not looks_like_menu(WIDTH, HEIGHT)(image) and player_bars(image) is not None
+
+
+class GameTest(unittest.TestCase):
+    def play(self, game, name):
+        play_button = menu_buttons(WIDTH, HEIGHT)[0]
+        game.click(*centre(play_button))
+        return game.wait_screen(in_game, name, timeout=10)
+
+    def back_to_menu(self, game, name):
+        for attempt in range(3):
+            game.key_tap("Escape")
+            try:
+                return game.wait_screen(looks_like_menu(WIDTH, HEIGHT), name, timeout=3)
+            except AssertionError:
+                if attempt == 2 or not game.running():
+                    raise
+
+    def test_a_game_from_the_menu_and_back(self):
+        with Session(WIDTH, HEIGHT) as game:
+            game.wait_screen(looks_like_menu(WIDTH, HEIGHT), "game_menu_before")
+            self.assertTrue(game.cursor_visible())
+
+            # Worlds are random; play until one starts with the camera following the player
+            # (near the world's edges the camera is held and the sprite is off centre).
+            for attempt in range(8):
+                start = self.play(game, "game_start_%dx%d" % (WIDTH, HEIGHT))
+                self.assertFalse(game.cursor_visible(), "the cursor is hidden in a game")
+                if player_bars(start) == (CENTRE_X, CENTRE_Y):
+                    break
+                self.back_to_menu(game, "game_menu_again")
+            self.assertEqual(player_bars(start), (CENTRE_X, CENTRE_Y))
+
+            # The kill counter "0/50", black, with its top-left corner at (20, 20).
+            counter = (20, 20, 100, 40)
+            self.assertGreater(black_pixels(start, counter), 40)
+            self.assertEqual(black_pixels(start, (0, 0, 20, 20)), 0)
+            self.assertEqual(black_pixels(start, (WIDTH - 100, 20, 100, 40)), 0)
+
+            # Walking scrolls the world while the player stays centred. A key whose way is
+            # blocked moves nothing, so each is tried in turn.
+            moved = None
+            before = start
+            for key in ["d", "a", "w", "s"]:
+                game.key_hold(key, 1.0)
+                after = game.screenshot("game_after_%s" % key)
+                self.assertTrue(game.running())
+                if changed_share(before, after) > 0.5:
+                    moved = key
+                    break
+                before = after
+            self.assertIsNotNone(moved, "no walking key moved the world")
+            self.assertEqual(player_bars(after), (CENTRE_X, CENTRE_Y))
+
+            self.back_to_menu(game, "game_back_to_menu")
+            self.assertTrue(game.cursor_visible(), "the menu shows the cursor again")
+
+            again = self.play(game, "game_second_world")
+            self.assertGreater(changed_share(start, again), 0.5, "Play builds a new world")
+
+            game.key_hold("Escape", 1.0)
+            self.assertEqual(game.wait_exit(5), 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
