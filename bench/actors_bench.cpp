@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include "Map.h"
+#include "MinMax.h"
 
 namespace {
 
@@ -68,4 +69,4 @@ void BM_ActorFrame(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_ActorFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ActorFrame)->Unit(benchmark::kMicrosecond)->Apply(addMinMax);

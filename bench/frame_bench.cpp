@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include "Map.h"
+#include "MinMax.h"
 
 namespace {
 
@@ -145,5 +146,13 @@ void BM_GameFrame(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_FloorFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-BENCHMARK(BM_GameFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_FloorFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(1.0)
+    ->Apply(addMinMax);
+BENCHMARK(BM_GameFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(1.0)
+    ->Apply(addMinMax);

@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "Map.h"
+#include "MinMax.h"
 
 static void BM_BuildWorld(benchmark::State& state) {
     al_install_system(ALLEGRO_VERSION_INT, nullptr);
@@ -32,4 +33,4 @@ static void BM_BuildWorld(benchmark::State& state) {
     }
     al_set_new_bitmap_flags(previousFlags);
 }
-BENCHMARK(BM_BuildWorld)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildWorld)->Unit(benchmark::kMicrosecond)->Apply(addMinMax);

@@ -1,0 +1,72 @@
+// A game frame keeps its hands off the heap: the actor list and the bullet lists are only
+// read by the actors, never copied, so a frame in which nobody fires allocates nothing.
+// Counts every C++ allocation of the test program.
+
+#include <atomic>
+#include <cstdlib>
+#include <list>
+#include <new>
+
+#include <gtest/gtest.h>
+
+#include "Map.h"
+#include "TestSupport.h"
+
+namespace {
+std::atomic<long> allocations{0};
+}
+
+void* operator new(std::size_t size) {
+    allocations++;
+    if (void* memory = std::malloc(size ? size : 1)) {
+        return memory;
+    }
+    throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+
+TEST(GameFrameMemory, AFrameWithoutShotsAllocatesNothing) {
+    ensureAllegro();
+    ALLEGRO_BITMAP* textures[11];
+    for (ALLEGRO_BITMAP*& texture : textures) {
+        texture = al_create_bitmap(1, 1);
+    }
+    ALLEGRO_BITMAP* screen = al_create_bitmap(64, 64);
+    ALLEGRO_FONT* font = al_create_builtin_font();
+    al_set_target_bitmap(screen);
+
+    for (unsigned seed = 1; seed <= 5; seed++) {
+        srand(seed);
+        std::list<Entity*> entity;
+        Map world(64, entity, 1920, 1080, textures[0], textures[1], textures[2], textures[3],
+                  textures[4], textures[5], textures[6], textures[7], textures[8], textures[9],
+                  textures[10]);
+        const Entity* player = entity.front();
+        auto frame = [&] {
+            world.displayMap(ALLEGRO_KEYBOARD_STATE{}, font, entity, player->getXPos(),
+                             player->getYPos(), 30, 16.875, 1.0 / 60, 1920, 1080);
+        };
+        frame(); // the first frame also draws the tiles once
+
+        // At the start every mob stands at least five tiles away on both axes, out of a
+        // skeleton's sight, and the player holds no key: nobody fires in these frames.
+        const long before = allocations;
+        frame();
+        frame();
+        EXPECT_EQ(allocations - before, 0) << "seed " << seed;
+        for (const Entity* actor : entity) {
+            EXPECT_TRUE(actor->getBullets().empty());
+        }
+    }
+
+    al_destroy_font(font);
+    al_destroy_bitmap(screen);
+    for (ALLEGRO_BITMAP* texture : textures) {
+        al_destroy_bitmap(texture);
+    }
+}
