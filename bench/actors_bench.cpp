@@ -1,12 +1,11 @@
-// Headless cost of one game frame's actor work on a fresh world of 51 actors: every move,
-// the hit tests and deaths. The frame draws into a tiny memory bitmap, so the pixel work
-// that remains is a few clipped sprite draws.
+// Headless cost of one game frame's actor pass on a fresh world of 51 actors: every move,
+// the hit tests and deaths. The actors draw into a memory bitmap whose clipping rectangle
+// is empty, so what remains of their drawing is the library's bookkeeping of each call.
 
 #include <cstdlib>
 #include <list>
 
 #include <allegro5/allegro.h>
-#include <allegro5/allegro_font.h>
 #include <allegro5/allegro_primitives.h>
 #include <benchmark/benchmark.h>
 
@@ -15,18 +14,17 @@
 
 namespace {
 
-void BM_ActorFrame(benchmark::State& state) {
+void BM_ActorPass(benchmark::State& state) {
     al_install_system(ALLEGRO_VERSION_INT, nullptr);
     al_init_primitives_addon();
-    al_init_font_addon();
     al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
     ALLEGRO_BITMAP* textures[11];
     for (auto& texture : textures) {
         texture = al_create_bitmap(1, 1);
     }
     ALLEGRO_BITMAP* screen = al_create_bitmap(8, 8);
-    ALLEGRO_FONT* font = al_create_builtin_font();
     al_set_target_bitmap(screen);
+    al_set_clipping_rectangle(0, 0, 0, 0);
     ALLEGRO_KEYBOARD_STATE keyboard{};
     const int width = 1920, height = 1080;
 
@@ -35,9 +33,10 @@ void BM_ActorFrame(benchmark::State& state) {
     Entity* character = nullptr;
     unsigned seed = 0;
     int framesOfWorld = 0;
-    auto frame = [&] {
-        world->displayMap(keyboard, font, entity, character->getXPos(), character->getYPos(),
-                          width / 64.0, height / 64.0, 1.0 / 60, width, height);
+    auto actorPass = [&] {
+        Map::Camera camera = world->placeCamera(character->getXPos(), character->getYPos(),
+                                                width / 64.0, height / 64.0, width, height);
+        world->actorPass(keyboard, entity, camera, 1.0 / 60, height / 64.0);
     };
     auto freshWorld = [&] {
         delete world;
@@ -47,7 +46,6 @@ void BM_ActorFrame(benchmark::State& state) {
                         textures[3], textures[4], textures[5], textures[6], textures[7],
                         textures[8], textures[9], textures[10]);
         character = entity.front();
-        frame(); // draws the tiles once; later frames only copy them
         framesOfWorld = 0;
     };
     freshWorld();
@@ -57,10 +55,9 @@ void BM_ActorFrame(benchmark::State& state) {
             freshWorld();
             state.ResumeTiming();
         }
-        frame();
+        actorPass();
     }
     delete world;
-    al_destroy_font(font);
     al_destroy_bitmap(screen);
     for (auto* texture : textures) {
         al_destroy_bitmap(texture);
@@ -69,4 +66,4 @@ void BM_ActorFrame(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_ActorFrame)->Unit(benchmark::kMicrosecond)->Apply(addMinMax);
+BENCHMARK(BM_ActorPass)->Unit(benchmark::kMicrosecond)->Apply(addMinMax);

@@ -176,10 +176,10 @@ TEST_F(BulletFlight, LongFrameStopsAtTheGridEdgeInEveryDirection) {
         double probeX = bullet.getXPos() + 0.275;
         double probeY = bullet.getYPos() - 0.225;
         EXPECT_TRUE(probeX < 0 || probeX >= 4 || probeY < 0 || probeY >= 4);
-        EXPECT_GT(probeX, -0.25);
-        EXPECT_LT(probeX, 4.25);
-        EXPECT_GT(probeY, -0.25);
-        EXPECT_LT(probeY, 4.25);
+        EXPECT_GT(probeX, -0.5);
+        EXPECT_LT(probeX, 4.5);
+        EXPECT_GT(probeY, -0.5);
+        EXPECT_LT(probeY, 4.5);
     }
 }
 
@@ -191,6 +191,19 @@ TEST_F(BulletFlight, LongFrameWithinRangeEndsWhenTheRangeIsFlown) {
     EXPECT_FALSE(bullet.doesExist());
     EXPECT_NEAR(bullet.getDistance(), 10, 1e-9);
     EXPECT_NEAR(bullet.getXPos(), 11.25, 1e-9);
+}
+
+TEST_F(BulletFlight, FastestOrdinaryFrameIsOneWholeStep) {
+    // A diagonal shot fired while sprinting on gravel: 10 + 3.75 tiles a second on each axis,
+    // about 0.32 tile of path in a 1/60 s frame. Its range runs out within that frame, and the
+    // bullet ends where the whole step takes it, as any ordinary frame's step does.
+    useGrid({".....", ".....", ".....", ".....", "....."});
+    const double velocity = 13.75, dt = 1.0 / 60;
+    Bullet bullet(textures.bullet, 32.0 / 3, 32.0 / 3, 1.5, 2.5, 5, velocity, velocity, 0.1);
+    bullet.move(grid->map, dt, grid->rows, grid->columns);
+    EXPECT_FALSE(bullet.doesExist());
+    EXPECT_DOUBLE_EQ(bullet.getXPos(), 1.5 + velocity * dt);
+    EXPECT_DOUBLE_EQ(bullet.getYPos(), 2.5 + velocity * dt);
 }
 
 TEST_F(BulletFlight, IsDrawnASixthOfATileRightOfAndBelowItsPosition) {

@@ -29,8 +29,10 @@ class Bullet {
   private:
     friend class Entity;
 
-    // The longest path flown between two tile tests, so a long frame cannot skip a wall.
-    static constexpr double maxPiece = 0.25;
+    // The longest path flown between two tile tests: beyond any ordinary frame's flight
+    // (about 0.24 tile at 60 frames a second, 0.33 for a diagonal shot fired while sprinting
+    // on gravel), yet short enough that a stalled frame cannot skip a wall.
+    static constexpr double maxPiece = 0.5;
 
     // The tile in column `column` and row `row` (whole numbers held as reals), or null when
     // the cell lies outside a grid of mapWidth columns and mapHeight rows. Actors use it too.

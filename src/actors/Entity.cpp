@@ -106,7 +106,7 @@ Entity* Entity::collisionWithEntity(const std::list<Entity*>& entity, Block***, 
     double y1 = getYPos();
     double y2 = y1 - length / size;
     for (Entity* other : entity) {
-        if (other == this || coordinates->distance(other->coordinates) > 1.5 * width) {
+        if (other == this) {
             continue;
         }
         // The other box is measured with this actor's size: all actors share one in play.
@@ -114,6 +114,11 @@ Entity* Entity::collisionWithEntity(const std::list<Entity*>& entity, Block***, 
         double otherX2 = otherX1 + width / size;
         double otherY1 = other->getYPos();
         double otherY2 = otherY1 - length / size;
+        // Every direction's test below needs the boxes within 0.1 tile of each other on both
+        // axes; most actors are far away, and this settles them at once.
+        if (otherX1 - 0.1 > x2 || x1 > otherX2 + 0.1 || otherY2 - 0.1 > y1 || y2 > otherY1 + 0.1) {
+            continue;
+        }
         bool xOverlap = (otherX1 <= x2 && x2 < otherX2) || (otherX1 <= x1 && x1 <= otherX2);
         bool yOverlap = (otherY2 <= y2 && y2 <= otherY1) || (otherY2 <= y1 && y1 <= otherY1);
         // The leading edge may be up to 0.1 tile short of the other box.
@@ -132,7 +137,9 @@ Entity* Entity::collisionWithEntity(const std::list<Entity*>& entity, Block***, 
             touches = otherX1 <= x1 && x1 <= otherX2 + 0.1 && yOverlap;
             break;
         }
-        if (touches) {
+        // The distance pre-test compares tiles with the bare pixel width, so in play it
+        // refuses almost nothing; it is made last because it is the dearest.
+        if (touches && coordinates->distance(other->coordinates) <= 1.5 * width) {
             return other;
         }
     }

@@ -380,7 +380,14 @@ void Map::drawTilesOneByOne(const TileRange& range, const Camera& camera) {
 bool Map::buildTileCache() {
     const int pixels = (int)size;
     ALLEGRO_BITMAP* target = al_get_target_bitmap();
+    // On a display the picture must live on the graphics card: a memory bitmap would be
+    // copied to the screen in software, slower than drawing the tiles one by one.
+    const int newFlags = al_get_new_bitmap_flags();
+    if (!(al_get_bitmap_flags(target) & ALLEGRO_MEMORY_BITMAP)) {
+        al_set_new_bitmap_flags((newFlags & ~ALLEGRO_MEMORY_BITMAP) | ALLEGRO_VIDEO_BITMAP);
+    }
     tileCache = al_create_bitmap(width_size * pixels, height_size * pixels);
+    al_set_new_bitmap_flags(newFlags);
     if (!tileCache) {
         return false;
     }
@@ -455,6 +462,11 @@ void Map::displayMap(ALLEGRO_KEYBOARD_STATE Keyboard, ALLEGRO_FONT* font,
     drawTiles(visibleTiles(xPlayerPos, yPlayerPos, horizontal, vertical), camera);
     al_draw_textf(font, al_map_rgb(0, 0, 0), 20, 20, 0, "%d/%d", killed, all);
 
+    actorPass(Keyboard, entity, camera, dt, vertical);
+}
+
+void Map::actorPass(ALLEGRO_KEYBOARD_STATE& Keyboard, std::list<Entity*>& entity,
+                    const Camera& camera, double dt, double vertical) {
     // At most one actor leaves per frame; the pass ends with that removal.
     for (Entity* ent : entity) {
         if (actorTurn(ent, entity, Keyboard, camera, dt, vertical)) {

@@ -29,6 +29,7 @@ class Map {
 
     int getMapWidth() const { return width_size; }
     int getMapHeight() const { return height_size; }
+    // The tile in a column and row of the grid; both must lie inside it.
     Block* tileAt(int column, int row) const { return map[column][row]; }
     // The tile under the world point (x, y); y grows upward, row 0 is the top edge.
     Block* tileUnder(double x, double y) const { return map[(int)x][height_size - 1 - (int)y]; }
@@ -57,6 +58,10 @@ class Map {
                        double sWidth, double sHeight) const;
     TileRange visibleTiles(double xPlayerPos, double yPlayerPos, double horizontal,
                            double vertical) const;
+    // The actors' part of a frame: each actor in list order moves, draws itself and its
+    // bullets, takes the other actors' hits and may die; the first death ends the pass.
+    void actorPass(ALLEGRO_KEYBOARD_STATE& Keyboard, std::list<Entity*>& entity,
+                   const Camera& camera, double dt, double vertical);
     // Tiles are drawn from a picture of the whole grid made once (the default), or one by one.
     void setTileCache(bool enabled);
     // A mob may stand on the cell (x, y) only outside the player's row and column bands.
