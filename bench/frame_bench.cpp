@@ -35,14 +35,16 @@ struct GameAssets {
         font = al_load_ttf_font("assets/fonts/ALGER.TTF", 30, 0);
         return font != nullptr;
     }
-    ~GameAssets() {
-        for (auto* texture : textures) {
+    void release() {
+        for (auto*& texture : textures) {
             if (texture) {
                 al_destroy_bitmap(texture);
+                texture = nullptr;
             }
         }
         if (font) {
             al_destroy_font(font);
+            font = nullptr;
         }
     }
     Map* newWorld(std::list<Entity*>& entity, int width, int height) const {
@@ -58,72 +60,79 @@ bool installAllegro() {
     return ok;
 }
 
-// A frameless window the size of the screen, as the game opens it.
-ALLEGRO_DISPLAY* openScreen(int& width, int& height) {
-    ALLEGRO_MONITOR_INFO info;
-    if (!al_get_monitor_info(0, &info)) {
-        return nullptr;
-    }
-    width = info.x2 - info.x1;
-    height = info.y2 - info.y1;
-    al_set_new_bitmap_flags(ALLEGRO_MIN_LINEAR | ALLEGRO_MAG_LINEAR);
-    al_set_new_display_flags(ALLEGRO_FRAMELESS);
-    al_set_new_window_position(0, 0);
-    return al_create_display(width, height);
-}
-
-void BM_FloorFrame(benchmark::State& state) {
-    int width = 0, height = 0;
-    ALLEGRO_DISPLAY* display = installAllegro() ? openScreen(width, height) : nullptr;
-    if (!display) {
-        state.SkipWithError("no display: run under an X server (scripts/bench)");
-        return;
-    }
+// A frameless window the size of the screen, as the game opens it, with the game's assets.
+struct GameScreen {
+    ALLEGRO_DISPLAY* display = nullptr;
     GameAssets assets;
-    ALLEGRO_BITMAP* full = assets.load() ? al_create_bitmap(width, height) : nullptr;
-    if (!full) {
-        state.SkipWithError("cannot load the assets (run from the repository root)");
-        al_destroy_display(display);
-        return;
-    }
-    al_set_target_bitmap(full);
-    for (int y = 0; y < height; y += 64) {
-        for (int x = 0; x < width; x += 64) {
-            al_draw_bitmap(assets.textures[(x + y) / 64 % 6], x, y, 0);
+    int width = 0;
+    int height = 0;
+    const char* error = nullptr;
+
+    GameScreen() {
+        ALLEGRO_MONITOR_INFO info;
+        if (!installAllegro() || !al_get_monitor_info(0, &info)) {
+            error = "no display: run under an X server (scripts/bench)";
+            return;
+        }
+        width = info.x2 - info.x1;
+        height = info.y2 - info.y1;
+        al_set_new_bitmap_flags(ALLEGRO_MIN_LINEAR | ALLEGRO_MAG_LINEAR);
+        al_set_new_display_flags(ALLEGRO_FRAMELESS);
+        al_set_new_window_position(0, 0);
+        display = al_create_display(width, height);
+        if (!display) {
+            error = "cannot open a window";
+        } else if (!assets.load()) {
+            error = "cannot load the assets (run from the repository root)";
         }
     }
-    al_set_target_backbuffer(display);
+    ~GameScreen() {
+        assets.release();
+        if (display) {
+            al_destroy_display(display);
+        }
+    }
+};
+
+void BM_FloorFrame(benchmark::State& state) {
+    GameScreen screen;
+    if (screen.error) {
+        state.SkipWithError(screen.error);
+        return;
+    }
+    ALLEGRO_BITMAP* full = al_create_bitmap(screen.width, screen.height);
+    al_set_target_bitmap(full);
+    for (int y = 0; y < screen.height; y += 64) {
+        for (int x = 0; x < screen.width; x += 64) {
+            al_draw_bitmap(screen.assets.textures[(x + y) / 64 % 6], x, y, 0);
+        }
+    }
+    al_set_target_backbuffer(screen.display);
     for (auto _ : state) {
         al_clear_to_color(al_map_rgb(0, 0, 0));
         al_draw_bitmap(full, 0, 0, 0);
         al_flip_display();
     }
     al_destroy_bitmap(full);
-    al_destroy_display(display);
 }
 
 void BM_GameFrame(benchmark::State& state) {
-    int width = 0, height = 0;
-    ALLEGRO_DISPLAY* display = installAllegro() ? openScreen(width, height) : nullptr;
-    if (!display) {
-        state.SkipWithError("no display: run under an X server (scripts/bench)");
+    GameScreen screen;
+    if (screen.error) {
+        state.SkipWithError(screen.error);
         return;
     }
-    GameAssets assets;
-    if (!assets.load()) {
-        state.SkipWithError("cannot load the assets (run from the repository root)");
-        al_destroy_display(display);
-        return;
-    }
+    const int width = screen.width, height = screen.height;
     ALLEGRO_KEYBOARD_STATE keyboard{};
     std::list<Entity*> entity;
     srand(7);
-    Map* world = assets.newWorld(entity, width, height);
+    Map* world = screen.assets.newWorld(entity, width, height);
     Entity* character = entity.front();
     unsigned seed = 7;
     auto frame = [&] {
-        world->displayMap(keyboard, assets.font, entity, character->getXPos(), character->getYPos(),
-                          width / 64.0, height / 64.0, 1.0 / 60, width, height);
+        world->displayMap(keyboard, screen.assets.font, entity, character->getXPos(),
+                          character->getYPos(), width / 64.0, height / 64.0, 1.0 / 60, width,
+                          height);
         al_flip_display();
     };
     frame(); // the first frame of a world also draws its tiles once
@@ -134,14 +143,13 @@ void BM_GameFrame(benchmark::State& state) {
             delete world;
             entity.clear();
             srand(++seed);
-            world = assets.newWorld(entity, width, height);
+            world = screen.assets.newWorld(entity, width, height);
             character = entity.front();
             frame();
             state.ResumeTiming();
         }
     }
     delete world;
-    al_destroy_display(display);
 }
 
 } // namespace
