@@ -308,6 +308,38 @@ TYPED_TEST(MobWalk, LavaUnderTheLeadingCornerIsAWall) {
     }
 }
 
+TYPED_TEST(MobWalk, ABlockedStepNeverThrowsTheMobIntoStone) {
+    // A snap back from what blocks a step takes for granted that the leading edge has just
+    // crossed into it. Here the box already overlaps it, so the snap would throw the mob a
+    // whole tile back, into the stone behind it; instead the mob stays where it stood.
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        double x, y, obstacleX, obstacleY;
+    };
+    const Case cases[] = {
+        // Standing on lava (entered by a corner that does not lead), turning back to the left:
+        // the lava under the leading corner would send it to the lava tile's right edge.
+        {"lava underfoot", {"#####", "#.%##", "#####"}, 2.499, 1.75, -1, -1},
+        // Two mobs on one spot: the other one pushes it back to the right, into the wall.
+        {"overlapping mob", {"#####", "#..##", "#####"}, 2.3, 1.75, 2.1, 1.75},
+    };
+    for (const Case& c : cases) {
+        this->useGrid(c.rows);
+        auto mob = this->mob(c.x, c.y);
+        auto player = makePlayer(this->textures, c.x - 3, c.y); // seen, to the left
+        auto obstacle = makeZombie(this->textures, c.obstacleX, c.obstacleY);
+        std::list<Entity*> actors{player.get(), mob.get()};
+        if (c.obstacleX >= 0) {
+            actors.push_back(obstacle.get());
+        }
+        this->frame(*mob, actors);
+        EXPECT_EQ(mob->getXPos(), c.x) << c.name;
+        EXPECT_EQ(mob->getYPos(), c.y) << c.name;
+        EXPECT_LE(mob->getXPos() + 0.5, 3) << c.name << ": the box reaches into the stone";
+    }
+}
+
 TYPED_TEST(MobWalk, LavaUnderTheCentreStillSlowsAndBurns) {
     // The centre is over lava, the leading corner over dirt.
     this->useGrid({"#####", "#%..#", "#####"});

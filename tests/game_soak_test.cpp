@@ -56,7 +56,7 @@ TEST(Soak, RandomPlayNeverLeavesTheWorld) {
     std::mt19937 random(12345);
     const int width = 1920, height = 1080;
     const double size = 64;
-    for (int seed = 1; seed <= 12; seed++) {
+    for (int seed = 1; seed <= 16; seed++) {
         srand(seed);
         std::list<Entity*> entity;
         Map* world = new Map(size, entity, width, height, textures.tiles[0], textures.tiles[1],
@@ -65,7 +65,7 @@ TEST(Soak, RandomPlayNeverLeavesTheWorld) {
                              textures.sprites[2], textures.sprites[3], textures.sprites[4]);
         Entity* character = entity.front();
         ALLEGRO_KEYBOARD_STATE keyboard{};
-        for (int frame = 0; frame < 2500 && entity.size() != 1; frame++) {
+        for (int frame = 0; frame < 5000 && entity.size() != 1; frame++) {
             if (random() % 20 == 0) {
                 int key = kKeys[random() % (sizeof kKeys / sizeof kKeys[0])];
                 keyboard.__key_down__internal__[key / 32] ^= 1u << (key % 32);

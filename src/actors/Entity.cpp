@@ -218,6 +218,8 @@ bool Entity::stepPiece(char direction, double distance, const std::list<Entity*>
                        ALLEGRO_BITMAP* lavaWall) {
     double w = width / size;
     double l = length / size;
+    const double startX = getXPos();
+    const double startY = getYPos();
     switch (direction) {
     case 'w':
         coordinates->move(0, distance);
@@ -280,7 +282,17 @@ bool Entity::stepPiece(char direction, double distance, const std::list<Entity*>
             break;
         }
     }
-    return tileBlock || touched != this;
+
+    // Each snap takes for granted that the leading edge has just crossed into what blocks it.
+    // A box that already overlapped it (a mob standing on lava, two mobs placed on one cell)
+    // is thrown back by up to a tile instead, possibly into stone and on out of the world:
+    // such a step leaves the box where it began.
+    bool blocked = tileBlock || touched != this;
+    if (blocked && (collision(map, size, mapHeight, mapWidth, 'w') ||
+                    collision(map, size, mapHeight, mapWidth, 's'))) {
+        coordinates->setPos(startX, startY);
+    }
+    return blocked;
 }
 
 int Entity::wanderChoice(char previous, char forward, char backward, WanderOdds odds) {
