@@ -79,7 +79,7 @@ class GameTest(unittest.TestCase):
 
             # Worlds are random; play until one starts with the camera following the player
             # (near the world's edges the camera is held and the sprite is off centre).
-            for attempt in range(8):
+            for attempt in range(12):
                 start = self.play(game, "game_start_%dx%d" % (WIDTH, HEIGHT))
                 self.assertFalse(game.cursor_visible(), "the cursor is hidden in a game")
                 if player_bars(start) == (CENTRE_X, CENTRE_Y):
