@@ -270,6 +270,19 @@ ALLEGRO_FONT* App::loadFont(const char* path, int fontSize) {
     return loaded;
 }
 
+bool App::addButton(int fontSize, ALLEGRO_COLOR border, ALLEGRO_COLOR filling,
+                    ALLEGRO_COLOR textColor, const char* text, int width, int height, int x, int y,
+                    bool middle, bool backlight, int code) {
+    // Every button gets a font of its own, which it releases once its text is drawn.
+    ALLEGRO_FONT* textFont = loadFont(fontPath, fontSize);
+    if (!textFont) {
+        return false;
+    }
+    buttons.push_back(new Button(textFont, border, filling, textColor, text, width, height, x, y,
+                                 middle, backlight, code));
+    return true;
+}
+
 void App::loadMenu() {
     clearButtons();
     clearLists();
@@ -277,7 +290,6 @@ void App::loadMenu() {
     ALLEGRO_COLOR border = al_map_rgb(185, 122, 87);
     ALLEGRO_COLOR filling = al_map_rgb(136, 0, 21);
     ALLEGRO_COLOR font = al_map_rgb(0, 0, 0);
-    const char* path = fontPath;
     int width = screenWidth / 3;
     int height = screenHeight / 10;
     int size = screenHeight / 15;
@@ -288,13 +300,10 @@ void App::loadMenu() {
     const Entry entries[] = {
         {"Play", 1}, {"Settings", 2}, {"Instruction", 3}, {"Author", 4}, {"Exit", 5}};
     for (const Entry& entry : entries) {
-        ALLEGRO_FONT* textFont = loadFont(path, size);
-        if (!textFont) {
+        if (!addButton(size, border, filling, font, entry.text, width, height, 0, 0, true, true,
+                       entry.code)) {
             return;
         }
-        Button* temp = new Button(textFont, border, filling, font, entry.text, width, height, 0, 0,
-                                  true, true, entry.code);
-        buttons.push_back(temp);
     }
     al_set_target_backbuffer(display);
     button_state = 0;
@@ -306,18 +315,13 @@ void App::loadSettings() {
     ALLEGRO_COLOR border = al_map_rgb_f(0.25, 0.2, 0.2);
     ALLEGRO_COLOR filling = al_map_rgb_f(0.25, 0.2, 0.2);
     ALLEGRO_COLOR font = al_map_rgb(0, 0, 0);
-    const char* path = fontPath;
     int width = screenWidth / 3;
     int height = screenHeight / 10;
     int size = screenHeight / 15;
-    ALLEGRO_FONT* textFont = loadFont(path, size);
-    if (!textFont) {
+    if (!addButton(size, border, filling, font, "Not available", width, height,
+                   (screenWidth - width) / 2, (screenHeight - height) / 2, false, false, 0)) {
         return;
     }
-    Button* temp =
-        new Button(textFont, border, filling, font, "Not available", width, height,
-                   (screenWidth - width) / 2, (screenHeight - height) / 2, false, false, 0);
-    buttons.push_back(temp);
     al_set_target_backbuffer(display);
     button_state = 2;
 }
@@ -328,20 +332,15 @@ void App::loadInctruction() {
     ALLEGRO_COLOR border = al_map_rgb_f(0.25, 0.2, 0.2);
     ALLEGRO_COLOR filling = al_map_rgb_f(0.25, 0.2, 0.2);
     ALLEGRO_COLOR font = al_map_rgb(0, 0, 0);
-    const char* path = fontPath;
     int width = screenWidth / 3;
     int height = screenHeight / 10;
     int size = screenHeight / 15;
     const char* const lines[] = {"W/A/S/D - Move", "Arrows - shot", "Shift - sprint",
                                  "Ctrl - sneak", "Esc - Exit"};
     for (const char* line : lines) {
-        ALLEGRO_FONT* textFont = loadFont(path, size);
-        if (!textFont) {
+        if (!addButton(size, border, filling, font, line, width, height, 0, 0, true, false, 0)) {
             return;
         }
-        Button* temp =
-            new Button(textFont, border, filling, font, line, width, height, 0, 0, true, false, 0);
-        buttons.push_back(temp);
     }
     al_set_target_backbuffer(display);
     button_state = 3;
@@ -352,7 +351,6 @@ void App::loadAuthor() {
     clearLists();
     ALLEGRO_COLOR border = al_map_rgb_f(0.25, 0.2, 0.2);
     ALLEGRO_COLOR filling = al_map_rgb_f(0.25, 0.2, 0.2);
-    const char* path = fontPath;
     int width = screenWidth;
     int height = screenHeight / 10;
     int size = screenHeight / 15;
@@ -370,14 +368,11 @@ void App::loadAuthor() {
         {"Pawel Probny jako \"Skeleton\"", (int)(size / 1.5), 0, 128, 0},
     };
     for (const Credit& credit : credits) {
-        ALLEGRO_FONT* textFont = loadFont(path, credit.fontSize);
-        if (!textFont) {
+        ALLEGRO_COLOR textColor = al_map_rgb(credit.red, credit.green, credit.blue);
+        if (!addButton(credit.fontSize, border, filling, textColor, credit.text, width, height, 0,
+                       0, true, false, 0)) {
             return;
         }
-        ALLEGRO_COLOR textColor = al_map_rgb(credit.red, credit.green, credit.blue);
-        Button* temp = new Button(textFont, border, filling, textColor, credit.text, width, height,
-                                  0, 0, true, false, 0);
-        buttons.push_back(temp);
     }
     al_set_target_backbuffer(display);
     button_state = 4;

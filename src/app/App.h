@@ -57,6 +57,11 @@ class App {
     ALLEGRO_BITMAP* loadTexture(const std::string& name);
     // Loads the font at a size; reports a failure.
     ALLEGRO_FONT* loadFont(const char* path, int fontSize);
+    // Loads a font for one button, makes the button and appends it; false when the font
+    // cannot be loaded (reported).
+    bool addButton(int fontSize, ALLEGRO_COLOR border, ALLEGRO_COLOR filling,
+                   ALLEGRO_COLOR textColor, const char* text, int width, int height, int x, int y,
+                   bool middle, bool backlight, int code);
 
     int button_state = 0;
     ALLEGRO_BITMAP* dirt = nullptr;
