@@ -124,6 +124,9 @@ bool App::Run() {
     ALLEGRO_EVENT ev;
     while (!al_key_down(&Keyboard, ALLEGRO_KEY_ESCAPE) && button_state != 5) {
         al_wait_for_event(event_queue, &ev);
+        // A frame that took longer than a tick answers every tick that came meanwhile: a slow
+        // machine gets fewer, longer frames, and the queue never grows.
+        dropWaitingTicks(event_queue);
         al_get_keyboard_state(&Keyboard);
         al_get_mouse_state(&Mouse);
         Input();
@@ -133,9 +136,24 @@ bool App::Run() {
         if (!al_key_down(&Keyboard, ALLEGRO_KEY_ESCAPE)) {
             Display();
         }
-        time = al_get_time();
     }
     return true;
+}
+
+int App::dropWaitingTicks(ALLEGRO_EVENT_QUEUE* queue) {
+    int dropped = 0;
+    ALLEGRO_EVENT next;
+    while (al_peek_next_event(queue, &next) && next.type == ALLEGRO_EVENT_TIMER) {
+        al_drop_next_event(queue);
+        dropped++;
+    }
+    return dropped;
+}
+
+double App::lap(double& time, double now) {
+    double dt = now - time;
+    time = now;
+    return dt;
 }
 
 void App::Input() {
@@ -196,8 +214,9 @@ bool App::returnsToMenu(int button_state, const ALLEGRO_KEYBOARD_STATE& keyboard
 
 void App::Display() {
     if (button_state == 1) {
+        // The step runs from the previous step to now, so drawing and flipping are part of it.
         world->displayMap(Keyboard, font, entity, character->getXPos(), character->getYPos(), hor,
-                          ver, al_get_time() - time, screenWidth, screenHeight);
+                          ver, lap(time, al_get_time()), screenWidth, screenHeight);
     } else if (!buttons.empty()) {
         int which = 0;
         int howMany = (int)buttons.size();
@@ -216,10 +235,14 @@ void App::loadGame() {
     world = new Map(size, entity, screenWidth, screenHeight, dirt, stone, water, sand, gravel, lava,
                     player, zombie, skeleton, bullet, bullet2);
     character = entity.front();
+    // The picture of the tiles is made now rather than in the game's first frame.
+    world->prepareTiles();
     al_hide_mouse_cursor(display);
     clearButtons();
     clearLists();
     button_state = 1;
+    // The game's clock starts once the world is ready: building it is no game time.
+    time = al_get_time();
 }
 
 void App::Add_button(Button* temp) {

@@ -34,6 +34,11 @@ class App {
     static bool returnsToMenu(int button_state, const ALLEGRO_KEYBOARD_STATE& keyboard,
                               std::size_t actors);
 
+    // Takes every timer tick waiting at the front of the queue; returns how many.
+    static int dropWaitingTicks(ALLEGRO_EVENT_QUEUE* queue);
+    // The game's time step: the real time from the previous step (stamped in time) to now.
+    static double lap(double& time, double now);
+
   private:
     void Input();
     void Display();
@@ -85,6 +90,7 @@ class App {
     Map* world = nullptr;
     std::list<Button*> buttons;
     std::list<Entity*> entity;
+    // The library clock when the game's previous time step was taken, or when the game began.
     double time = 0;
     double size = 0;
     double ver = 0;
