@@ -550,6 +550,18 @@ class Session:
         except subprocess.TimeoutExpired:
             return None
 
+    def back_to_menu(self, name=None, attempts=3):
+        """Leaves a game or an information screen with a short Escape and waits for the main
+        menu of this session's screen size; a press that a stalled frame missed is repeated."""
+        for attempt in range(attempts):
+            self.key_tap("Escape")
+            try:
+                return self.wait_screen(looks_like_menu(self.width, self.height), name,
+                                        timeout=3)
+            except AssertionError:
+                if attempt == attempts - 1 or not self.running():
+                    raise
+
 
 def copy_assets(destination):
     """Copies the repository's assets folder into destination (a working directory)."""

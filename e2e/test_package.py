@@ -72,15 +72,7 @@ class PackageTest(unittest.TestCase):
             self.assertTrue(game.running())
             self.assertFalse(looks_like_menu(WIDTH, HEIGHT)(after))
 
-            for attempt in range(3):
-                game.key_tap("Escape")
-                try:
-                    game.wait_screen(looks_like_menu(WIDTH, HEIGHT), "package_menu_again",
-                                     timeout=3)
-                    break
-                except AssertionError:
-                    if attempt == 2 or not game.running():
-                        raise
+            game.back_to_menu("package_menu_again")
 
             game.key_hold("Escape", 1.0)
             self.assertEqual(game.wait_exit(5), 0, game.output())
