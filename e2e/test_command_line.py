@@ -224,20 +224,27 @@ class SeedTest(unittest.TestCase):
             self.assertEqual(game.wait_exit(5), 0, game.output())
 
 
+def close_window(game, in_game, timeout):
+    """Waits for the menu, starts a game if in_game, then asks the window to close; returns
+    the game's exit status (None if it is still running after timeout seconds)."""
+    width, height = game.width, game.height
+    game.wait_screen(looks_like_menu(width, height), timeout=timeout)
+    if in_game:
+        game.click(*centre(menu_buttons(width, height)[0]))
+        game.wait_screen(lambda image: not looks_like_menu(width, height)(image),
+                         timeout=timeout)
+    game.request_close()
+    return game.wait_exit(timeout)
+
+
 class CloseRequestTest(unittest.TestCase):
     def test_close_request_ends_the_game(self):
-        width, height = WINDOW
         for name, args, in_game in [("menu, desktop window", [], False),
                                     ("game, framed window", ["--windowed", "%dx%d" % WINDOW],
-                                     True)]:
-            with self.subTest(name), Session(width, height, args=args) as game:
-                game.wait_screen(looks_like_menu(width, height), timeout=10)
-                if in_game:
-                    game.click(*centre(menu_buttons(width, height)[0]))
-                    game.wait_screen(lambda image: not looks_like_menu(width, height)(image),
-                                     timeout=10)
-                game.request_close()
-                self.assertEqual(game.wait_exit(5), 0, game.output())
+                                     True),
+                                    ("menu, full screen", ["--fullscreen"], False)]:
+            with self.subTest(name), Session(*WINDOW, args=args) as game:
+                self.assertEqual(close_window(game, in_game, 10), 0, game.output())
                 self.assertEqual(game.output(), "")
 
 
@@ -319,18 +326,11 @@ class LeakTest(unittest.TestCase):
         self.assertNotIn("ERROR: AddressSanitizer", result.stderr)
 
     def test_close_request(self):
-        width, height = WINDOW
         for in_game in [False, True]:
             with self.subTest(in_game=in_game), \
-                    Session(width, height, binary=self.binary(), start_timeout=60,
-                            env=self.env({}), args=["--windowed", "%dx%d" % WINDOW]) as game:
-                game.wait_screen(looks_like_menu(width, height), timeout=60)
-                if in_game:
-                    game.click(*centre(menu_buttons(width, height)[0]))
-                    game.wait_screen(lambda image: not looks_like_menu(width, height)(image),
-                                     timeout=60)
-                game.request_close()
-                self.assertEqual(game.wait_exit(60), 0, game.output())
+                    Session(*WINDOW, binary=self.binary(), start_timeout=60, env=self.env({}),
+                            args=["--windowed", "%dx%d" % WINDOW]) as game:
+                self.assertEqual(close_window(game, in_game, 60), 0, game.output())
                 output = game.output()
                 self.assertNotIn("ERROR: AddressSanitizer", output)
                 self.assertEqual(leaks_of_ours(output), [])
