@@ -316,6 +316,47 @@ class XServer:
         a full screenshot takes a tenth of a second or more."""
         return RegionReader(self.display)
 
+    def send_close_request(self, window):
+        """Sends window a WM_PROTOCOLS client message carrying WM_DELETE_WINDOW."""
+        import ctypes
+
+        class ClientMessage(ctypes.Structure):
+            _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                        ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                        ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                        ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+        class Event(ctypes.Union):
+            # XEvent is 24 longs long, whatever its kind.
+            _fields_ = [("client", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+        client_message = 33
+        xlib = ctypes.CDLL("libX11.so.6")
+        xlib.XOpenDisplay.restype = ctypes.c_void_p
+        xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        xlib.XInternAtom.restype = ctypes.c_ulong
+        xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                    ctypes.POINTER(Event)]
+        xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        connection = xlib.XOpenDisplay(self.display.encode())
+        if not connection:
+            raise RuntimeError("cannot open display %s" % self.display)
+        try:
+            event = Event()
+            event.client.type = client_message
+            event.client.window = window
+            event.client.message_type = xlib.XInternAtom(connection, b"WM_PROTOCOLS", 0)
+            event.client.format = 32
+            event.client.data[0] = xlib.XInternAtom(connection, b"WM_DELETE_WINDOW", 0)
+            event.client.data[1] = 0  # CurrentTime
+            if not xlib.XSendEvent(connection, window, 0, 0, ctypes.byref(event)):
+                raise RuntimeError("XSendEvent failed")
+            xlib.XSync(connection, 0)
+        finally:
+            xlib.XCloseDisplay(connection)
+
     def stop(self):
         if self.process is None:
             return
@@ -409,11 +450,18 @@ class Session:
     are); wait_window=False returns as soon as the game has started.
     """
 
-    def __init__(self, width=1920, height=1080, cwd=None, wait_window=True):
+    def __init__(self, width=1920, height=1080, cwd=None, wait_window=True, args=(), env=None,
+                 binary=None, prefix=(), start_timeout=10):
+        """args: the game's command line; env: variables to set (a value of None unsets
+        one); binary: another game binary than MIRELOCK_BIN; prefix: a command the game runs
+        under, e.g. valgrind; start_timeout: seconds to wait for the window."""
         self.width = width
         self.height = height
         self.cwd = cwd or os.getcwd()
         self.wait_window = wait_window
+        self.command = list(prefix) + [binary or game_binary()] + list(args)
+        self.extra_env = dict(env or {})
+        self.start_timeout = start_timeout
         self.server = XServer(width, height)
         self.game = None
         self.window = None
@@ -423,11 +471,17 @@ class Session:
         try:
             self.server.__enter__()
             self._output = tempfile.TemporaryFile()
-            self.game = subprocess.Popen([game_binary()], cwd=self.cwd, env=self.server.env(),
+            env = self.server.env()
+            for name, value in self.extra_env.items():
+                if value is None:
+                    env.pop(name, None)
+                else:
+                    env[name] = value
+            self.game = subprocess.Popen(self.command, cwd=self.cwd, env=env,
                                          stdin=subprocess.DEVNULL, stdout=self._output,
                                          stderr=self._output)
             if self.wait_window:
-                self.window = wait_until(self._find_window, 10)
+                self.window = wait_until(self._find_window, self.start_timeout)
                 if not self.window:
                     raise RuntimeError("no window titled %s appeared; game output: %r" %
                                        (GAME_TITLE, self.output()))
@@ -563,6 +617,11 @@ class Session:
         game."""
         return self.server.cursor_visible()
 
+    def request_close(self):
+        """Asks the game's window to close, as a window manager's close button does: a
+        WM_DELETE_WINDOW client message (no window manager needed)."""
+        self.server.send_close_request(int(self.window))
+
     def running(self):
         return self.game is not None and self.game.poll() is None
 
@@ -572,6 +631,18 @@ class Session:
             return self.game.wait(timeout)
         except subprocess.TimeoutExpired:
             return None
+
+    def back_to_menu(self, name=None, attempts=3):
+        """Leaves a game or an information screen with a short Escape and waits for the main
+        menu of this session's screen size; a press that a stalled frame missed is repeated."""
+        for attempt in range(attempts):
+            self.key_tap("Escape")
+            try:
+                return self.wait_screen(looks_like_menu(self.width, self.height), name,
+                                        timeout=3)
+            except AssertionError:
+                if attempt == attempts - 1 or not self.running():
+                    raise
 
 
 def copy_assets(destination):

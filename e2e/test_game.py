@@ -32,15 +32,6 @@ class GameTest(unittest.TestCase):
         game.click(*centre(play_button))
         return game.wait_screen(in_game, name, timeout=10)
 
-    def back_to_menu(self, game, name):
-        for attempt in range(3):
-            game.key_tap("Escape")
-            try:
-                return game.wait_screen(looks_like_menu(WIDTH, HEIGHT), name, timeout=3)
-            except AssertionError:
-                if attempt == 2 or not game.running():
-                    raise
-
     def test_a_game_from_the_menu_and_back(self):
         with Session(WIDTH, HEIGHT) as game:
             game.wait_screen(looks_like_menu(WIDTH, HEIGHT), "game_menu_before")
@@ -53,7 +44,7 @@ class GameTest(unittest.TestCase):
                 self.assertFalse(game.cursor_visible(), "the cursor is hidden in a game")
                 if player_bars(start) == (CENTRE_X, CENTRE_Y):
                     break
-                self.back_to_menu(game, "game_menu_again")
+                game.back_to_menu("game_menu_again")
             self.assertEqual(player_bars(start), (CENTRE_X, CENTRE_Y))
 
             # The kill counter "0/50", black, with its top-left corner at (20, 20).
@@ -77,7 +68,7 @@ class GameTest(unittest.TestCase):
             self.assertIsNotNone(moved, "no walking key moved the world")
             self.assertEqual(player_bars(after), (CENTRE_X, CENTRE_Y))
 
-            self.back_to_menu(game, "game_back_to_menu")
+            game.back_to_menu("game_back_to_menu")
             self.assertTrue(game.cursor_visible(), "the menu shows the cursor again")
 
             # Play builds a new world: the tiles around the player differ somewhere. Two worlds
@@ -91,7 +82,7 @@ class GameTest(unittest.TestCase):
                 if any(after[cell] != kind for cell, kind in before.items() if cell in after):
                     break
                 before = after
-                self.back_to_menu(game, "game_menu_again")
+                game.back_to_menu("game_menu_again")
             else:
                 self.fail("four Plays in a row showed the same tiles around the player")
 

@@ -30,16 +30,6 @@ def drain_rate(points):
 
 
 class GameSpeedTest(unittest.TestCase):
-    def back_to_menu(self, game, width, height):
-        # A tap can fall between two polls on a slow frame: tap again until the menu shows.
-        for attempt in range(3):
-            game.key_tap("Escape")
-            try:
-                return game.wait_screen(looks_like_menu(width, height), timeout=3)
-            except AssertionError:
-                if attempt == 2 or not game.running():
-                    raise
-
     def measure(self, width, height):
         """Game seconds per real second, from the stamina bar while left Shift is held."""
         with Session(width, height) as game:
@@ -72,7 +62,7 @@ class GameSpeedTest(unittest.TestCase):
                 # was hidden for long (covered by mobs, or the player fell): another world.
                 if len(transitions) >= 15:
                     break
-                self.back_to_menu(game, width, height)
+                game.back_to_menu()
             self.assertGreaterEqual(len(transitions), 15,
                                     "the stamina bar was hidden in every try: %r" % transitions)
             game.key_hold("Escape", 1.0)

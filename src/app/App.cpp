@@ -92,6 +92,9 @@ bool App::Run() {
         return false;
     }
     al_set_window_title(display, "Mirelock");
+    // Layout follows the window the system gave, which may differ from the one asked for.
+    screenWidth = al_get_display_width(display);
+    screenHeight = al_get_display_height(display);
 
     // The load order; start-up stops at the first file that fails.
     struct TextureFile {
@@ -113,17 +116,26 @@ bool App::Run() {
     if (failed) {
         return false;
     }
-    font = loadFont(fontPath, 30);
+    font = loadFont((dataDir + fontPath).c_str(), 30);
     if (!font) {
         return false;
     }
     time = al_get_time();
     al_register_event_source(event_queue, al_get_timer_event_source(timer));
+    // The window's close request (its close button, Alt+F4) leaves like the Exit button.
+    al_register_event_source(event_queue, al_get_display_event_source(display));
     al_start_timer(timer);
 
     ALLEGRO_EVENT ev;
     while (!al_key_down(&Keyboard, ALLEGRO_KEY_ESCAPE) && button_state != 5) {
         al_wait_for_event(event_queue, &ev);
+        if (ev.type == ALLEGRO_EVENT_DISPLAY_CLOSE) {
+            button_state = 5;
+            continue;
+        }
+        if (ev.type != ALLEGRO_EVENT_TIMER) {
+            continue; // only a tick makes a frame
+        }
         // A frame that took longer than a tick answers every tick that came meanwhile: a slow
         // machine gets fewer, longer frames, and the queue never grows.
         dropWaitingTicks(event_queue);
@@ -232,6 +244,9 @@ void App::loadGame() {
     size = 64.0;
     ver = screenHeight / size;
     hor = screenWidth / size;
+    if (seeded) {
+        srand(worldSeed);
+    }
     world = new Map(size, entity, screenWidth, screenHeight, dirt, stone, water, sand, gravel, lava,
                     player, zombie, skeleton, bullet, bullet2);
     character = entity.front();
@@ -243,6 +258,15 @@ void App::loadGame() {
     button_state = 1;
     // The game's clock starts once the world is ready: building it is no game time.
     time = al_get_time();
+}
+
+void App::setDataDir(const std::string& sDataDir) {
+    dataDir = sDataDir;
+}
+
+void App::setWorldSeed(unsigned int seed) {
+    seeded = true;
+    worldSeed = seed;
 }
 
 void App::Add_button(Button* temp) {
@@ -277,7 +301,7 @@ void App::fail(const std::string& what) {
 }
 
 ALLEGRO_BITMAP* App::loadTexture(const std::string& name) {
-    std::string path = std::string(texturePath) + name;
+    std::string path = dataDir + texturePath + name;
     ALLEGRO_BITMAP* texture = al_load_bitmap(path.c_str());
     if (!texture) {
         fail("cannot load texture \"" + path + "\"");
@@ -297,7 +321,7 @@ bool App::addButton(int fontSize, ALLEGRO_COLOR border, ALLEGRO_COLOR filling,
                     ALLEGRO_COLOR textColor, const char* text, int width, int height, int x, int y,
                     bool middle, bool backlight, int code) {
     // Every button gets a font of its own, which it releases once its text is drawn.
-    ALLEGRO_FONT* textFont = loadFont(fontPath, fontSize);
+    ALLEGRO_FONT* textFont = loadFont((dataDir + fontPath).c_str(), fontSize);
     if (!textFont) {
         return false;
     }
