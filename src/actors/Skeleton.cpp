@@ -62,5 +62,6 @@ void Skeleton::shot(Entity* character, double size) {
 
     bullets.push_back(new Bullet(bulletTexture, width / 3, length / 3, xStart, yStart,
                                  actualStrength, xVelocity, yVelocity, actualRange));
+    shotsFired++;
     rest = 0;
 }

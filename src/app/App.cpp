@@ -10,6 +10,7 @@
 namespace {
 const char* const texturePath = "assets/textures/";
 const char* const fontPath = "assets/fonts/ALGER.TTF";
+const char* const soundPath = "assets/sounds/";
 } // namespace
 
 App::App(int sWidth, int sHeight, int sFullscreen)
@@ -117,6 +118,9 @@ bool App::Run() {
     if (!font) {
         return false;
     }
+    if (!loadSounds()) {
+        return false;
+    }
     time = al_get_time();
     al_register_event_source(event_queue, al_get_timer_event_source(timer));
     al_start_timer(timer);
@@ -167,7 +171,11 @@ void App::Input() {
         if (!button->on_click(Mouse)) {
             continue;
         }
-        switch (button->getButtonState()) {
+        const int code = button->getButtonState();
+        if (code >= 1 && code <= 5) {
+            sound.play(Sound::MenuClick);
+        }
+        switch (code) {
         case 1:
             loadGame();
             return;
@@ -198,6 +206,7 @@ void App::Display() {
     if (button_state == 1) {
         world->displayMap(Keyboard, font, entity, character->getXPos(), character->getYPos(), hor,
                           ver, al_get_time() - time, screenWidth, screenHeight);
+        sound.play(world->getEvents());
     } else if (!buttons.empty()) {
         int which = 0;
         int howMany = (int)buttons.size();
@@ -376,4 +385,23 @@ void App::loadAuthor() {
     }
     al_set_target_backbuffer(display);
     button_state = 4;
+}
+
+void App::setMuted(bool sMuted) {
+    muted = sMuted;
+}
+
+bool App::loadSounds() {
+    if (muted) {
+        return true;
+    }
+    std::string failedPath;
+    if (!sound.load(soundPath, failedPath)) {
+        fail("cannot load sound \"" + failedPath + "\"");
+        return false;
+    }
+    if (!sound.isOpen()) {
+        fprintf(stderr, "mirelock: no sound device found, running without sound\n");
+    }
+    return true;
 }

@@ -9,6 +9,7 @@
 #include "Button.h"
 #include "Entity.h"
 #include "Map.h"
+#include "Sound.h"
 
 const float FPS = 60;
 
@@ -34,6 +35,9 @@ class App {
     static bool returnsToMenu(int button_state, const ALLEGRO_KEYBOARD_STATE& keyboard,
                               std::size_t actors);
 
+    // A muted game leaves sound alone: it neither opens a sound device nor loads the effects.
+    void setMuted(bool sMuted);
+
   private:
     void Input();
     void Display();
@@ -57,6 +61,9 @@ class App {
     ALLEGRO_BITMAP* loadTexture(const std::string& name);
     // Loads the font at a size; reports a failure.
     ALLEGRO_FONT* loadFont(const char* path, int fontSize);
+    // Unless muted: opens the sound device and loads the effects (a broken file is reported);
+    // without a device the game runs silent, after saying so in one line.
+    bool loadSounds();
     // Loads a font for one button, makes the button and appends it; false when the font
     // cannot be loaded (reported).
     bool addButton(int fontSize, ALLEGRO_COLOR border, ALLEGRO_COLOR filling,
@@ -97,4 +104,7 @@ class App {
     bool failed = false;
     // The add-ons were started by Run, so teardown shuts them down.
     bool addonsStarted = false;
+
+    Sound sound;
+    bool muted = false;
 };
