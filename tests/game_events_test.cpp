@@ -16,29 +16,16 @@
 #include "Skeleton.h"
 #include "TestSupport.h"
 #include "Zombie.h"
+#include "actors_support.h"
 
 namespace {
 
-const int kScreenWidth = 1920;
-const int kScreenHeight = 1080;
-const double kSize = 64;
 const int kBox = 32;
-// A frame length whose multiples are exact in binary.
-const double kExactDt = 1.0 / 64;
 
 // A killing blow: a bullet stronger than any actor's health.
 void strikeDown(Entity* actor) {
     Bullet blow(nullptr, 1, 1, 0, 0, 1000, 0, 0, 10);
     actor->getDamage(&blow);
-}
-
-ALLEGRO_BITMAP* solid(int r, int g, int b) {
-    ALLEGRO_BITMAP* bitmap = al_create_bitmap(2, 2);
-    ALLEGRO_BITMAP* previous = al_get_target_bitmap();
-    al_set_target_bitmap(bitmap);
-    al_clear_to_color(al_map_rgb(r, g, b));
-    al_set_target_bitmap(previous);
-    return bitmap;
 }
 
 // A generated world whose actors are the test's own, set where each case needs them. The
@@ -48,12 +35,12 @@ class GameEventsTest : public testing::Test {
     // Texture order of the world's constructor: dirt, stone, water, sand, gravel, lava,
     // player, zombie, skeleton, bullet, bullet2.
     enum {
-        Dirt,
-        Stone,
-        Water,
-        Sand,
-        Gravel,
-        Lava,
+        DirtTexture,
+        StoneTexture,
+        WaterTexture,
+        SandTexture,
+        GravelTexture,
+        LavaTexture,
         PlayerTexture,
         ZombieTexture,
         SkeletonTexture,
@@ -67,7 +54,7 @@ class GameEventsTest : public testing::Test {
                                     {100, 100, 90},  {160, 40, 0},  {200, 0, 200}, {0, 120, 0},
                                     {180, 180, 150}, {220, 220, 0}, {220, 0, 220}};
         for (int i = 0; i < 11; i++) {
-            textures[i] = solid(colours[i][0], colours[i][1], colours[i][2]);
+            textures[i] = TestTextures::solid(colours[i][0], colours[i][1], colours[i][2]);
         }
         screen = al_create_bitmap(64, 64);
         font = al_create_builtin_font();
@@ -88,9 +75,9 @@ class GameEventsTest : public testing::Test {
     void build(unsigned seed) {
         srand(seed);
         world =
-            new Map(kSize, worldActors, kScreenWidth, kScreenHeight, textures[Dirt],
-                    textures[Stone], textures[Water], textures[Sand], textures[Gravel],
-                    textures[Lava], textures[PlayerTexture], textures[ZombieTexture],
+            new Map(kSize, worldActors, kWindowWidth, kWindowHeight, textures[DirtTexture],
+                    textures[StoneTexture], textures[WaterTexture], textures[SandTexture], textures[GravelTexture],
+                    textures[LavaTexture], textures[PlayerTexture], textures[ZombieTexture],
                     textures[SkeletonTexture], textures[BulletTexture], textures[Bullet2Texture]);
     }
 
@@ -99,7 +86,7 @@ class GameEventsTest : public testing::Test {
             return false;
         }
         const Block* tile = world->tileAt(column, row);
-        return tile->canWalk() && tile->getTexture() != textures[Lava];
+        return tile->canWalk() && tile->getTexture() != textures[LavaTexture];
     }
 
     // The top-left cell (column, row) of a columns x rows block of open ground, searched
@@ -135,17 +122,17 @@ class GameEventsTest : public testing::Test {
 
     Player* addPlayer(int column, int row) {
         return adopt(new Player(textures[PlayerTexture], textures[BulletTexture], 100, 3, 5, 10, 6,
-                                10, 10, 20, xIn(column), yIn(row), kBox, kBox, kScreenWidth,
-                                kScreenHeight));
+                                10, 10, 20, xIn(column), yIn(row), kBox, kBox, kWindowWidth,
+                                kWindowHeight));
     }
     Zombie* addZombie(int column, int row) {
         return adopt(new Zombie(textures[ZombieTexture], nullptr, 20, 3.5, 5, 5, 5, 5, xIn(column),
-                                yIn(row), kBox, kBox, kScreenWidth, kScreenHeight));
+                                yIn(row), kBox, kBox, kWindowWidth, kWindowHeight));
     }
     Skeleton* addSkeleton(int column, int row) {
         return adopt(new Skeleton(textures[SkeletonTexture], textures[Bullet2Texture], 15, 2.5, 2.5,
-                                  10, 5, 10, xIn(column), yIn(row), kBox, kBox, kScreenWidth,
-                                  kScreenHeight));
+                                  10, 5, 10, xIn(column), yIn(row), kBox, kBox, kWindowWidth,
+                                  kWindowHeight));
     }
     template <typename Actor> Actor* adopt(Actor* actor) {
         mine.push_back(actor);
@@ -161,8 +148,8 @@ class GameEventsTest : public testing::Test {
             xView = entity.front()->getXPos();
             yView = entity.front()->getYPos();
         }
-        world->displayMap(keys, font, entity, xView, yView, kScreenWidth / kSize,
-                          kScreenHeight / kSize, dt, kScreenWidth, kScreenHeight);
+        world->displayMap(keys, font, entity, xView, yView, kWindowWidth / kSize,
+                          kWindowHeight / kSize, dt, kWindowWidth, kWindowHeight);
         return world->getEvents();
     }
 
@@ -312,7 +299,7 @@ TEST_F(GameEventsTest, LavaHissesWhenThePlayerStepsOntoItAndEverySecondWhileOnIt
         build(seed);
         for (int c = 2; c < 48 && lavaColumn < 0; c++) {
             for (int r = 2; r < 48 && lavaColumn < 0; r++) {
-                if (world->tileAt(c, r)->getTexture() == textures[Lava] && isGround(c - 1, r) &&
+                if (world->tileAt(c, r)->getTexture() == textures[LavaTexture] && isGround(c - 1, r) &&
                     isGround(c - 2, r)) {
                     lavaColumn = c;
                     lavaRow = r;
@@ -325,7 +312,7 @@ TEST_F(GameEventsTest, LavaHissesWhenThePlayerStepsOntoItAndEverySecondWhileOnIt
     Block*** grid = world->getGrid();
     auto onLava = [&] {
         const Block* tile = player->tileUnderCentre(grid, kSize, 50, 50);
-        return tile != nullptr && tile->getTexture() == textures[Lava];
+        return tile != nullptr && tile->getTexture() == textures[LavaTexture];
     };
 
     // Walking right: no hiss on the ground, one in the frame the player steps onto lava.
@@ -352,7 +339,7 @@ TEST_F(GameEventsTest, MobsAreHeardOnTheScreenAndUpToTwoTilesBeyondIt) {
     // The camera on (25.25, 24.75) of a 1920 x 1080 screen shows x from 10.5 to 40.5 and
     // y from 16.0625 to 32.9375 (top-left corners of the boxes on the screen's edges).
     const Map::Camera camera =
-        world->placeCamera(25.25, 24.75, 30, 16.875, kScreenWidth, kScreenHeight);
+        world->placeCamera(25.25, 24.75, 30, 16.875, kWindowWidth, kWindowHeight);
     struct Case {
         double x, y;
         bool heard;
@@ -363,7 +350,7 @@ TEST_F(GameEventsTest, MobsAreHeardOnTheScreenAndUpToTwoTilesBeyondIt) {
         {25, 13.9, false}, {8.6, 34.8, true}, {5, 45, false},    {45, 5, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(world->nearScreen(c.x, c.y, camera, kScreenWidth, kScreenHeight), c.heard)
+        EXPECT_EQ(world->nearScreen(c.x, c.y, camera, kWindowWidth, kWindowHeight), c.heard)
             << c.x << ", " << c.y;
     }
 }
