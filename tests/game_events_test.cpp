@@ -74,11 +74,11 @@ class GameEventsTest : public testing::Test {
 
     void build(unsigned seed) {
         srand(seed);
-        world =
-            new Map(kSize, worldActors, kWindowWidth, kWindowHeight, textures[DirtTexture],
-                    textures[StoneTexture], textures[WaterTexture], textures[SandTexture], textures[GravelTexture],
-                    textures[LavaTexture], textures[PlayerTexture], textures[ZombieTexture],
-                    textures[SkeletonTexture], textures[BulletTexture], textures[Bullet2Texture]);
+        world = new Map(kSize, worldActors, kWindowWidth, kWindowHeight, textures[DirtTexture],
+                        textures[StoneTexture], textures[WaterTexture], textures[SandTexture],
+                        textures[GravelTexture], textures[LavaTexture], textures[PlayerTexture],
+                        textures[ZombieTexture], textures[SkeletonTexture], textures[BulletTexture],
+                        textures[Bullet2Texture]);
     }
 
     bool isGround(int column, int row) const {
@@ -299,8 +299,8 @@ TEST_F(GameEventsTest, LavaHissesWhenThePlayerStepsOntoItAndEverySecondWhileOnIt
         build(seed);
         for (int c = 2; c < 48 && lavaColumn < 0; c++) {
             for (int r = 2; r < 48 && lavaColumn < 0; r++) {
-                if (world->tileAt(c, r)->getTexture() == textures[LavaTexture] && isGround(c - 1, r) &&
-                    isGround(c - 2, r)) {
+                if (world->tileAt(c, r)->getTexture() == textures[LavaTexture] &&
+                    isGround(c - 1, r) && isGround(c - 2, r)) {
                     lavaColumn = c;
                     lavaRow = r;
                 }
