@@ -5,7 +5,6 @@ frame, until a short Escape returns to the menu."""
 import time
 import unittest
 
-import harness
 from harness import Session, centre, looks_like_menu, menu_buttons
 from test_game import HEIGHT, SPRITE, WIDTH, in_game
 
