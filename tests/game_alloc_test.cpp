@@ -73,7 +73,7 @@ TEST(GameFrameMemory, AFrameWithoutShotsAllocatesNothing) {
 
 // Once the player has fallen, every frame also draws the line saying the game is lost; that
 // costs no allocation either. The mobs then follow the mob that leads the list, and a
-// skeleton close to it (or leading it) fires, which allocates its bullet: such worlds are
+// skeleton that takes it for the player fires, which allocates its bullet: such worlds are
 // left out, and worlds are built until three quiet ones have been measured.
 TEST(GameFrameMemory, AFrameOfALostGameAllocatesNothing) {
     ensureAllegro();
