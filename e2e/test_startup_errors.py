@@ -19,6 +19,10 @@ def cannot_load_texture(name):
 CANNOT_LOAD_FONT = 'mirelock: cannot load font "assets/fonts/ALGER.TTF"\n'
 
 
+def cannot_load_sound(name):
+    return 'mirelock: cannot load sound "assets/sounds/%s"\n' % name
+
+
 def remove(path):
     os.remove(path)
 
@@ -44,6 +48,9 @@ CASES = [
     ("textures/zombie.png", make_empty, cannot_load_texture("zombie.png")),
     ("fonts/ALGER.TTF", remove, CANNOT_LOAD_FONT),
     ("fonts/ALGER.TTF", garble, CANNOT_LOAD_FONT),
+    ("sounds/player_shot.wav", remove, cannot_load_sound("player_shot.wav")),
+    ("sounds/lava_hiss.wav", garble, cannot_load_sound("lava_hiss.wav")),
+    ("sounds/skeleton_death.wav", make_empty, cannot_load_sound("skeleton_death.wav")),
 ]
 
 

@@ -70,3 +70,61 @@ TEST(GameFrameMemory, AFrameWithoutShotsAllocatesNothing) {
         al_destroy_bitmap(texture);
     }
 }
+
+// Once the player has fallen, every frame also draws the line saying the game is lost; that
+// costs no allocation either. The mobs then follow the mob that leads the list, and a
+// skeleton that takes it for the player fires, which allocates its bullet: such worlds are
+// left out, and worlds are built until three quiet ones have been measured.
+TEST(GameFrameMemory, AFrameOfALostGameAllocatesNothing) {
+    ensureAllegro();
+    ALLEGRO_BITMAP* textures[11];
+    for (ALLEGRO_BITMAP*& texture : textures) {
+        texture = al_create_bitmap(1, 1);
+    }
+    ALLEGRO_BITMAP* screen = al_create_bitmap(64, 64);
+    ALLEGRO_FONT* font = al_create_builtin_font();
+    al_set_target_bitmap(screen);
+
+    int quietWorlds = 0;
+    for (unsigned seed = 1; seed <= 100 && quietWorlds < 3; seed++) {
+        srand(seed);
+        std::list<Entity*> entity;
+        Map world(64, entity, 1920, 1080, textures[0], textures[1], textures[2], textures[3],
+                  textures[4], textures[5], textures[6], textures[7], textures[8], textures[9],
+                  textures[10]);
+        Entity* player = entity.front();
+        auto frame = [&] {
+            world.displayMap(ALLEGRO_KEYBOARD_STATE{}, font, entity, player->getXPos(),
+                             player->getYPos(), 30, 16.875, 1.0 / 60, 1920, 1080);
+        };
+        frame();
+        Bullet blow(nullptr, 1, 1, 0, 0, 1000, 0, 0, 10);
+        player->getDamage(&blow);
+        frame(); // the player leaves the list
+        ASSERT_TRUE(world.playerFell(entity));
+
+        auto shotsFired = [&] {
+            int shots = 0;
+            for (const Entity* actor : entity) {
+                shots += actor->getShotsFired();
+            }
+            return shots;
+        };
+        const int shotsBefore = shotsFired();
+        const long before = allocations;
+        frame();
+        frame();
+        const long allocated = allocations - before;
+        if (shotsFired() == shotsBefore) {
+            quietWorlds++;
+            EXPECT_EQ(allocated, 0) << "seed " << seed;
+        }
+    }
+    EXPECT_EQ(quietWorlds, 3);
+
+    al_destroy_font(font);
+    al_destroy_bitmap(screen);
+    for (ALLEGRO_BITMAP* texture : textures) {
+        al_destroy_bitmap(texture);
+    }
+}

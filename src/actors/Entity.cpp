@@ -77,6 +77,7 @@ void Entity::launch(double xStart, double yStart, double xVelocity, double yVelo
     }
     bullets.push_back(new Bullet(bulletTexture, width / 3, length / 3, xStart, yStart,
                                  actualStrength, xVelocity, yVelocity, actualRange));
+    shotsFired++;
     rest = 0;
 }
 
@@ -200,10 +201,14 @@ bool Entity::collision(Block*** map, double scale, int mapHeight, int mapWidth, 
     return second == nullptr || !second->canWalk();
 }
 
-void Entity::stepOnTile(Block*** map, double size, int mapHeight, int mapWidth) {
+Block* Entity::tileUnderCentre(Block*** map, double size, int mapHeight, int mapWidth) const {
     double column = std::floor(getXPos() + width / size / 2);
     double row = std::floor(mapHeight - getYPos() + length / size / 2);
-    Block* tile = tileAt(map, column, row, mapWidth, mapHeight);
+    return tileAt(map, column, row, mapWidth, mapHeight);
+}
+
+void Entity::stepOnTile(Block*** map, double size, int mapHeight, int mapWidth) {
+    Block* tile = tileUnderCentre(map, size, mapHeight, mapWidth);
     if (tile != nullptr) {
         tile->on_step(actualSpeed, actualHealtPoints);
     }

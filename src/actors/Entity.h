@@ -37,6 +37,10 @@ class Entity {
     double getYPos() const { return coordinates->getYPos(); }
     double getHealth() const { return actualHealtPoints; }
     const std::list<Bullet*>& getBullets() const { return bullets; }
+    // How many bullets this actor has fired since it was made.
+    int getShotsFired() const { return shotsFired; }
+    // The tile under the centre of the box (null outside the grid): the one that acts on it.
+    Block* tileUnderCentre(Block*** map, double size, int mapHeight, int mapWidth) const;
 
   protected:
     Entity* collisionWithEntity(const std::list<Entity*>& entity, Block*** map, double size,
@@ -97,6 +101,7 @@ class Entity {
     double length;
     int mapWidth;
     int mapHeight;
+    int shotsFired = 0;
 
   private:
     // The longest stretch walked between two blocking tests, so a long frame cannot skip a wall.

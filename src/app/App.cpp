@@ -10,6 +10,7 @@
 namespace {
 const char* const texturePath = "assets/textures/";
 const char* const fontPath = "assets/fonts/ALGER.TTF";
+const char* const soundPath = "assets/sounds/";
 } // namespace
 
 App::App(int sWidth, int sHeight, int sFullscreen)
@@ -120,6 +121,9 @@ bool App::Run() {
     if (!font) {
         return false;
     }
+    if (!loadSounds()) {
+        return false;
+    }
     time = al_get_time();
     al_register_event_source(event_queue, al_get_timer_event_source(timer));
     // The window's close request (its close button, Alt+F4) leaves like the Exit button.
@@ -197,7 +201,11 @@ void App::Input() {
         if (!button->on_click(Mouse)) {
             continue;
         }
-        switch (button->getButtonState()) {
+        const int code = button->getButtonState();
+        if (code >= 1 && code <= 5) {
+            sound.play(Sound::MenuClick);
+        }
+        switch (code) {
         case 1:
             loadGame();
             return;
@@ -229,6 +237,7 @@ void App::Display() {
         // The step runs from the previous step to now, so drawing and flipping are part of it.
         world->displayMap(Keyboard, font, entity, character->getXPos(), character->getYPos(), hor,
                           ver, lap(time, al_get_time()), screenWidth, screenHeight);
+        sound.play(world->getEvents());
     } else if (!buttons.empty()) {
         int which = 0;
         int howMany = (int)buttons.size();
@@ -423,4 +432,23 @@ void App::loadAuthor() {
     }
     al_set_target_backbuffer(display);
     button_state = 4;
+}
+
+void App::setMuted(bool sMuted) {
+    muted = sMuted;
+}
+
+bool App::loadSounds() {
+    if (muted) {
+        return true;
+    }
+    std::string failedPath;
+    if (!sound.load(dataDir + soundPath, failedPath)) {
+        fail("cannot load sound \"" + failedPath + "\"");
+        return false;
+    }
+    if (!sound.isOpen()) {
+        fprintf(stderr, "mirelock: no sound device found, running without sound\n");
+    }
+    return true;
 }

@@ -9,6 +9,7 @@
 #include "Button.h"
 #include "Entity.h"
 #include "Map.h"
+#include "Sound.h"
 
 const float FPS = 60;
 
@@ -45,6 +46,8 @@ class App {
     static int dropWaitingTicks(ALLEGRO_EVENT_QUEUE* queue);
     // The game's time step: the real time from the previous step (stamped in time) to now.
     static double lap(double& time, double now);
+    // A muted game leaves sound alone: it neither opens a sound device nor loads the effects.
+    void setMuted(bool sMuted);
 
   private:
     void Input();
@@ -69,6 +72,9 @@ class App {
     ALLEGRO_BITMAP* loadTexture(const std::string& name);
     // Loads the font at a size; reports a failure.
     ALLEGRO_FONT* loadFont(const char* path, int fontSize);
+    // Unless muted: opens the sound device and loads the effects (a broken file is reported);
+    // without a device the game runs silent, after saying so in one line.
+    bool loadSounds();
     // Loads a font for one button, makes the button and appends it; false when the font
     // cannot be loaded (reported).
     bool addButton(int fontSize, ALLEGRO_COLOR border, ALLEGRO_COLOR filling,
@@ -114,4 +120,7 @@ class App {
     bool failed = false;
     // The add-ons were started by Run, so teardown shuts them down.
     bool addonsStarted = false;
+
+    Sound sound;
+    bool muted = false;
 };

@@ -74,6 +74,7 @@ int main(int argc, char** argv) {
     }
     App* app = new App(width, height, options.mode());
     app->setDataDir(data.prefix());
+    app->setMuted(options.muted());
     if (options.seeded()) {
         app->setWorldSeed(options.seed());
     }

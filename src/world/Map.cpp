@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+
+#include <allegro5/allegro_primitives.h>
 
 #include "Dirt.h"
 #include "Gravel.h"
@@ -443,12 +446,16 @@ void Map::drawActor(Entity* ent, const Camera& camera, double vertical) {
 
 bool Map::actorTurn(Entity* ent, std::list<Entity*>& entity, ALLEGRO_KEYBOARD_STATE& Keyboard,
                     const Camera& camera, double dt, double vertical) {
+    const int shotsBefore = ent->getShotsFired();
     ent->move(Keyboard, lava, entity, map, dt, size, height_size, width_size);
+    noteShots(ent, shotsBefore, camera);
+    noteFooting(ent, dt);
     drawActor(ent, camera, vertical);
     for (Entity* ent2 : entity) {
         if (ent2 != ent && !ent2->getBullets().empty()) {
             if (Bullet* temp = ent->hited(ent2->getBullets(), size)) {
                 ent->getDamage(temp);
+                noteHit(ent, camera);
             }
         }
         if (ent->getHealth() <= 0) {
@@ -456,6 +463,7 @@ bool Map::actorTurn(Entity* ent, std::list<Entity*>& entity, ALLEGRO_KEYBOARD_ST
             if (ent != hero) {
                 killed++;
             }
+            noteDeath(ent, camera);
             entity.remove(ent);
             return true;
         }
@@ -468,11 +476,17 @@ void Map::displayMap(ALLEGRO_KEYBOARD_STATE Keyboard, ALLEGRO_FONT* font,
                      double horizontal, double vertical, double dt, double sWidth, double sHeight) {
     const Camera camera =
         placeCamera(xPlayerPos, yPlayerPos, horizontal, vertical, sWidth, sHeight);
+    events = FrameEvents{};
+    viewWidth = sWidth;
+    viewHeight = sHeight;
     al_clear_to_color(al_map_rgb(0, 0, 0));
     drawTiles(visibleTiles(xPlayerPos, yPlayerPos, horizontal, vertical), camera);
     al_draw_textf(font, al_map_rgb(0, 0, 0), 20, 20, 0, "%d/%d", killed, all);
 
     actorPass(Keyboard, entity, camera, dt, vertical);
+    if (playerFell(entity)) {
+        drawLostMessage(font, sWidth, sHeight);
+    }
 }
 
 void Map::actorPass(ALLEGRO_KEYBOARD_STATE& Keyboard, std::list<Entity*>& entity,
@@ -488,4 +502,96 @@ void Map::actorPass(ALLEGRO_KEYBOARD_STATE& Keyboard, std::list<Entity*>& entity
             return;
         }
     }
+}
+
+// ---- what the player hears and sees of the frame ----
+
+bool Map::nearScreen(double x, double y, const Camera& camera, double sWidth,
+                     double sHeight) const {
+    const double margin = 2 * size;
+    const double left = x * size + camera.xMove;
+    const double top = (height_size - y) * size + camera.yMove;
+    return left >= -margin && left <= sWidth + margin && top >= -margin && top <= sHeight + margin;
+}
+
+// The player is always heard; a mob only on or near the screen.
+bool Map::heard(const Entity* ent, const Camera& camera) const {
+    return dynamic_cast<const Player*>(ent) != nullptr ||
+           nearScreen(ent->getXPos(), ent->getYPos(), camera, viewWidth, viewHeight);
+}
+
+void Map::noteShots(const Entity* ent, int shotsBefore, const Camera& camera) {
+    const int fired = ent->getShotsFired() - shotsBefore;
+    if (fired <= 0 || !heard(ent, camera)) {
+        return;
+    }
+    if (dynamic_cast<const Player*>(ent)) {
+        events.playerShots += fired;
+    } else if (dynamic_cast<const Skeleton*>(ent)) {
+        events.skeletonShots += fired;
+    }
+}
+
+void Map::noteHit(const Entity* ent, const Camera& camera) {
+    if (dynamic_cast<const Player*>(ent)) {
+        events.playerHits++;
+    } else if (heard(ent, camera)) {
+        events.mobHits++;
+    }
+}
+
+void Map::noteDeath(const Entity* ent, const Camera& camera) {
+    if (dynamic_cast<const Player*>(ent)) {
+        events.playerDeaths++;
+    } else if (!heard(ent, camera)) {
+        return;
+    } else if (dynamic_cast<const Zombie*>(ent)) {
+        events.zombieDeaths++;
+    } else if (dynamic_cast<const Skeleton*>(ent)) {
+        events.skeletonDeaths++;
+    }
+}
+
+// A hiss when the player steps onto lava, and again every lavaHissEvery seconds it stays.
+void Map::noteFooting(const Entity* ent, double dt) {
+    if (!dynamic_cast<const Player*>(ent)) {
+        return;
+    }
+    const Block* tile = ent->tileUnderCentre(map, size, height_size, width_size);
+    const bool onLava = tile != nullptr && tile->getTexture() == lava;
+    if (onLava && !playerOnLava) {
+        events.lavaHisses++;
+        lavaClock = 0;
+    } else if (onLava) {
+        lavaClock += dt;
+        if (lavaClock >= lavaHissEvery) {
+            events.lavaHisses++;
+            lavaClock = 0;
+        }
+    }
+    playerOnLava = onLava;
+}
+
+bool Map::playerFell(const std::list<Entity*>& entity) const {
+    return hero != nullptr && std::find(entity.begin(), entity.end(), hero) == entity.end();
+}
+
+void Map::formatLostMessage(char* buffer, std::size_t bufferSize, int killed, int all) {
+    // UTF-8, with an em dash after "fell".
+    std::snprintf(buffer, bufferSize, "You fell \u2014 %d/%d defeated. Press Escape", killed, all);
+}
+
+void Map::drawLostMessage(ALLEGRO_FONT* font, double sWidth, double sHeight) const {
+    char message[96];
+    formatLostMessage(message, sizeof message, killed, all);
+    const float textWidth = (float)al_get_text_width(font, message);
+    const float textHeight = (float)al_get_font_line_height(font);
+    const float x = (float)(sWidth / 2);
+    const float top = (float)(sHeight / 2) - textHeight / 2;
+    const float padding = textHeight / 2;
+    // A dark band keeps the words readable over any ground.
+    al_draw_filled_rounded_rectangle(x - textWidth / 2 - padding, top - padding,
+                                     x + textWidth / 2 + padding, top + textHeight + padding, 8, 8,
+                                     al_map_rgba(0, 0, 0, 170));
+    al_draw_text(font, al_map_rgb(255, 255, 255), x, top, ALLEGRO_ALIGN_CENTRE, message);
 }

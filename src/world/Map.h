@@ -8,6 +8,7 @@
 
 #include "Block.h"
 #include "Entity.h"
+#include "FrameEvents.h"
 
 // The world of one game: owns the 50x50 tile grid (map[column][row], row 0 at the top),
 // generates it at construction, places the player and the mobs into the application's actor
@@ -70,6 +71,20 @@ class Map {
     // A mob may stand on the cell (x, y) only outside the player's row and column bands.
     static bool outsidePlayerBands(double x, double y, double sX, double sY);
 
+    // ---- what the player hears and sees of the frame ----
+    // This frame's events, for the application to play once the frame is drawn.
+    const FrameEvents& getEvents() const { return events; }
+    // A mob at (x, y) is heard when it stands on the screen or within two tiles of its edge.
+    bool nearScreen(double x, double y, const Camera& camera, double sWidth, double sHeight) const;
+    // Once the player's actor has left the list, a game is lost: a line saying so, with the
+    // kill counter, is drawn centred over it every frame.
+    bool playerFell(const std::list<Entity*>& entity) const;
+    void drawLostMessage(ALLEGRO_FONT* font, double sWidth, double sHeight) const;
+    // The line itself, for killed of all mobs.
+    static void formatLostMessage(char* buffer, std::size_t bufferSize, int killed, int all);
+    // While the player stands on lava it hisses again after this many seconds.
+    static constexpr double lavaHissEvery = 1.0;
+
   private:
     // The unit tests drive single generation steps on a chosen spot.
     friend class MapTestAccess;
@@ -117,6 +132,13 @@ class Map {
     // An actor's sprite and its bullets.
     void drawActor(Entity* ent, const Camera& camera, double vertical);
 
+    // Event reporting from an actor's turn: its shots, a bullet hit, its death, its footing.
+    void noteShots(const Entity* ent, int shotsBefore, const Camera& camera);
+    void noteHit(const Entity* ent, const Camera& camera);
+    void noteDeath(const Entity* ent, const Camera& camera);
+    void noteFooting(const Entity* ent, double dt);
+    bool heard(const Entity* ent, const Camera& camera) const;
+
     // Puts a new tile of the kind into the cell and deletes the one it held.
     void paint(int column, int row, TileKind kind);
     void mountainAt(int x, int y, int xRadius, int yRadius);
@@ -152,4 +174,11 @@ class Map {
     ALLEGRO_BITMAP* tileCache = nullptr;
     bool useCache = true;
     bool tileCacheFailed = false;
+
+    FrameEvents events;
+    // The screen of the current frame, in pixels.
+    double viewWidth = 0;
+    double viewHeight = 0;
+    bool playerOnLava = false;
+    double lavaClock = 0;
 };

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <string>
+
+#include <allegro5/allegro_audio.h>
+
+#include "FrameEvents.h"
+
+// The game's sound effects: opens the sound device when there is one, loads the effects with
+// the other assets and plays what a frame's events call for. Without a device it loads and
+// checks the files all the same and then stays silent.
+class Sound {
+  public:
+    enum Effect {
+        PlayerShot,
+        SkeletonShot,
+        MobHit,
+        PlayerHit,
+        ZombieDeath,
+        SkeletonDeath,
+        PlayerDeath,
+        MenuClick,
+        LavaHiss,
+        EffectCount
+    };
+    // How many effects can sound at once.
+    static constexpr int voices = 16;
+    // The fixed volume every effect plays at.
+    static constexpr float gain = 0.5f;
+
+    Sound() = default;
+    ~Sound();
+    Sound(const Sound&) = delete;
+    Sound& operator=(const Sound&) = delete;
+
+    // The effect's file name in the sound folder.
+    static const char* fileName(Effect effect);
+    // Which effects a frame's events call for: each at most once, however many events of its
+    // kind the frame holds.
+    static void effectsFor(const FrameEvents& events, bool (&play)[EffectCount]);
+
+    // Opens the default sound device when the machine has one, then loads every effect from
+    // the folder (ending in a slash). False at the first file that is missing or cannot be
+    // decoded, whose path is then in failedPath. The audio libraries' own messages about the
+    // devices they tried are kept off the terminal.
+    bool load(const std::string& folder, std::string& failedPath);
+    bool isOpen() const { return deviceOpen; }
+
+    // Starts an effect at the fixed volume; silent without a device.
+    void play(Effect effect);
+    // Starts every effect this frame's events call for.
+    void play(const FrameEvents& events);
+
+  private:
+    ALLEGRO_SAMPLE* samples[EffectCount] = {};
+    // Opens the device; false when there is none. Samples can be made either way afterwards:
+    // the library sets up its sample bookkeeping when it is first asked for a device.
+    bool open();
+
+    bool codecStarted = false;
+    bool deviceTried = false;
+    bool deviceOpen = false;
+};

@@ -1,0 +1,459 @@
+// What a game frame tells the player besides its picture: the events it reports for sound
+// (shots, hits, deaths, lava underfoot, a mob's only when it is on or near the screen) and the
+// line saying a game is lost once the player has fallen.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <list>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Map.h"
+#include "Player.h"
+#include "Skeleton.h"
+#include "TestSupport.h"
+#include "Zombie.h"
+#include "actors_support.h"
+
+namespace {
+
+const int kBox = 32;
+
+// A killing blow: a bullet stronger than any actor's health.
+void strikeDown(Entity* actor) {
+    Bullet blow(nullptr, 1, 1, 0, 0, 1000, 0, 0, 10);
+    actor->getDamage(&blow);
+}
+
+// A generated world whose actors are the test's own, set where each case needs them. The
+// world's textures are plain dark colours, so nothing in a frame is pure white but text.
+class GameEventsTest : public testing::Test {
+  protected:
+    // Texture order of the world's constructor: dirt, stone, water, sand, gravel, lava,
+    // player, zombie, skeleton, bullet, bullet2.
+    enum {
+        DirtTexture,
+        StoneTexture,
+        WaterTexture,
+        SandTexture,
+        GravelTexture,
+        LavaTexture,
+        PlayerTexture,
+        ZombieTexture,
+        SkeletonTexture,
+        BulletTexture,
+        Bullet2Texture
+    };
+
+    void SetUp() override {
+        ensureAllegro();
+        const int colours[11][3] = {{90, 60, 30},    {70, 70, 70},  {0, 0, 120},   {150, 130, 60},
+                                    {100, 100, 90},  {160, 40, 0},  {200, 0, 200}, {0, 120, 0},
+                                    {180, 180, 150}, {220, 220, 0}, {220, 0, 220}};
+        for (int i = 0; i < 11; i++) {
+            textures[i] = TestTextures::solid(colours[i][0], colours[i][1], colours[i][2]);
+        }
+        screen = al_create_bitmap(64, 64);
+        font = al_create_builtin_font();
+        al_set_target_bitmap(screen);
+    }
+    void TearDown() override {
+        for (Entity* actor : mine) {
+            delete actor;
+        }
+        delete world;
+        al_destroy_font(font);
+        al_destroy_bitmap(screen);
+        for (ALLEGRO_BITMAP* texture : textures) {
+            al_destroy_bitmap(texture);
+        }
+    }
+
+    void build(unsigned seed) {
+        srand(seed);
+        world = new Map(kSize, worldActors, kWindowWidth, kWindowHeight, textures[DirtTexture],
+                        textures[StoneTexture], textures[WaterTexture], textures[SandTexture],
+                        textures[GravelTexture], textures[LavaTexture], textures[PlayerTexture],
+                        textures[ZombieTexture], textures[SkeletonTexture], textures[BulletTexture],
+                        textures[Bullet2Texture]);
+    }
+
+    bool isGround(int column, int row) const {
+        if (column < 0 || column >= 50 || row < 0 || row >= 50) {
+            return false;
+        }
+        const Block* tile = world->tileAt(column, row);
+        return tile->canWalk() && tile->getTexture() != textures[LavaTexture];
+    }
+
+    // The top-left cell (column, row) of a columns x rows block of open ground, searched
+    // from the middle of the world outwards; builds worlds from seed on until one has it.
+    void groundBlock(int columns, int rows, int& column, int& row) {
+        for (unsigned seed = 1;; seed++) {
+            delete world;
+            worldActors.clear();
+            build(seed);
+            for (int distance = 0; distance < 25; distance++) {
+                for (int c = 25 - distance; c <= 25 + distance; c++) {
+                    for (int r = 25 - distance; r <= 25 + distance; r++) {
+                        bool open = true;
+                        for (int i = 0; i < columns && open; i++) {
+                            for (int j = 0; j < rows && open; j++) {
+                                open = isGround(c + i, r + j);
+                            }
+                        }
+                        if (open) {
+                            column = c;
+                            row = r;
+                            return;
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    // World coordinates of an actor standing in the middle of the cell.
+    static double xIn(int column) { return column + 0.25; }
+    static double yIn(int row) { return 50 - row - 0.25; }
+
+    Player* addPlayer(int column, int row) {
+        return adopt(new Player(textures[PlayerTexture], textures[BulletTexture], 100, 3, 5, 10, 6,
+                                10, 10, 20, xIn(column), yIn(row), kBox, kBox, kWindowWidth,
+                                kWindowHeight));
+    }
+    Zombie* addZombie(int column, int row) {
+        return adopt(new Zombie(textures[ZombieTexture], nullptr, 20, 3.5, 5, 5, 5, 5, xIn(column),
+                                yIn(row), kBox, kBox, kWindowWidth, kWindowHeight));
+    }
+    Skeleton* addSkeleton(int column, int row) {
+        return adopt(new Skeleton(textures[SkeletonTexture], textures[Bullet2Texture], 15, 2.5, 2.5,
+                                  10, 5, 10, xIn(column), yIn(row), kBox, kBox, kWindowWidth,
+                                  kWindowHeight));
+    }
+    template <typename Actor> Actor* adopt(Actor* actor) {
+        mine.push_back(actor);
+        entity.push_back(actor);
+        return actor;
+    }
+
+    // One frame of the test's actors with the camera on (xView, yView), by default on the
+    // list's first actor.
+    const FrameEvents& frame(ALLEGRO_KEYBOARD_STATE keys = {}, double dt = 1.0 / 60,
+                             double xView = -1, double yView = -1) {
+        if (xView < 0) {
+            xView = entity.front()->getXPos();
+            yView = entity.front()->getYPos();
+        }
+        world->displayMap(keys, font, entity, xView, yView, kWindowWidth / kSize,
+                          kWindowHeight / kSize, dt, kWindowWidth, kWindowHeight);
+        return world->getEvents();
+    }
+
+    // A camera height from which y lies far off the screen: the world's other half. (Across,
+    // a screen of 30 tiles held at either edge still shows the middle of the world.)
+    static double away(double y) { return y < 25 ? 45 : 5; }
+
+    ALLEGRO_BITMAP* textures[11];
+    ALLEGRO_BITMAP* screen = nullptr;
+    ALLEGRO_FONT* font = nullptr;
+    Map* world = nullptr;
+    std::list<Entity*> worldActors;
+    std::list<Entity*> entity;
+    std::vector<Entity*> mine;
+};
+
+int total(const FrameEvents& e) {
+    return e.playerShots + e.skeletonShots + e.mobHits + e.playerHits + e.zombieDeaths +
+           e.skeletonDeaths + e.playerDeaths + e.lavaHisses;
+}
+
+TEST_F(GameEventsTest, EveryShotOfThePlayerIsReportedInTheFrameItIsFired) {
+    int column, row;
+    groundBlock(3, 3, column, row);
+    Player* player = addPlayer(column + 1, row + 1);
+    const ALLEGRO_KEYBOARD_STATE up = keyboardWith({ALLEGRO_KEY_UP});
+
+    EXPECT_EQ(frame(up).playerShots, 1) << "the first frame with an arrow down fires";
+    int reported = 1;
+    for (int i = 0; i < 60; i++) {
+        const int before = player->getShotsFired();
+        const int shots = frame(up).playerShots;
+        EXPECT_EQ(shots, player->getShotsFired() - before) << "frame " << i;
+        reported += shots;
+    }
+    EXPECT_EQ(reported, player->getShotsFired());
+    EXPECT_GT(reported, 3);
+    EXPECT_EQ(frame().playerShots, 0) << "no arrow, no shot";
+}
+
+TEST_F(GameEventsTest, ASkeletonsShotIsHeardOnlyNearTheScreen) {
+    int column, row;
+    groundBlock(5, 1, column, row);
+    addPlayer(column, row);
+    Skeleton* skeleton = addSkeleton(column + 4, row);
+
+    // Three tiles from the player it sees and fires at once.
+    const FrameEvents& seen = frame();
+    ASSERT_EQ(skeleton->getShotsFired(), 1);
+    EXPECT_EQ(seen.skeletonShots, 1);
+    EXPECT_EQ(seen.playerShots, 0);
+
+    // The same shot with the camera far away is not heard.
+    for (int i = 0; i < 120 && skeleton->getShotsFired() == 1; i++) {
+        const FrameEvents& far =
+            frame({}, 1.0 / 60, skeleton->getXPos(), away(skeleton->getYPos()));
+        EXPECT_EQ(far.skeletonShots, 0);
+    }
+    EXPECT_GT(skeleton->getShotsFired(), 1) << "it fired again while the camera looked away";
+}
+
+TEST_F(GameEventsTest, AMobsHitIsReportedWithTheDamageAndOnlyNearTheScreen) {
+    int column, row;
+    groundBlock(1, 4, column, row);
+    addPlayer(column, row + 3);
+    Zombie* zombie = addZombie(column, row);
+    const ALLEGRO_KEYBOARD_STATE up = keyboardWith({ALLEGRO_KEY_UP});
+
+    int hits = 0;
+    for (int i = 0; i < 120 && hits < 2; i++) {
+        const double health = zombie->getHealth();
+        const int reported = frame(up).mobHits;
+        EXPECT_EQ(reported, zombie->getHealth() < health ? 1 : 0) << "frame " << i;
+        hits += reported;
+    }
+    ASSERT_EQ(hits, 2) << "the player's bullets reach the zombie above";
+
+    // Out of sight of the camera, hits go on but are not heard.
+    int unheard = 0;
+    for (int i = 0; i < 120 && zombie->getHealth() > 5; i++) {
+        const double health = zombie->getHealth();
+        const FrameEvents& far = frame(up, 1.0 / 60, zombie->getXPos(), away(zombie->getYPos()));
+        EXPECT_EQ(far.mobHits, 0);
+        unheard += zombie->getHealth() < health;
+    }
+    EXPECT_GT(unheard, 0);
+}
+
+TEST_F(GameEventsTest, ABulletOnThePlayerIsAHitButTouchingAMobIsNot) {
+    int column, row;
+    groundBlock(5, 1, column, row);
+    Player* player = addPlayer(column, row);
+    addSkeleton(column + 4, row);
+
+    int hits = 0;
+    for (int i = 0; i < 240 && hits < 2; i++) {
+        const double health = player->getHealth();
+        const int reported = frame().playerHits;
+        // A skeleton's bullet takes 2.5; contact costs 0.125 a frame and is no hit.
+        EXPECT_EQ(reported, health - player->getHealth() >= 2.5 ? 1 : 0) << "frame " << i;
+        hits += reported;
+    }
+    EXPECT_EQ(hits, 2);
+}
+
+TEST_F(GameEventsTest, DeathsAreReportedByKindAndAMobsOnlyNearTheScreen) {
+    int column, row;
+    groundBlock(7, 1, column, row);
+    struct Case {
+        const char* kind;
+        bool cameraNear;
+        int FrameEvents::*expected; // null: nothing is heard
+    } cases[] = {
+        {"zombie", true, &FrameEvents::zombieDeaths},
+        {"skeleton", true, &FrameEvents::skeletonDeaths},
+        {"player", true, &FrameEvents::playerDeaths},
+        {"zombie", false, nullptr},
+        {"skeleton", false, nullptr},
+        {"player", false, &FrameEvents::playerDeaths}, // the player is always heard
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + (c.cameraNear ? " near" : " far"));
+        entity.clear();
+        Entity* player = addPlayer(column, row);
+        // Six tiles away the mob does not see the player, so nobody fires.
+        Entity* mob = std::string(c.kind) == "skeleton" ? (Entity*)addSkeleton(column + 6, row)
+                                                        : (Entity*)addZombie(column + 6, row);
+        Entity* victim = std::string(c.kind) == "player" ? player : mob;
+        strikeDown(victim);
+        const double xView = victim->getXPos();
+        const double yView = c.cameraNear ? victim->getYPos() : away(victim->getYPos());
+        const FrameEvents events = frame({}, 1.0 / 60, xView, yView);
+        ASSERT_EQ(std::find(entity.begin(), entity.end(), victim), entity.end()) << "removed";
+        EXPECT_EQ(total(events), c.expected ? 1 : 0);
+        if (c.expected) {
+            EXPECT_EQ(events.*(c.expected), 1);
+        }
+    }
+}
+
+TEST_F(GameEventsTest, LavaHissesWhenThePlayerStepsOntoItAndEverySecondWhileOnIt) {
+    // A lava tile with open ground to its left.
+    int lavaColumn = -1, lavaRow = -1;
+    for (unsigned seed = 1; lavaColumn < 0; seed++) {
+        delete world;
+        worldActors.clear();
+        build(seed);
+        for (int c = 2; c < 48 && lavaColumn < 0; c++) {
+            for (int r = 2; r < 48 && lavaColumn < 0; r++) {
+                if (world->tileAt(c, r)->getTexture() == textures[LavaTexture] &&
+                    isGround(c - 1, r) && isGround(c - 2, r)) {
+                    lavaColumn = c;
+                    lavaRow = r;
+                }
+            }
+        }
+    }
+    Player* player = addPlayer(lavaColumn - 2, lavaRow);
+    const ALLEGRO_KEYBOARD_STATE right = keyboardWith({ALLEGRO_KEY_D});
+    Block*** grid = world->getGrid();
+    auto onLava = [&] {
+        const Block* tile = player->tileUnderCentre(grid, kSize, 50, 50);
+        return tile != nullptr && tile->getTexture() == textures[LavaTexture];
+    };
+
+    // Walking right: no hiss on the ground, one in the frame the player steps onto lava.
+    int frames = 0;
+    while (!onLava()) {
+        ASSERT_LT(++frames, 200) << "the player never reached the lava";
+        const int hisses = frame(right, kExactDt).lavaHisses;
+        EXPECT_EQ(hisses, onLava() ? 1 : 0) << "frame " << frames;
+    }
+
+    // Standing on it: again after each whole second, never in between.
+    std::vector<int> hissFrames;
+    for (int i = 1; i <= 3 * 64; i++) {
+        ASSERT_TRUE(onLava());
+        if (frame({}, kExactDt).lavaHisses) {
+            hissFrames.push_back(i);
+        }
+    }
+    EXPECT_EQ(hissFrames, (std::vector<int>{64, 128, 192}));
+}
+
+TEST_F(GameEventsTest, MobsAreHeardOnTheScreenAndUpToTwoTilesBeyondIt) {
+    build(1);
+    // The camera on (25.25, 24.75) of a 1920 x 1080 screen shows x from 10.5 to 40.5 and
+    // y from 16.0625 to 32.9375 (top-left corners of the boxes on the screen's edges).
+    const Map::Camera camera =
+        world->placeCamera(25.25, 24.75, 30, 16.875, kWindowWidth, kWindowHeight);
+    struct Case {
+        double x, y;
+        bool heard;
+    } cases[] = {
+        {25, 25, true},    {10.5, 25, true},  {8.6, 25, true},   {8.4, 25, false},
+        {40.5, 25, true},  {42.4, 25, true},  {42.6, 25, false}, {25, 32.9, true},
+        {25, 34.8, true},  {25, 35.1, false}, {25, 16.1, true},  {25, 14.2, true},
+        {25, 13.9, false}, {8.6, 34.8, true}, {5, 45, false},    {45, 5, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(world->nearScreen(c.x, c.y, camera, kWindowWidth, kWindowHeight), c.heard)
+            << c.x << ", " << c.y;
+    }
+}
+
+TEST(GameLostMessage, SaysTheGameIsLostWithTheCounter) {
+    char line[96];
+    Map::formatLostMessage(line, sizeof line, 3, 50);
+    EXPECT_STREQ(line, "You fell \xE2\x80\x94 3/50 defeated. Press Escape");
+    Map::formatLostMessage(line, sizeof line, 50, 50);
+    EXPECT_STREQ(line, "You fell \xE2\x80\x94 50/50 defeated. Press Escape");
+}
+
+// Frames of the world's own game on a real screen-sized bitmap with the game font.
+class GameLostTest : public GameEventsTest {
+  protected:
+    void SetUp() override {
+        GameEventsTest::SetUp();
+        gameFont = al_load_ttf_font("assets/fonts/ALGER.TTF", 30, 0);
+        ASSERT_NE(gameFont, nullptr);
+        big = al_create_bitmap(kWidth, kHeight);
+        al_set_target_bitmap(big);
+    }
+    void TearDown() override {
+        al_set_target_bitmap(screen);
+        al_destroy_bitmap(big);
+        if (gameFont) {
+            al_destroy_font(gameFont);
+        }
+        GameEventsTest::TearDown();
+    }
+
+    void gameFrame() {
+        const Entity* player = character;
+        world->displayMap({}, gameFont, worldActors, player->getXPos(), player->getYPos(),
+                          kWidth / kSize, kHeight / kSize, 1.0 / 60, kWidth, kHeight);
+    }
+
+    // (left, top, right, bottom) of the pure white pixels, or all -1 when there are none.
+    std::vector<int> whiteExtent() {
+        std::vector<int> box{-1, -1, -1, -1};
+        ALLEGRO_LOCKED_REGION* region =
+            al_lock_bitmap(big, ALLEGRO_PIXEL_FORMAT_ABGR_8888, ALLEGRO_LOCK_READONLY);
+        for (int y = 0; y < kHeight; y++) {
+            const unsigned char* row = (const unsigned char*)region->data + y * region->pitch;
+            for (int x = 0; x < kWidth; x++) {
+                const unsigned char* pixel = row + 4 * x;
+                if (pixel[0] == 255 && pixel[1] == 255 && pixel[2] == 255) {
+                    if (box[0] < 0) {
+                        box = {x, y, x, y};
+                    }
+                    box[0] = std::min(box[0], x);
+                    box[2] = std::max(box[2], x);
+                    box[3] = y;
+                }
+            }
+        }
+        al_unlock_bitmap(big);
+        return box;
+    }
+
+    static const int kWidth = 1024;
+    static const int kHeight = 768;
+    ALLEGRO_FONT* gameFont = nullptr;
+    ALLEGRO_BITMAP* big = nullptr;
+    Entity* character = nullptr;
+};
+
+TEST_F(GameLostTest, TheLineAppearsCentredOnceThePlayerHasFallenAndStays) {
+    build(5);
+    character = worldActors.front();
+    ASSERT_GT(al_get_glyph_width(gameFont, 0x2014), 0) << "the game font has the em dash";
+
+    for (int i = 0; i < 3; i++) {
+        gameFrame();
+        EXPECT_FALSE(world->playerFell(worldActors));
+        EXPECT_EQ(whiteExtent()[0], -1) << "no line while the player lives, frame " << i;
+    }
+    // Two mobs down, then the player.
+    strikeDown(*std::next(worldActors.begin(), 3));
+    gameFrame();
+    strikeDown(*std::next(worldActors.begin(), 7));
+    gameFrame();
+    ASSERT_EQ(world->getKilled(), 2);
+    strikeDown(character);
+    gameFrame();
+    ASSERT_TRUE(world->playerFell(worldActors));
+
+    char line[96];
+    Map::formatLostMessage(line, sizeof line, 2, 50);
+    const int textWidth = al_get_text_width(gameFont, line);
+    for (int i = 0; i < 3; i++) {
+        if (i > 0) {
+            gameFrame();
+        }
+        SCOPED_TRACE(testing::Message() << "frame " << i << " after the fall");
+        const std::vector<int> box = whiteExtent();
+        ASSERT_GE(box[0], 0) << "the line is drawn";
+        EXPECT_NEAR((box[0] + box[2]) / 2.0, kWidth / 2.0, 3);
+        EXPECT_NEAR((box[1] + box[3]) / 2.0, kHeight / 2.0, 12);
+        EXPECT_NEAR(box[2] - box[0] + 1, textWidth, 6) << "as wide as the line of text";
+        EXPECT_LT(box[3] - box[1], 40) << "one line";
+    }
+    EXPECT_EQ(world->getKilled(), 2) << "the player's fall is not a kill";
+}
+
+} // namespace
