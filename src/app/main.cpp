@@ -5,6 +5,7 @@
 #include <allegro5/allegro.h>
 
 #include "App.h"
+#include "DisplayLoss.h"
 
 int main() {
     srand(time(NULL));
@@ -12,6 +13,7 @@ int main() {
         fprintf(stderr, "mirelock: cannot install the Allegro library\n");
         return 1;
     }
+    endProcessWhenDisplayIsLost();
     ALLEGRO_MONITOR_INFO aminfo;
     if (al_get_num_video_adapters() < 1 || !al_get_monitor_info(0, &aminfo)) {
         fprintf(stderr, "mirelock: no display available (is DISPLAY set and an X server "
