@@ -152,8 +152,40 @@ void BM_GameFrame(benchmark::State& state) {
     delete world;
 }
 
+// From a click on Play to the game's first frame on the screen: the world is built, its tile
+// picture made, and the first frame drawn and flipped.
+void BM_StartGame(benchmark::State& state) {
+    GameScreen screen;
+    if (screen.error) {
+        state.SkipWithError(screen.error);
+        return;
+    }
+    const int width = screen.width, height = screen.height;
+    ALLEGRO_KEYBOARD_STATE keyboard{};
+    unsigned seed = 7;
+    for (auto _ : state) {
+        std::list<Entity*> entity;
+        srand(seed++);
+        Map* world = screen.assets.newWorld(entity, width, height);
+        world->prepareTiles();
+        Entity* character = entity.front();
+        world->displayMap(keyboard, screen.assets.font, entity, character->getXPos(),
+                          character->getYPos(), width / 64.0, height / 64.0, 1.0 / 60, width,
+                          height);
+        al_flip_display();
+        state.PauseTiming();
+        delete world;
+        state.ResumeTiming();
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_StartGame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5)
+    ->Apply(addMinMax);
 BENCHMARK(BM_FloorFrame)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()

@@ -32,6 +32,10 @@ BORDER = (185, 122, 87)
 FILLING = (136, 0, 21)
 BLACK = (0, 0, 0)
 
+# In a game: the actors' sprites, and the player's status bars under its sprite.
+SPRITE = 32
+RED, GREEN, BLUE = (255, 0, 0), (0, 255, 0), (0, 0, 255)
+
 
 def game_binary():
     path = os.environ.get("MIRELOCK_BIN")
@@ -307,6 +311,52 @@ class XServer:
         finally:
             xlib.XCloseDisplay(connection)
 
+    def region_reader(self):
+        """A RegionReader on this server: reads small parts of the screen in milliseconds, where
+        a full screenshot takes a tenth of a second or more."""
+        return RegionReader(self.display)
+
+    def send_close_request(self, window):
+        """Sends window a WM_PROTOCOLS client message carrying WM_DELETE_WINDOW."""
+        import ctypes
+
+        class ClientMessage(ctypes.Structure):
+            _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                        ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                        ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                        ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+        class Event(ctypes.Union):
+            # XEvent is 24 longs long, whatever its kind.
+            _fields_ = [("client", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+        client_message = 33
+        xlib = ctypes.CDLL("libX11.so.6")
+        xlib.XOpenDisplay.restype = ctypes.c_void_p
+        xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        xlib.XInternAtom.restype = ctypes.c_ulong
+        xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                    ctypes.POINTER(Event)]
+        xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        connection = xlib.XOpenDisplay(self.display.encode())
+        if not connection:
+            raise RuntimeError("cannot open display %s" % self.display)
+        try:
+            event = Event()
+            event.client.type = client_message
+            event.client.window = window
+            event.client.message_type = xlib.XInternAtom(connection, b"WM_PROTOCOLS", 0)
+            event.client.format = 32
+            event.client.data[0] = xlib.XInternAtom(connection, b"WM_DELETE_WINDOW", 0)
+            event.client.data[1] = 0  # CurrentTime
+            if not xlib.XSendEvent(connection, window, 0, 0, ctypes.byref(event)):
+                raise RuntimeError("XSendEvent failed")
+            xlib.XSync(connection, 0)
+        finally:
+            xlib.XCloseDisplay(connection)
+
     def stop(self):
         if self.process is None:
             return
@@ -320,6 +370,79 @@ class XServer:
         self.process = None
 
 
+class RegionReader:
+    """Reads rectangles of the root window through one open X connection (XGetImage).
+
+        with game.server.region_reader() as reader:
+            image = reader.read(left, top, width, height)
+    """
+
+    def __init__(self, display):
+        import ctypes
+
+        class XImage(ctypes.Structure):
+            _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int),
+                        ("xoffset", ctypes.c_int), ("format", ctypes.c_int),
+                        ("data", ctypes.POINTER(ctypes.c_ubyte)),
+                        ("byte_order", ctypes.c_int), ("bitmap_unit", ctypes.c_int),
+                        ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                        ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
+                        ("bits_per_pixel", ctypes.c_int)]
+
+        self._ctypes = ctypes
+        self._xlib = ctypes.CDLL("libX11.so.6")
+        xlib = self._xlib
+        xlib.XOpenDisplay.restype = ctypes.c_void_p
+        xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        xlib.XDefaultRootWindow.restype = ctypes.c_ulong
+        xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        xlib.XGetImage.restype = ctypes.POINTER(XImage)
+        xlib.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                   ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        xlib.XDestroyImage.argtypes = [ctypes.POINTER(XImage)]
+        self._connection = xlib.XOpenDisplay(display.encode())
+        if not self._connection:
+            raise RuntimeError("cannot open display %s" % display)
+        self._root = xlib.XDefaultRootWindow(self._connection)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+        return False
+
+    def close(self):
+        if self._connection:
+            self._xlib.XCloseDisplay(self._connection)
+            self._connection = None
+
+    def read(self, left, top, width, height):
+        """The rectangle as an RGB Image (a 24-bit screen: 32 bits a pixel, blue first)."""
+        z_pixmap, all_planes = 2, 0xFFFFFFFF
+        image = self._xlib.XGetImage(self._connection, self._root, left, top, width, height,
+                                     all_planes, z_pixmap)
+        if not image:
+            raise RuntimeError("XGetImage failed")
+        try:
+            info = image.contents
+            if info.bits_per_pixel != 32:
+                raise RuntimeError("unexpected %d bits per pixel" % info.bits_per_pixel)
+            raw = self._ctypes.string_at(info.data, info.bytes_per_line * height)
+        finally:
+            self._xlib.XDestroyImage(image)
+        rgb = bytearray()
+        for y in range(height):
+            row = raw[y * info.bytes_per_line:y * info.bytes_per_line + 4 * width]
+            pixels = bytearray(3 * width)
+            pixels[0::3] = row[2::4]
+            pixels[1::3] = row[1::4]
+            pixels[2::3] = row[0::4]
+            rgb += pixels
+        return Image(width, height, bytes(rgb))
+
+
 class Session:
     """Xvfb plus the game running on it, with input and screenshots.
 
@@ -327,11 +450,18 @@ class Session:
     are); wait_window=False returns as soon as the game has started.
     """
 
-    def __init__(self, width=1920, height=1080, cwd=None, wait_window=True):
+    def __init__(self, width=1920, height=1080, cwd=None, wait_window=True, args=(), env=None,
+                 binary=None, prefix=(), start_timeout=10):
+        """args: the game's command line; env: variables to set (a value of None unsets
+        one); binary: another game binary than MIRELOCK_BIN; prefix: a command the game runs
+        under, e.g. valgrind; start_timeout: seconds to wait for the window."""
         self.width = width
         self.height = height
         self.cwd = cwd or os.getcwd()
         self.wait_window = wait_window
+        self.command = list(prefix) + [binary or game_binary()] + list(args)
+        self.extra_env = dict(env or {})
+        self.start_timeout = start_timeout
         self.server = XServer(width, height)
         self.game = None
         self.window = None
@@ -341,11 +471,17 @@ class Session:
         try:
             self.server.__enter__()
             self._output = tempfile.TemporaryFile()
-            self.game = subprocess.Popen([game_binary()], cwd=self.cwd, env=self.server.env(),
+            env = self.server.env()
+            for name, value in self.extra_env.items():
+                if value is None:
+                    env.pop(name, None)
+                else:
+                    env[name] = value
+            self.game = subprocess.Popen(self.command, cwd=self.cwd, env=env,
                                          stdin=subprocess.DEVNULL, stdout=self._output,
                                          stderr=self._output)
             if self.wait_window:
-                self.window = wait_until(self._find_window, 10)
+                self.window = wait_until(self._find_window, self.start_timeout)
                 if not self.window:
                     raise RuntimeError("no window titled %s appeared; game output: %r" %
                                        (GAME_TITLE, self.output()))
@@ -481,6 +617,11 @@ class Session:
         game."""
         return self.server.cursor_visible()
 
+    def request_close(self):
+        """Asks the game's window to close, as a window manager's close button does: a
+        WM_DELETE_WINDOW client message (no window manager needed)."""
+        self.server.send_close_request(int(self.window))
+
     def running(self):
         return self.game is not None and self.game.poll() is None
 
@@ -490,6 +631,18 @@ class Session:
             return self.game.wait(timeout)
         except subprocess.TimeoutExpired:
             return None
+
+    def back_to_menu(self, name=None, attempts=3):
+        """Leaves a game or an information screen with a short Escape and waits for the main
+        menu of this session's screen size; a press that a stalled frame missed is repeated."""
+        for attempt in range(attempts):
+            self.key_tap("Escape")
+            try:
+                return self.wait_screen(looks_like_menu(self.width, self.height), name,
+                                        timeout=3)
+            except AssertionError:
+                if attempt == attempts - 1 or not self.running():
+                    raise
 
 
 def copy_assets(destination):
@@ -576,3 +729,101 @@ def ink_outside(image, boxes, colour=BACKGROUND):
                     return found[0], y
             x = max(x, end)
     return None
+
+
+# The player in a game.
+
+PANEL = (128, 128, 128)
+
+
+def bar_fill(image, left, y, colour):
+    """How many pixels of the 32-pixel status bar at (left, y) are filled with colour, the rest
+    showing the grey panel; None when the pixels there are no such bar."""
+    if not (0 <= y < image.height and 0 <= left and left + SPRITE <= image.width):
+        return None
+    filled = 0
+    while filled < SPRITE and image.pixel(left + filled, y) == colour:
+        filled += 1
+    if any(image.pixel(x, y) != PANEL for x in range(left + filled, left + SPRITE)):
+        return None
+    return filled
+
+
+def player_bars(image):
+    """(x, y) of the player's sprite's top-left corner, found by its three status bars under
+    it (health, stamina and magazine, 4 pixels each, the first 4 pixels below the sprite), or
+    None. The health bar must show; the others may be short or empty."""
+    for row in range(1, image.height - 8):
+        for start, _ in runs(image, row, RED):
+            if image.pixel(start, row - 1) == RED:
+                continue
+            if (bar_fill(image, start, row, RED) and
+                    bar_fill(image, start, row + 4, GREEN) is not None and
+                    bar_fill(image, start, row + 8, BLUE) is not None):
+                return start, row - SPRITE - 4
+    return None
+
+
+def runs(image, y, colour):
+    """The [start, end) runs of exactly colour along row y."""
+    if not 0 <= y < image.height:
+        return []
+    found, start = [], None
+    for x in range(image.width + 1):
+        inside = x < image.width and image.pixel(x, y) == colour
+        if inside and start is None:
+            start = x
+        elif not inside and start is not None:
+            found.append((start, x))
+            start = None
+    return found
+
+
+# The tiles of a game, read off the screen.
+
+TILE = 64
+TILE_KINDS = ["dirt", "sand", "gravel", "water", "lava", "stone"]
+
+
+def tile_textures():
+    """{kind: Image} of the six 64x64 tile textures the game draws unscaled."""
+    return {kind: Image.load(os.path.join(os.getcwd(), "assets", "textures", kind + ".png"))
+            for kind in TILE_KINDS}
+
+
+def tile_kind(image, left, top, textures):
+    """The kind of the tile drawn with its top-left corner at (left, top), or None.
+
+    Nine probe points on a 3x3 lattice 24 pixels apart are compared with each texture pixel
+    for pixel; a sprite (32x32) covers at most four of them, so the majority decides."""
+    votes = {}
+    for dy in (8, 32, 56):
+        for dx in (8, 32, 56):
+            x, y = left + dx, top + dy
+            if not (0 <= x < image.width and 0 <= y < image.height):
+                return None
+            colour = image.pixel(x, y)
+            for kind, texture in textures.items():
+                if texture.pixel(dx, dy) == colour:
+                    votes[kind] = votes.get(kind, 0) + 1
+    if not votes:
+        return None
+    kind, count = max(votes.items(), key=lambda item: item[1])
+    return kind if count >= 5 else None
+
+
+def tiles_around_player(image, textures):
+    """{(columns right, rows down): kind} of every whole tile on the screen, counted from the
+    tile the player started on, found through the player's sprite: a player who has not yet
+    moved stands a quarter tile inside its tile's top-left corner."""
+    corner = player_bars(image)
+    if corner is None:
+        return {}
+    left0, top0 = corner[0] - TILE // 4, corner[1] - TILE // 4
+    found = {}
+    for row in range(-(top0 // TILE) - 1, (image.height - top0) // TILE + 1):
+        for column in range(-(left0 // TILE) - 1, (image.width - left0) // TILE + 1):
+            kind = tile_kind(image, left0 + column * TILE, top0 + row * TILE, textures)
+            if kind is not None:
+                found[(column, row)] = kind
+    return found

@@ -4,43 +4,12 @@ returns to the menu; Play again builds another world."""
 
 import unittest
 
-import harness
-from harness import Session, centre, looks_like_menu, menu_buttons
+from harness import (SPRITE, Session, centre, looks_like_menu, menu_buttons, player_bars,
+                     tile_textures, tiles_around_player)
 
 WIDTH, HEIGHT = 1024, 768
-SPRITE = 32
 # Where the player's sprite stands while the camera follows it.
 CENTRE_X, CENTRE_Y = (WIDTH - SPRITE) // 2, (HEIGHT - SPRITE) // 2
-RED, GREEN, BLUE = (255, 0, 0), (0, 255, 0), (0, 0, 255)
-
-
-def player_bars(image):
-    """(x, y) of the sprite's top-left corner, found by the player's three full status bars
-    under it (health, stamina and magazine, 4 pixels each, the first 4 pixels below the
-    sprite), or None."""
-    for row in range(image.height - 8):
-        for start, end in runs(image, row, RED):
-            if end - start != SPRITE or (row > 0 and image.pixel(start, row - 1) == RED):
-                continue
-            if all(image.pixel(x, row + 4) == GREEN and image.pixel(x, row + 8) == BLUE
-                   for x in range(start, end)):
-                return start, row - SPRITE - 4
-    return None
-
-
-def runs(image, y, colour):
-    """The [start, end) runs of exactly colour along row y."""
-    if not 0 <= y < image.height:
-        return []
-    found, start = [], None
-    for x in range(image.width + 1):
-        inside = x < image.width and image.pixel(x, y) == colour
-        if inside and start is None:
-            start = x
-        elif not inside and start is not None:
-            found.append((start, x))
-            start = None
-    return found
 
 
 def changed_share(before, after):
@@ -63,15 +32,6 @@ class GameTest(unittest.TestCase):
         game.click(*centre(play_button))
         return game.wait_screen(in_game, name, timeout=10)
 
-    def back_to_menu(self, game, name):
-        for attempt in range(3):
-            game.key_tap("Escape")
-            try:
-                return game.wait_screen(looks_like_menu(WIDTH, HEIGHT), name, timeout=3)
-            except AssertionError:
-                if attempt == 2 or not game.running():
-                    raise
-
     def test_a_game_from_the_menu_and_back(self):
         with Session(WIDTH, HEIGHT) as game:
             game.wait_screen(looks_like_menu(WIDTH, HEIGHT), "game_menu_before")
@@ -84,7 +44,7 @@ class GameTest(unittest.TestCase):
                 self.assertFalse(game.cursor_visible(), "the cursor is hidden in a game")
                 if player_bars(start) == (CENTRE_X, CENTRE_Y):
                     break
-                self.back_to_menu(game, "game_menu_again")
+                game.back_to_menu("game_menu_again")
             self.assertEqual(player_bars(start), (CENTRE_X, CENTRE_Y))
 
             # The kill counter "0/50", black, with its top-left corner at (20, 20).
@@ -108,11 +68,23 @@ class GameTest(unittest.TestCase):
             self.assertIsNotNone(moved, "no walking key moved the world")
             self.assertEqual(player_bars(after), (CENTRE_X, CENTRE_Y))
 
-            self.back_to_menu(game, "game_back_to_menu")
+            game.back_to_menu("game_back_to_menu")
             self.assertTrue(game.cursor_visible(), "the menu shows the cursor again")
 
-            again = self.play(game, "game_second_world")
-            self.assertGreater(changed_share(start, again), 0.5, "Play builds a new world")
+            # Play builds a new world: the tiles around the player differ somewhere. Two worlds
+            # may both start in the middle of one large lake and look alike, so a view that
+            # tells nothing apart leads to one more world, compared with the one before it.
+            textures = tile_textures()
+            before = tiles_around_player(start, textures)
+            for attempt in range(4):
+                again = self.play(game, "game_world_%d" % (attempt + 2))
+                after = tiles_around_player(again, textures)
+                if any(after[cell] != kind for cell, kind in before.items() if cell in after):
+                    break
+                before = after
+                game.back_to_menu("game_menu_again")
+            else:
+                self.fail("four Plays in a row showed the same tiles around the player")
 
             game.key_hold("Escape", 1.0)
             self.assertEqual(game.wait_exit(5), 0)

@@ -1,7 +1,8 @@
-"""Start-up failures: a missing, corrupt or damaged asset and a missing display each end the
-game with one clear line on stderr and status 1, never a crash or a hang."""
+"""Start-up failures: missing data, a missing, corrupt or damaged asset and a missing display
+each end the game with one clear line on stderr and status 1, never a crash or a hang."""
 
 import os
+import shutil
 import subprocess
 import tempfile
 import unittest
@@ -91,8 +92,8 @@ class StartupErrorsTest(unittest.TestCase):
     def tearDownClass(cls):
         cls.server.stop()
 
-    def run_game(self, cwd, env):
-        return subprocess.run([harness.game_binary()], cwd=cwd, env=env,
+    def run_game(self, cwd, env, binary=None):
+        return subprocess.run([binary or harness.game_binary()], cwd=cwd, env=env,
                               stdin=subprocess.DEVNULL, capture_output=True, text=True,
                               timeout=20)
 
@@ -112,11 +113,23 @@ class StartupErrorsTest(unittest.TestCase):
                 self.assertEqual(result.stdout, "")
 
     def test_no_assets_folder(self):
-        with tempfile.TemporaryDirectory() as workdir:
-            result = self.run_game(workdir, self.server.env())
+        # A copy of the program in a folder of its own, so that no place near it holds the
+        # data either: the one line names every place looked at, in order.
+        with tempfile.TemporaryDirectory() as workdir, tempfile.TemporaryDirectory() as root:
+            binary = os.path.join(root, "bin", "mirelock")
+            os.makedirs(os.path.dirname(binary))
+            shutil.copy2(harness.game_binary(), binary)
+            # An assets folder without the game's textures and fonts is someone else's.
+            os.makedirs(os.path.join(workdir, "assets", "images"))
+            env = self.server.env(MIRELOCK_DATA_DIR=os.path.join(root, "nowhere"))
+            result = self.run_game(workdir, env, binary)
             self.assertEqual(result.returncode, 1, result.stderr)
-            # The first texture of the load order.
-            self.assertEqual(result.stderr, cannot_load_texture("dirt.png"))
+            self.assertEqual(
+                result.stderr,
+                "mirelock: cannot find the game's data (assets/textures and assets/fonts) in "
+                "%s/nowhere (MIRELOCK_DATA_DIR), %s (working directory), %s/share/mirelock, "
+                "%s/bin, %s\n" % (root, os.path.realpath(workdir), root, root, root))
+            self.assertEqual(result.stdout, "")
 
     def test_complete_assets_start_the_game(self):
         # The copy the other cases damage is complete: the game starts from it and shows a
@@ -124,6 +137,8 @@ class StartupErrorsTest(unittest.TestCase):
         with tempfile.TemporaryDirectory() as workdir:
             harness.copy_assets(workdir)
             with harness.Session(800, 600, cwd=workdir) as game:
+                # A press before the first frame would go unseen.
+                game.wait_screen(harness.looks_like_menu(800, 600), timeout=10)
                 game.key_hold("Escape", 0.3)
                 self.assertEqual(game.wait_exit(5), 0, game.output())
                 self.assertEqual(game.output(), "")

@@ -206,16 +206,18 @@ TEST_F(BulletFlight, FastestOrdinaryFrameIsOneWholeStep) {
     EXPECT_DOUBLE_EQ(bullet.getYPos(), 2.5 + velocity * dt);
 }
 
-TEST_F(BulletFlight, IsDrawnASixthOfATileRightOfAndBelowItsPosition) {
+TEST_F(BulletFlight, IsDrawnExactlyOverItsHitBox) {
     Canvas canvas(100, 100);
-    // World point (0.5, 4) on a 5-row grid with a 64-pixel tile: pixel (32, 64); the
-    // sprite's corner is 10 pixels further, 10 by 10 pixels large.
+    // World point (0.5, 4) on a 5-row grid with a 64-pixel tile: pixel (32, 64), where the
+    // 10 by 10 pixel hit box has its top-left corner; the sprite covers that box and no more.
     Bullet bullet(textures.actor, 10, 10, 0.5, 4, 5, 0, 0, 10);
     bullet.display(0, 0, 1080, 64, 5);
-    EXPECT_EQ(canvas.pixel(42, 74), kMagenta);
-    EXPECT_EQ(canvas.pixel(51, 83), kMagenta);
+    EXPECT_EQ(canvas.pixel(32, 64), kMagenta);
+    EXPECT_EQ(canvas.pixel(41, 73), kMagenta);
+    EXPECT_EQ(canvas.pixel(31, 64), kWhite);
+    EXPECT_EQ(canvas.pixel(32, 63), kWhite);
+    EXPECT_EQ(canvas.pixel(42, 73), kWhite);
     EXPECT_EQ(canvas.pixel(41, 74), kWhite);
-    EXPECT_EQ(canvas.pixel(52, 83), kWhite);
 }
 
 } // namespace

@@ -128,10 +128,18 @@ TEST_F(EntityRules, GetDamageSpendsTheBulletAndSubtractsItsStrengthEveryTime) {
     actor.getDamage(&bullet);
     EXPECT_FALSE(bullet.doesExist());
     EXPECT_EQ(actor.getHealth(), 92.5);
-    // A spent bullet still counts as a hit until its owner discards it.
-    EXPECT_EQ(actor.hited({&bullet}, kSize), &bullet);
     actor.getDamage(&bullet);
     EXPECT_EQ(actor.getHealth(), 85);
+}
+
+TEST_F(EntityRules, ASpentBulletHitsNothingWhileItWaitsToBeDiscarded) {
+    ActorProbe actor(textures, 2, 5, textures.bullet);
+    Bullet spent(textures.bullet, 16, 16, 2.1, 4.9, 7.5, 0, 0, 10);
+    Bullet live(textures.bullet, 16, 16, 2.2, 4.8, 7.5, 0, 0, 10);
+    actor.getDamage(&spent);
+    // Both overlap the actor; the spent one, though earlier in the list, is passed over.
+    EXPECT_EQ(actor.hited({&spent}, kSize), nullptr);
+    EXPECT_EQ(actor.hited({&spent, &live}, kSize), &live);
 }
 
 TEST_F(EntityRules, HealthMayFallBelowZero) {

@@ -449,9 +449,8 @@ TEST_F(SkeletonFire, AimsInOneOfEightDirectionsWithAHalfBoxDeadZone) {
         {-3, -3, -10, -10, -0.25, -0.25},
         {3, -2, 10, -10, 0.25, -0.25},
         {-2, 3, -10, 10, -0.25, 0.25},
-        {0.25, 0.25, 0, 0, 0, 0},
-        {-0.25, -0.25, 0, 0, 0, 0},
         {0.26, -0.26, 10, -10, 0.25, -0.25},
+        {0.25, 0.26, 0, 10, 0, 0.25},
     };
     for (const Case& c : cases) {
         auto skeleton = makeSkeleton(textures, 5, 5);
@@ -494,22 +493,30 @@ TEST_F(SkeletonFire, FiresInTheFirstFrameItSeesThePlayerAndThenEveryFifthOfASeco
     }
 }
 
-TEST_F(SkeletonFire, AloneInTheListItFiresStandingBulletsAtItsOwnPosition) {
+TEST_F(SkeletonFire, ATargetInsideTheDeadZoneOnBothAxesDrawsNoFire) {
+    // Such a bullet would have no velocity: it would never fly its range nor leave the list.
+    for (double offset : {0.0, 0.25, -0.25}) {
+        auto skeleton = makeSkeleton(textures, 5, 5);
+        auto player = makePlayer(textures, 5 + offset, 5 - offset);
+        skeleton->shot(player.get(), kSize);
+        EXPECT_TRUE(skeleton->getBullets().empty()) << offset;
+        // The cooldown is not spent: a target leaving the dead zone is fired at at once.
+        auto moved = makePlayer(textures, 5 + offset, 7);
+        skeleton->shot(moved.get(), kSize);
+        EXPECT_EQ(skeleton->getBullets().size(), 1u) << offset;
+    }
+}
+
+TEST_F(SkeletonFire, AloneInTheListItNeverPilesUpBulletsAtItsOwnPosition) {
     useGrid(kField);
     auto skeleton = makeSkeleton(textures, 6, 5);
     std::list<Entity*> actors{skeleton.get()};
-    for (int frameNumber = 0; frameNumber < 30; ++frameNumber) {
+    for (int frameNumber = 0; frameNumber < 600; ++frameNumber) {
         frame(*skeleton, actors);
     }
-    ASSERT_FALSE(skeleton->getBullets().empty());
-    for (const Bullet* bullet : skeleton->getBullets()) {
-        EXPECT_TRUE(bullet->doesExist());
-        EXPECT_EQ(bullet->getXPos(), 6);
-        EXPECT_EQ(bullet->getYPos(), 5);
-        EXPECT_EQ(bullet->getXVelocity(), 0);
-        EXPECT_EQ(bullet->getYVelocity(), 0);
-    }
+    EXPECT_TRUE(skeleton->getBullets().empty());
     EXPECT_EQ(skeleton->getXPos(), 6);
+    EXPECT_EQ(skeleton->getYPos(), 5);
 }
 
 TEST_F(SkeletonFire, BeyondTheActivityRadiusItsBulletsHangInTheAir) {

@@ -2,6 +2,7 @@
 // them), run headless. Under the sanitiser build any read outside the grid, any leak or any
 // undefined arithmetic fails the run.
 
+#include <algorithm>
 #include <cstdlib>
 #include <list>
 #include <random>
@@ -96,6 +97,45 @@ TEST(Soak, RandomPlayNeverLeavesTheWorld) {
             }
         }
         delete world;
+    }
+    al_destroy_font(font);
+    al_destroy_bitmap(screen);
+}
+
+// After the player's death the game goes on until Escape, with a mob leading the list and the
+// others chasing it. Nothing may pile up: no bullet list grows without bound, whatever leads.
+TEST(Soak, ALongGameAfterThePlayersDeathPilesNothingUp) {
+    ensureAllegro();
+    Textures textures;
+    ALLEGRO_BITMAP* screen = al_create_bitmap(96, 54);
+    ALLEGRO_FONT* font = al_create_builtin_font();
+    al_set_target_bitmap(screen);
+
+    const int width = 1920, height = 1080;
+    const double size = 64;
+    for (int seed = 1; seed <= 6; seed++) {
+        srand(seed);
+        std::list<Entity*> entity;
+        Map world(size, entity, width, height, textures.tiles[0], textures.tiles[1],
+                  textures.tiles[2], textures.tiles[3], textures.tiles[4], textures.tiles[5],
+                  textures.sprites[0], textures.sprites[1], textures.sprites[2],
+                  textures.sprites[3], textures.sprites[4]);
+        Entity* character = entity.front();
+        Bullet blow(nullptr, 1, 1, 0, 0, 1000, 0, 0, 10);
+        character->getDamage(&blow);
+
+        std::size_t mostBullets = 0;
+        for (int frame = 0; frame < 6000 && entity.size() > 1; frame++) {
+            world.displayMap(ALLEGRO_KEYBOARD_STATE{}, font, entity, character->getXPos(),
+                             character->getYPos(), width / size, height / size, 1.0 / 60, width,
+                             height);
+            for (const Entity* actor : entity) {
+                mostBullets = std::max(mostBullets, actor->getBullets().size());
+            }
+        }
+        EXPECT_EQ(std::find(entity.begin(), entity.end(), character), entity.end());
+        // A skeleton fires five times a second and its bullets fly at most a second.
+        EXPECT_LE(mostBullets, 12u) << "seed " << seed;
     }
     al_destroy_font(font);
     al_destroy_bitmap(screen);

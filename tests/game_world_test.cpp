@@ -236,6 +236,38 @@ TEST_F(GameWorldTest, AMobKilledMidListEndsThatFramesPass) {
     EXPECT_TRUE(anyLaterMoved);
 }
 
+// An actor that counts the world's calls on it.
+class CountingActor : public Entity {
+  public:
+    explicit CountingActor(double x)
+        : Entity(nullptr, nullptr, 10, 1, 1, 1, 1, 1, x, 25, 32, 32, 1920, 1080) {}
+    void move(ALLEGRO_KEYBOARD_STATE, ALLEGRO_BITMAP*, const std::list<Entity*>&, Block***, double,
+              double, int, int) override {
+        moves++;
+    }
+    void display(int, int, int, int, int, bool, bool, bool, bool) override { draws++; }
+    int moves = 0;
+    int draws = 0;
+};
+
+TEST_F(GameWorldTest, InAFrameWithADeathTheActorsAfterItAreDrawnButNotMoved) {
+    build(3);
+    CountingActor before(10), dying(15), after(20), last(25);
+    strikeDown(&dying);
+    std::list<Entity*> actors{&before, &dying, &after, &last};
+    ALLEGRO_KEYBOARD_STATE keyboard = keyboardWith({});
+    world->actorPass(keyboard, actors, Map::Camera{}, 1.0 / 60, 16.875);
+
+    EXPECT_EQ(actors, (std::list<Entity*>{&before, &after, &last}));
+    for (const CountingActor* actor : {&before, &dying, &after, &last}) {
+        EXPECT_EQ(actor->draws, 1) << "each actor is drawn once, so none of them flickers";
+    }
+    EXPECT_EQ(before.moves, 1);
+    EXPECT_EQ(dying.moves, 1);
+    EXPECT_EQ(after.moves, 0) << "the pass ends at the death";
+    EXPECT_EQ(last.moves, 0);
+}
+
 TEST_F(GameWorldTest, TwoDeadActorsLeaveInTwoFrames) {
     build(4);
     Entity* first = actorAt(5);
@@ -269,9 +301,13 @@ TEST_F(GameWorldTest, ThePlayersDeathIsNotCountedAndTheGameGoesOn) {
     frame();
     EXPECT_EQ(character->getXPos(), x);
     EXPECT_EQ(character->getYPos(), y);
+    // Mobs go on dying after the player: each is a kill, whatever its place in the list.
     strikeDown(entity.front());
     frame();
-    EXPECT_EQ(world->getKilled(), 0) << "the list's first actor is never counted";
+    EXPECT_EQ(world->getKilled(), 1) << "a mob at the list's front";
+    strikeDown(actorAt(10));
+    frame();
+    EXPECT_EQ(world->getKilled(), 2) << "a mob further down the list";
 }
 
 TEST_F(GameWorldTest, CounterCountsEachMobKilled) {

@@ -1,10 +1,13 @@
-// Draws the game's eleven textures as pixel art and saves them as PNG files.
-// Usage: mirelock-gen-assets [folder]   (default: assets/textures)
+// Draws the game's eleven textures as pixel art and the application icon at the sizes a
+// desktop asks for, and saves them as PNG files.
+// Usage: mirelock-gen-assets [textures folder [icons folder]]
+//        (defaults: assets/textures and packaging/icons)
 // Everything comes from a fixed seed and our own generator, so every run writes the same images.
 // Tiles wrap around their edges so that a field of them shows no seams.
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -387,41 +390,78 @@ Image makeLava(Random& random) {
     return image;
 }
 
-Image makePlayer() {
-    Image image(SpriteSize, SpriteSize);
+// Where a figure drawn in its own units lands in an image: a figure point (x, y) is drawn
+// at (left + x * scale, top + y * scale). The sprites use scale 1; the icons reuse a sprite
+// at other sizes.
+struct Placement {
+    float left, top, scale;
+    template <typename Shape> auto shape(Shape inside) const {
+        return [=](float x, float y) { return inside((x - left) / scale, (y - top) / scale); };
+    }
+    template <typename Paint> auto paint(Paint colourAt) const {
+        return [=](float x, float y) { return colourAt((x - left) / scale, (y - top) / scale); };
+    }
+};
+
+// The player's helmeted face in a 32x32 figure.
+void drawPlayer(Image& image, Placement at) {
     Rgba outline = rgb(20, 28, 48), steel = rgb(168, 184, 206), steelDark = rgb(96, 110, 136),
          blue = rgb(36, 92, 214), blueLight = rgb(100, 160, 255), skin = rgb(238, 190, 150);
     Ellipse dome{16, 14, 13, 12.5f};
     RoundRect cheeks{4.5f, 12, 27.5f, 29.5f, 4};
     // Dark outline first, then the helmet shaded from the top left.
-    fill(image, outline, Ellipse{16, 14, 14.3f, 13.8f});
-    fill(image, outline, cheeks.grown(1.3f));
+    fill(image, outline, at.shape(Ellipse{16, 14, 14.3f, 13.8f}));
+    fill(image, outline, at.shape(cheeks.grown(1.3f)));
     auto steelAt = [&](float x, float y) {
         float light = clamp01(1 - ((x - 10) * (x - 10) + (y - 7) * (y - 7)) / 260.0f);
         return mix(steelDark, steel, 0.35f + 0.65f * light);
     };
-    fillShaded(image, dome, steelAt);
-    fillShaded(image, cheeks, steelAt);
-    fill(image, rgb(235, 242, 255), Ellipse{10, 7, 3, 2}); // shine
+    fillShaded(image, at.shape(dome), at.paint(steelAt));
+    fillShaded(image, at.shape(cheeks), at.paint(steelAt));
+    fill(image, rgb(235, 242, 255), at.shape(Ellipse{10, 7, 3, 2})); // shine
     // Blue crest over the top and a blue brow band.
-    fill(image, outline, RoundRect{12.8f, 0.2f, 19.2f, 12, 2});
-    fillShaded(image, RoundRect{14, 1.3f, 18, 11, 1.5f},
-               [&](float x, float) { return x < 15.5f ? blueLight : blue; });
-    fill(image, blue, RoundRect{4, 11, 28, 14, 1});
-    fill(image, blueLight, RoundRect{4, 11, 28, 11.8f, 0.5f});
+    fill(image, outline, at.shape(RoundRect{12.8f, 0.2f, 19.2f, 12, 2}));
+    fillShaded(image, at.shape(RoundRect{14, 1.3f, 18, 11, 1.5f}),
+               at.paint([&](float x, float) { return x < 15.5f ? blueLight : blue; }));
+    fill(image, blue, at.shape(RoundRect{4, 11, 28, 14, 1}));
+    fill(image, blueLight, at.shape(RoundRect{4, 11, 28, 11.8f, 0.5f}));
     // The face in the opening, with a nose guard down the middle.
-    fill(image, outline, RoundRect{8.5f, 14, 23.5f, 28.5f, 3});
-    fill(image, skin, RoundRect{9.5f, 14.5f, 22.5f, 27.5f, 2.5f});
-    fill(image, rgb(206, 150, 115), RoundRect{9.5f, 24, 22.5f, 27.5f, 2.5f}); // chin shadow
-    fill(image, outline, RoundRect{14.5f, 13, 17.5f, 21.5f, 1});
-    fill(image, steel, RoundRect{15.2f, 13, 16.8f, 20.8f, 0.8f});
+    fill(image, outline, at.shape(RoundRect{8.5f, 14, 23.5f, 28.5f, 3}));
+    fill(image, skin, at.shape(RoundRect{9.5f, 14.5f, 22.5f, 27.5f, 2.5f}));
+    // Chin shadow.
+    fill(image, rgb(206, 150, 115), at.shape(RoundRect{9.5f, 24, 22.5f, 27.5f, 2.5f}));
+    fill(image, outline, at.shape(RoundRect{14.5f, 13, 17.5f, 21.5f, 1}));
+    fill(image, steel, at.shape(RoundRect{15.2f, 13, 16.8f, 20.8f, 0.8f}));
     // Eyes: white, blue iris, dark brows.
     for (float ex : {12.0f, 20.0f}) {
-        fill(image, rgb(255, 255, 255), Ellipse{ex, 18, 2.2f, 1.6f});
-        fill(image, rgb(30, 80, 200), Ellipse{ex + (ex < 16 ? 0.6f : -0.6f), 18, 1.1f, 1.3f});
-        fill(image, rgb(70, 45, 30), RoundRect{ex - 2.4f, 15.2f, ex + 2.4f, 16.2f, 0.4f});
+        fill(image, rgb(255, 255, 255), at.shape(Ellipse{ex, 18, 2.2f, 1.6f}));
+        fill(image, rgb(30, 80, 200),
+             at.shape(Ellipse{ex + (ex < 16 ? 0.6f : -0.6f), 18, 1.1f, 1.3f}));
+        fill(image, rgb(70, 45, 30), at.shape(RoundRect{ex - 2.4f, 15.2f, ex + 2.4f, 16.2f, 0.4f}));
     }
-    fill(image, rgb(150, 70, 60), RoundRect{13, 23.3f, 19, 24.3f, 0.5f}); // mouth
+    fill(image, rgb(150, 70, 60), at.shape(RoundRect{13, 23.3f, 19, 24.3f, 0.5f})); // mouth
+}
+
+Image makePlayer() {
+    Image image(SpriteSize, SpriteSize);
+    drawPlayer(image, {0, 0, 1});
+    return image;
+}
+
+// The application icon at size x size pixels: the player's face on a rounded badge of murky
+// mire green, drawn from shapes at every size rather than scaled from one picture.
+Image makeIcon(int size) {
+    Image image(size, size);
+    float unit = size / 32.0f;
+    RoundRect badge{0, 0, (float)size, (float)size, 7 * unit};
+    fill(image, rgb(16, 30, 20), badge);
+    Rgba top = rgb(92, 140, 76), bottom = rgb(38, 66, 40);
+    RoundRect inner = badge.grown(-std::max(1.0f, unit));
+    fillShaded(image, inner, [&](float, float y) { return mix(top, bottom, y / size); });
+    // Ripples of the mire under the face.
+    fill(image, rgb(120, 170, 110), Ellipse{9 * unit, 27 * unit, 5 * unit, 1.2f * unit});
+    fill(image, rgb(120, 170, 110), Ellipse{24 * unit, 28.5f * unit, 4 * unit, unit});
+    drawPlayer(image, {3 * unit, 2 * unit, 0.8125f * unit});
     return image;
 }
 
@@ -569,48 +609,62 @@ bool save(const Image& image, const std::string& path) {
     return saved;
 }
 
+bool makeFolder(const std::string& folder) {
+    if (al_make_directory(folder.c_str()))
+        return true;
+    std::fprintf(stderr, "mirelock-gen-assets: cannot create folder %s\n", folder.c_str());
+    return false;
+}
+
+struct Output {
+    std::string path;
+    Image image;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string folder = argc > 1 ? argv[1] : "assets/textures";
+    std::string textures = argc > 1 ? argv[1] : "assets/textures";
+    std::string icons = argc > 2 ? argv[2] : "packaging/icons";
     if (!al_install_system(ALLEGRO_VERSION_INT, nullptr) || !al_init_image_addon()) {
         std::fprintf(stderr, "mirelock-gen-assets: cannot start Allegro\n");
         return 1;
     }
-    if (!al_make_directory(folder.c_str())) {
-        std::fprintf(stderr, "mirelock-gen-assets: cannot create folder %s\n", folder.c_str());
-        return 1;
-    }
-    // Each texture gets its own seed, so changing one never reshuffles the others.
-    Random dirt{0x2f6b1d3u}, stone{0x51a9e07u}, water{0x7c03b4du}, sand{0x1e8d6c5u},
-        gravel{0x64f2a91u}, lava{0x3b7e5f9u}, zombie{0x48c1d27u};
-    struct Output {
-        const char* name;
-        Image image;
-    };
-    std::vector<Output> outputs = {
-        {"dirt.png", makeDirt(dirt)},
-        {"stone.png", makeStone(stone)},
-        {"water.png", makeWater(water)},
-        {"sand.png", makeSand(sand)},
-        {"gravel.png", makeGravel(gravel)},
-        {"lava.png", makeLava(lava)},
-        {"player.png", makePlayer()},
-        {"zombie.png", makeZombie(zombie)},
-        {"skeleton.png", makeSkeleton()},
-        {"bullet.png", makeShot(rgb(255, 226, 40), rgb(255, 200, 40), rgb(120, 70, 0))},
-        {"bullet2.png", makeShot(rgb(250, 70, 235), rgb(255, 90, 240), rgb(90, 10, 90))},
-    };
-    for (const Output& output : outputs) {
-        std::string path = folder + "/" + output.name;
-        if (!save(output.image, path)) {
-            std::fprintf(stderr, "mirelock-gen-assets: cannot write %s\n", path.c_str());
-            al_shutdown_image_addon();
-            al_uninstall_system();
-            return 1;
+    int status = 0;
+    if (!makeFolder(textures) || !makeFolder(icons)) {
+        status = 1;
+    } else {
+        // Each texture gets its own seed, so changing one never reshuffles the others.
+        Random dirt{0x2f6b1d3u}, stone{0x51a9e07u}, water{0x7c03b4du}, sand{0x1e8d6c5u},
+            gravel{0x64f2a91u}, lava{0x3b7e5f9u}, zombie{0x48c1d27u};
+        std::string t = textures + "/";
+        std::vector<Output> outputs = {
+            {t + "dirt.png", makeDirt(dirt)},
+            {t + "stone.png", makeStone(stone)},
+            {t + "water.png", makeWater(water)},
+            {t + "sand.png", makeSand(sand)},
+            {t + "gravel.png", makeGravel(gravel)},
+            {t + "lava.png", makeLava(lava)},
+            {t + "player.png", makePlayer()},
+            {t + "zombie.png", makeZombie(zombie)},
+            {t + "skeleton.png", makeSkeleton()},
+            {t + "bullet.png", makeShot(rgb(255, 226, 40), rgb(255, 200, 40), rgb(120, 70, 0))},
+            {t + "bullet2.png", makeShot(rgb(250, 70, 235), rgb(255, 90, 240), rgb(90, 10, 90))},
+        };
+        // The sizes of the hicolor icon theme's fixed-size folders that desktops look in.
+        for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+            std::string name = std::to_string(size) + "x" + std::to_string(size) + ".png";
+            outputs.push_back({icons + "/" + name, makeIcon(size)});
+        }
+        for (const Output& output : outputs) {
+            if (!save(output.image, output.path)) {
+                std::fprintf(stderr, "mirelock-gen-assets: cannot write %s\n", output.path.c_str());
+                status = 1;
+                break;
+            }
         }
     }
     al_shutdown_image_addon();
     al_uninstall_system();
-    return 0;
+    return status;
 }

@@ -42,7 +42,7 @@ void Bullet::flyPiece(Block*** map, double dt, double speed, int mapHeight, int 
         exist = false;
         return;
     }
-    // The probe point lies near the middle of the drawn sprite.
+    // The wall probe: 0.275 tile right of and 0.225 tile below the top-left corner.
     double probeX = coordinates->getXPos() + 0.275;
     double probeY = coordinates->getYPos() - 0.225;
     Block* tile =
@@ -53,8 +53,9 @@ void Bullet::flyPiece(Block*** map, double dt, double speed, int mapHeight, int 
 }
 
 void Bullet::display(double xMove, double yMove, int, int scale, int mapLength) {
-    double left = scale * coordinates->getXPos() + xMove + scale / 6;
-    double top = (mapLength - coordinates->getYPos()) * scale + yMove + scale / 6;
+    // The sprite covers the hit box exactly, so a hit is where the player sees it.
+    double left = scale * coordinates->getXPos() + xMove;
+    double top = (mapLength - coordinates->getYPos()) * scale + yMove;
     al_draw_scaled_bitmap(texture, 0, 0, al_get_bitmap_width(texture),
                           al_get_bitmap_height(texture), float(left), float(top), float(width),
                           float(length), 0);

@@ -67,6 +67,14 @@ void Entity::shot(ALLEGRO_KEYBOARD_STATE keyboard, double size) {
         xVelocity -= actualBulletVelocity;
     }
 
+    launch(xStart, yStart, xVelocity, yVelocity);
+}
+
+void Entity::launch(double xStart, double yStart, double xVelocity, double yVelocity) {
+    // A bullet without velocity would never fly its range and never leave the list.
+    if (xVelocity == 0 && yVelocity == 0) {
+        return;
+    }
     bullets.push_back(new Bullet(bulletTexture, width / 3, length / 3, xStart, yStart,
                                  actualStrength, xVelocity, yVelocity, actualRange));
     rest = 0;
@@ -78,6 +86,10 @@ Bullet* Entity::hited(const std::list<Bullet*>& enemysBullet, double size) {
     double y1 = getYPos();
     double y2 = y1 - length / size;
     for (Bullet* bullet : enemysBullet) {
+        // A spent bullet waits in its owner's list until the owner's next move: it hits nothing.
+        if (!bullet->exist) {
+            continue;
+        }
         // The pre-test compares tiles with the bare pixel width: in play it lets nearly all
         // bullets through to the box test.
         if (coordinates->distance(bullet->coordinates) > 1.5 * width) {

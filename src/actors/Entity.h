@@ -68,6 +68,9 @@ class Entity {
                        char& prevVertical, char& prevHorizontal, bool& seePlayer);
     // Moves every bullet in order; the first spent one is destroyed and ends the pass.
     void moveBullets(Block*** map, double dt, int mapHeight, int mapWidth);
+    // Fires a bullet of a third of the box from (xStart, yStart) and restarts the cooldown;
+    // a bullet that would not move is not fired.
+    void launch(double xStart, double yStart, double xVelocity, double yVelocity);
     // rest grows until it reaches the cooldown.
     void coolDown(double dt);
     // A mob's drawing: sprite and health bar, only when near the window.

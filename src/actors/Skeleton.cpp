@@ -60,7 +60,5 @@ void Skeleton::shot(Entity* character, double size) {
         yVelocity = actualBulletVelocity;
     }
 
-    bullets.push_back(new Bullet(bulletTexture, width / 3, length / 3, xStart, yStart,
-                                 actualStrength, xVelocity, yVelocity, actualRange));
-    rest = 0;
+    launch(xStart, yStart, xVelocity, yVelocity);
 }

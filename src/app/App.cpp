@@ -94,6 +94,9 @@ bool App::Run() {
         return false;
     }
     al_set_window_title(display, "Mirelock");
+    // Layout follows the window the system gave, which may differ from the one asked for.
+    screenWidth = al_get_display_width(display);
+    screenHeight = al_get_display_height(display);
 
     // The load order; start-up stops at the first file that fails.
     struct TextureFile {
@@ -115,17 +118,29 @@ bool App::Run() {
     if (failed) {
         return false;
     }
-    font = loadFont(fontPath, 30);
+    font = loadFont((dataDir + fontPath).c_str(), 30);
     if (!font) {
         return false;
     }
     time = al_get_time();
     al_register_event_source(event_queue, al_get_timer_event_source(timer));
+    // The window's close request (its close button, Alt+F4) leaves like the Exit button.
+    al_register_event_source(event_queue, al_get_display_event_source(display));
     al_start_timer(timer);
 
     ALLEGRO_EVENT ev;
     while (!al_key_down(&Keyboard, ALLEGRO_KEY_ESCAPE) && button_state != 5) {
         al_wait_for_event(event_queue, &ev);
+        if (ev.type == ALLEGRO_EVENT_DISPLAY_CLOSE) {
+            button_state = 5;
+            continue;
+        }
+        if (ev.type != ALLEGRO_EVENT_TIMER) {
+            continue; // only a tick makes a frame
+        }
+        // A frame that took longer than a tick answers every tick that came meanwhile: a slow
+        // machine gets fewer, longer frames, and the queue never grows.
+        dropWaitingTicks(event_queue);
         al_get_keyboard_state(&Keyboard);
         al_get_mouse_state(&Mouse);
         Input();
@@ -135,9 +150,24 @@ bool App::Run() {
         if (!al_key_down(&Keyboard, ALLEGRO_KEY_ESCAPE)) {
             Display();
         }
-        time = al_get_time();
     }
     return true;
+}
+
+int App::dropWaitingTicks(ALLEGRO_EVENT_QUEUE* queue) {
+    int dropped = 0;
+    ALLEGRO_EVENT next;
+    while (al_peek_next_event(queue, &next) && next.type == ALLEGRO_EVENT_TIMER) {
+        al_drop_next_event(queue);
+        dropped++;
+    }
+    return dropped;
+}
+
+double App::lap(double& time, double now) {
+    double dt = now - time;
+    time = now;
+    return dt;
 }
 
 void App::Input() {
@@ -198,8 +228,9 @@ bool App::returnsToMenu(int button_state, const ALLEGRO_KEYBOARD_STATE& keyboard
 
 void App::Display() {
     if (button_state == 1) {
+        // The step runs from the previous step to now, so drawing and flipping are part of it.
         world->displayMap(Keyboard, font, entity, character->getXPos(), character->getYPos(), hor,
-                          ver, al_get_time() - time, screenWidth, screenHeight);
+                          ver, lap(time, al_get_time()), screenWidth, screenHeight);
     } else if (!buttons.empty()) {
         int which = 0;
         int howMany = (int)buttons.size();
@@ -215,13 +246,29 @@ void App::loadGame() {
     size = 64.0;
     ver = screenHeight / size;
     hor = screenWidth / size;
+    if (seeded) {
+        srand(worldSeed);
+    }
     world = new Map(size, entity, screenWidth, screenHeight, dirt, stone, water, sand, gravel, lava,
                     player, zombie, skeleton, bullet, bullet2);
     character = entity.front();
+    // The picture of the tiles is made now rather than in the game's first frame.
+    world->prepareTiles();
     al_hide_mouse_cursor(display);
     clearButtons();
     clearLists();
     button_state = 1;
+    // The game's clock starts once the world is ready: building it is no game time.
+    time = al_get_time();
+}
+
+void App::setDataDir(const std::string& sDataDir) {
+    dataDir = sDataDir;
+}
+
+void App::setWorldSeed(unsigned int seed) {
+    seeded = true;
+    worldSeed = seed;
 }
 
 void App::Add_button(Button* temp) {
@@ -256,7 +303,7 @@ void App::fail(const std::string& what) {
 }
 
 ALLEGRO_BITMAP* App::loadTexture(const std::string& name) {
-    std::string path = std::string(texturePath) + name;
+    std::string path = dataDir + texturePath + name;
     ALLEGRO_BITMAP* texture = loadTextureFile(path);
     if (!texture) {
         fail("cannot load texture \"" + path + "\"");
@@ -276,7 +323,7 @@ bool App::addButton(int fontSize, ALLEGRO_COLOR border, ALLEGRO_COLOR filling,
                     ALLEGRO_COLOR textColor, const char* text, int width, int height, int x, int y,
                     bool middle, bool backlight, int code) {
     // Every button gets a font of its own, which it releases once its text is drawn.
-    ALLEGRO_FONT* textFont = loadFont(fontPath, fontSize);
+    ALLEGRO_FONT* textFont = loadFont((dataDir + fontPath).c_str(), fontSize);
     if (!textFont) {
         return false;
     }

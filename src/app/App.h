@@ -29,10 +29,22 @@ class App {
     // failed to get what it needs; the reason has been printed to stderr.
     bool Run();
 
+    // The folder prefix of the data files ("assets/..."), ending in '/'; empty (the default)
+    // reads them from the working directory.
+    void setDataDir(const std::string& sDataDir);
+    // Every world of this run is built right after srand(seed), the world that
+    // mirelock-worldgen prints for that seed. Without it worlds follow the random source.
+    void setWorldSeed(unsigned int seed);
+
     // A screen other than the menu is left on Escape, and a game also once its actor list
     // holds exactly one actor (an empty list goes on until Escape).
     static bool returnsToMenu(int button_state, const ALLEGRO_KEYBOARD_STATE& keyboard,
                               std::size_t actors);
+
+    // Takes every timer tick waiting at the front of the queue; returns how many.
+    static int dropWaitingTicks(ALLEGRO_EVENT_QUEUE* queue);
+    // The game's time step: the real time from the previous step (stamped in time) to now.
+    static double lap(double& time, double now);
 
   private:
     void Input();
@@ -85,6 +97,7 @@ class App {
     Map* world = nullptr;
     std::list<Button*> buttons;
     std::list<Entity*> entity;
+    // The library clock when the game's previous time step was taken, or when the game began.
     double time = 0;
     double size = 0;
     double ver = 0;
@@ -92,6 +105,10 @@ class App {
     int screenWidth;
     int screenHeight;
     int fullscreen;
+
+    std::string dataDir;
+    bool seeded = false;
+    unsigned int worldSeed = 0;
 
     // Set by fail(): the loop stops and Run reports the failure.
     bool failed = false;

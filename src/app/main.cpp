@@ -1,13 +1,56 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include <allegro5/allegro.h>
 
 #include "App.h"
+#include "DataDirectory.h"
 #include "DisplayLoss.h"
+#include "Options.h"
 
-int main() {
+namespace {
+
+const int badCommandLine = 2;
+
+int commandLineError(const Options& options) {
+    fprintf(stderr, "mirelock: %s\n%s\n", options.error().c_str(), Options::usageLine().c_str());
+    return badCommandLine;
+}
+
+std::string workingDirectory() {
+    std::error_code error;
+    std::filesystem::path path = std::filesystem::current_path(error);
+    return error ? std::string(".") : path.string();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options = Options::parse(argc, argv);
+    switch (options.action()) {
+    case Options::Help:
+        fputs(Options::helpText().c_str(), stdout);
+        return 0;
+    case Options::Version:
+        fputs(Options::versionText().c_str(), stdout);
+        return 0;
+    case Options::Error:
+        return commandLineError(options);
+    case Options::Play:
+        break;
+    }
+
+    DataDirectory data = DataDirectory::locate(getenv("MIRELOCK_DATA_DIR"), workingDirectory(),
+                                               DataDirectory::executablePath());
+    if (!data.found()) {
+        fprintf(stderr, "mirelock: %s\n", data.failure().c_str());
+        return 1;
+    }
+
     srand(time(NULL));
     if (!al_install_system(ALLEGRO_VERSION_INT, atexit)) {
         fprintf(stderr, "mirelock: cannot install the Allegro library\n");
@@ -22,7 +65,20 @@ int main() {
     }
     int desktop_width = aminfo.x2 - aminfo.x1;
     int desktop_height = aminfo.y2 - aminfo.y1;
-    App* app = new App(desktop_width, desktop_height, 3);
+    if (!options.fitsDesktop(desktop_width, desktop_height)) {
+        return commandLineError(options);
+    }
+    int width = desktop_width;
+    int height = desktop_height;
+    if (options.mode() == Options::windowedMode) {
+        width = options.width();
+        height = options.height();
+    }
+    App* app = new App(width, height, options.mode());
+    app->setDataDir(data.prefix());
+    if (options.seeded()) {
+        app->setWorldSeed(options.seed());
+    }
     bool ran = app->Run();
     delete app;
     return ran ? 0 : 1;

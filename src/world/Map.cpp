@@ -297,8 +297,9 @@ void Map::mobs(std::list<Entity*>& entity, int screenWidth, int screenHeight) {
     } while (!isOpenGround(x, y));
     const double sX = x;
     const double sY = y;
-    adopt(entity, new Player(player, bullet, 100, 3, 5, 10, 6, 10, 10, 20, x + 0.25, y - 0.25, box,
-                             box, screenWidth, screenHeight));
+    hero = new Player(player, bullet, 100, 3, 5, 10, 6, 10, 10, 20, x + 0.25, y - 0.25, box, box,
+                      screenWidth, screenHeight);
+    adopt(entity, hero);
 
     all = (int)std::sqrt(width_size * height_size);
     // A world whose every open cell lies in the player's bands cannot take mobs; rather than
@@ -404,12 +405,16 @@ bool Map::buildTileCache() {
     return true;
 }
 
-void Map::drawTiles(const TileRange& range, const Camera& camera) {
-    // The grid never changes after generation, so it is drawn once into a bitmap of the whole
-    // world; each frame then copies the same tiles in one draw, pixel for pixel.
+void Map::prepareTiles() {
     if (useCache && !tileCache && !tileCacheFailed) {
         tileCacheFailed = !buildTileCache();
     }
+}
+
+void Map::drawTiles(const TileRange& range, const Camera& camera) {
+    // The grid never changes after generation, so it is drawn once into a bitmap of the whole
+    // world; each frame then copies the same tiles in one draw, pixel for pixel.
+    prepareTiles();
     if (!useCache || !tileCache) {
         drawTilesOneByOne(range, camera);
         return;
@@ -428,14 +433,18 @@ void Map::setTileCache(bool enabled) {
     useCache = enabled;
 }
 
-bool Map::actorTurn(Entity* ent, std::list<Entity*>& entity, ALLEGRO_KEYBOARD_STATE& Keyboard,
-                    const Camera& camera, double dt, double vertical) {
-    ent->move(Keyboard, lava, entity, map, dt, size, height_size, width_size);
+void Map::drawActor(Entity* ent, const Camera& camera, double vertical) {
     ent->display(height_size, width_size, (int)size, camera.xMove, camera.yMove, camera.xLBorder,
                  camera.xRBorder, camera.yUBorder, camera.yDBorder);
     for (Bullet* shot : ent->getBullets()) {
         shot->display(camera.xMove, camera.yMove, (int)(size * vertical), (int)size, height_size);
     }
+}
+
+bool Map::actorTurn(Entity* ent, std::list<Entity*>& entity, ALLEGRO_KEYBOARD_STATE& Keyboard,
+                    const Camera& camera, double dt, double vertical) {
+    ent->move(Keyboard, lava, entity, map, dt, size, height_size, width_size);
+    drawActor(ent, camera, vertical);
     for (Entity* ent2 : entity) {
         if (ent2 != ent && !ent2->getBullets().empty()) {
             if (Bullet* temp = ent->hited(ent2->getBullets(), size)) {
@@ -443,7 +452,8 @@ bool Map::actorTurn(Entity* ent, std::list<Entity*>& entity, ALLEGRO_KEYBOARD_ST
             }
         }
         if (ent->getHealth() <= 0) {
-            if (ent != entity.front()) {
+            // Once the player has fallen, a mob leads the list: compare with the player itself.
+            if (ent != hero) {
                 killed++;
             }
             entity.remove(ent);
@@ -467,9 +477,14 @@ void Map::displayMap(ALLEGRO_KEYBOARD_STATE Keyboard, ALLEGRO_FONT* font,
 
 void Map::actorPass(ALLEGRO_KEYBOARD_STATE& Keyboard, std::list<Entity*>& entity,
                     const Camera& camera, double dt, double vertical) {
-    // At most one actor leaves per frame; the pass ends with that removal.
-    for (Entity* ent : entity) {
+    // At most one actor leaves per frame; the pass ends with that removal, and the actors after
+    // it are only drawn, so that none of them vanishes for a frame.
+    for (auto it = entity.begin(); it != entity.end();) {
+        Entity* ent = *it++;
         if (actorTurn(ent, entity, Keyboard, camera, dt, vertical)) {
+            for (; it != entity.end(); ++it) {
+                drawActor(*it, camera, vertical);
+            }
             return;
         }
     }

@@ -64,6 +64,9 @@ class Map {
                    const Camera& camera, double dt, double vertical);
     // Tiles are drawn from a picture of the whole grid made once (the default), or one by one.
     void setTileCache(bool enabled);
+    // Makes the picture of the whole grid for the current drawing target's kind of bitmap, if it
+    // is not made yet; the first frame makes it otherwise. Costly: call it before play starts.
+    void prepareTiles();
     // A mob may stand on the cell (x, y) only outside the player's row and column bands.
     static bool outsidePlayerBands(double x, double y, double sX, double sY);
 
@@ -111,6 +114,8 @@ class Map {
     // One actor's turn: move, draw, hits, death. True when an actor left the list.
     bool actorTurn(Entity* ent, std::list<Entity*>& entity, ALLEGRO_KEYBOARD_STATE& Keyboard,
                    const Camera& camera, double dt, double vertical);
+    // An actor's sprite and its bullets.
+    void drawActor(Entity* ent, const Camera& camera, double vertical);
 
     // Puts a new tile of the kind into the cell and deletes the one it held.
     void paint(int column, int row, TileKind kind);
@@ -142,6 +147,8 @@ class Map {
     int killed = 0;
     // Every actor created for this game, removed from the list or not.
     std::vector<Entity*> actors;
+    // The player's actor, which the application follows; its death is no kill.
+    Entity* hero = nullptr;
     ALLEGRO_BITMAP* tileCache = nullptr;
     bool useCache = true;
     bool tileCacheFailed = false;

@@ -1,0 +1,340 @@
+"""The command line and the ways the game is started and stopped from outside:
+
+- --help, --version and bad command lines give their texts and exit codes, and a bad one
+  opens nothing;
+- --seed N --windowed 1024x768 opens a 1024x768 window whose every Play builds the world that
+  mirelock-worldgen N prints, read back tile by tile from the screen;
+- a close request sent to the window ends the game with status 0;
+- the game finds its data from any working directory: an installed tree, a build tree and
+  MIRELOCK_DATA_DIR, which comes before the working directory;
+- with MIRELOCK_ASAN_BIN naming a sanitised build of the game, --help and the close request
+  leak nothing of the game's own.
+"""
+
+import os
+import re
+import shutil
+import subprocess
+import tempfile
+import unittest
+
+import harness
+from harness import Image, Session, centre, looks_like_menu, menu_buttons
+
+SCREEN = (1280, 1024)  # the Xvfb screen; the window is smaller
+WINDOW = (1024, 768)
+TILE = 64
+SIDE = 50  # tiles per side of a world
+SEED = 4242
+
+# The characters mirelock-worldgen prints for each tile kind, with the kind's texture.
+TEXTURES = {".": "dirt.png", ":": "sand.png", "=": "gravel.png", "~": "water.png",
+            "%": "lava.png", "#": "stone.png"}
+
+
+def project_version():
+    with open("CMakeLists.txt") as cmake:
+        return re.search(r"project\(Mirelock VERSION ([0-9.]+)", cmake.read()).group(1)
+
+
+def usage_line():
+    help_text = subprocess.run([harness.game_binary(), "--help"], capture_output=True,
+                               text=True, timeout=10).stdout
+    return help_text.splitlines()[0]
+
+
+def run_game(args, env=None, cwd=None, binary=None, timeout=20):
+    return subprocess.run([binary or harness.game_binary()] + list(args), env=env, cwd=cwd,
+                          stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                          timeout=timeout)
+
+
+def without_display():
+    env = dict(os.environ)
+    env.pop("DISPLAY", None)
+    return env
+
+
+class HelpVersionAndBadOptionsTest(unittest.TestCase):
+    def test_help_and_version(self):
+        # Neither needs a display.
+        help_run = run_game(["--help"], env=without_display())
+        self.assertEqual(help_run.returncode, 0, help_run.stderr)
+        self.assertEqual(help_run.stderr, "")
+        lines = help_run.stdout.splitlines()
+        self.assertTrue(lines[0].startswith("usage: mirelock "), lines[0])
+        for option in ["--windowed [WxH]", "--fullscreen", "--seed N", "--mute", "--help",
+                       "--version"]:
+            self.assertIn(option, lines[0])
+            self.assertTrue(any(line.lstrip().startswith(option) or
+                                (", " + option) in line for line in lines[1:]), option)
+        self.assertEqual(run_game(["-h"], env=without_display()).stdout, help_run.stdout)
+
+        version_run = run_game(["--version"], env=without_display())
+        self.assertEqual(version_run.returncode, 0, version_run.stderr)
+        self.assertEqual(version_run.stdout, "mirelock %s\n" % project_version())
+        self.assertEqual(version_run.stderr, "")
+
+    def test_bad_command_lines(self):
+        usage = usage_line()
+        # A bad command line is found before the display is touched: with no display at all
+        # the status is still 2, not the 1 of a missing display.
+        cases = [
+            (["--bogus"], "unknown option '--bogus'"),
+            (["stray"], "unexpected argument 'stray'"),
+            (["--seed"], "option '--seed' needs a value"),
+            (["--seed", "seven"],
+             "option '--seed' takes a whole number from 0 to 4294967295, not 'seven'"),
+            (["--seed=4294967296"],
+             "option '--seed' takes a whole number from 0 to 4294967295, not '4294967296'"),
+            (["--windowed", "1024by768"],
+             "option '--windowed' takes a size WxH such as 1280x720, not '1024by768'"),
+            (["--windowed=100x100"], "window size 100x100 is smaller than the smallest, 320x240"),
+            (["--fullscreen=1"], "option '--fullscreen' takes no value"),
+        ]
+        for args, problem in cases:
+            with self.subTest(args=args):
+                result = run_game(args, env=without_display())
+                self.assertEqual(result.returncode, 2, result.stderr)
+                self.assertEqual(result.stderr, "mirelock: %s\n%s\n" % (problem, usage))
+                self.assertEqual(result.stdout, "")
+
+    def test_window_larger_than_the_desktop(self):
+        usage = usage_line()
+        with harness.XServer(*WINDOW) as server:
+            for args, size in [(["--windowed", "1025x768"], "1025x768"),
+                               (["--windowed=1024x769"], "1024x769"),
+                               (["--windowed"], "1280x720")]:
+                with self.subTest(args=args):
+                    result = run_game(args, env=server.env())
+                    self.assertEqual(result.returncode, 2, result.stderr)
+                    self.assertEqual(result.stderr,
+                                     "mirelock: a %s window does not fit the 1024x768 desktop\n"
+                                     "%s\n" % (size, usage))
+                    # Nothing was opened: the server has no window named after the game.
+                    found = server.run(["xdotool", "search", "--name", "Mirelock"])
+                    self.assertEqual(found.stdout.strip(), "")
+
+
+def worldgen(seed):
+    """(grid rows, (x, y) of the player) as mirelock-worldgen prints them."""
+    tool = os.path.join(os.path.dirname(harness.game_binary()), "mirelock-worldgen")
+    lines = subprocess.run([tool, str(seed)], capture_output=True, text=True, check=True,
+                           timeout=30).stdout.splitlines()
+    player = next(line.split() for line in lines[SIDE:] if line.startswith("player "))
+    return lines[:SIDE], (float(player[1]), float(player[2]))
+
+
+def camera(x, y, width, height):
+    """The pixel offsets (xMove, yMove) of the world's tiles for a player at (x, y) on a
+    screen of width x height: tile (column, row) has its top-left corner at
+    (column * 64 + xMove, row * 64 + yMove)."""
+    size = float(TILE)
+    w = h = width / size
+    v = vh = height / size
+    if w / 2 - 0.25 <= x <= SIDE - w / 2 - 0.25:
+        x_move = int(-size * (x - h / 2 + 0.5) + size / 4)
+    elif x < w / 2 - 0.25:
+        x_move = int(-size * (w / 2 - h / 2 + 0.5) + size / 2)
+    else:
+        x_move = int(-size * (SIDE - w - 0.5) - size / 2)
+    if vh / 2 + 0.25 <= y <= SIDE - vh / 2:
+        y_move = int(-size * (SIDE - y - v / 2 + 0.5) + size / 4)
+    elif y > SIDE - vh / 2:
+        y_move = int(-size * (vh / 2 - v / 2 + 0.5) + size / 4)
+    else:
+        y_move = int(-size * (SIDE - v + 0.5) + size / 2)
+    return x_move, y_move
+
+
+def segments(image, left, top):
+    """A tile's pixels as 256 runs of 16 pixels, row by row."""
+    runs = []
+    for y in range(top, top + TILE):
+        row = 3 * y * image.width
+        for x in range(left, left + TILE, 16):
+            runs.append(image.data[row + 3 * x:row + 3 * (x + 16)])
+    return runs
+
+
+def texture_segments():
+    return {symbol: segments(Image.load(os.path.join("assets", "textures", name)), 0, 0)
+            for symbol, name in TEXTURES.items()}
+
+
+def compare_tiles(image, grid, offset, textures, width, height):
+    """(tiles compared, tiles whose pixels are closer to another kind's texture than to the
+    kind the grid names). Every tile wholly inside the window is compared; actors cover at
+    most a part of a tile, so its own texture still matches it best."""
+    x_move, y_move = offset
+    compared, wrong = 0, []
+    for row in range(SIDE):
+        for column in range(SIDE):
+            left, top = column * TILE + x_move, row * TILE + y_move
+            if left < 0 or top < 0 or left + TILE > width or top + TILE > height:
+                continue
+            shown = segments(image, left, top)
+            matches = {symbol: sum(a == b for a, b in zip(shown, runs))
+                       for symbol, runs in textures.items()}
+            best = max(matches, key=matches.get)
+            compared += 1
+            if best != grid[row][column] or matches[best] == 0:
+                wrong.append((column, row, grid[row][column], best))
+    return compared, wrong
+
+
+class SeedTest(unittest.TestCase):
+    def test_every_play_builds_the_world_of_the_seed(self):
+        width, height = WINDOW
+        grid, (player_x, player_y) = worldgen(SEED)
+        offset = camera(player_x, player_y, width, height)
+        textures = texture_segments()
+        result = {}
+
+        def shows_the_world(image):
+            result["compared"], result["wrong"] = compare_tiles(image, grid, offset, textures,
+                                                                width, height)
+            return result["compared"] >= (width // TILE - 1) * (height // TILE - 1) and \
+                not result["wrong"]
+
+        with Session(*SCREEN, args=["--seed", str(SEED), "--windowed", "%dx%d" % WINDOW]) \
+                as game:
+            # An ordinary window of the asked size, its screens laid out for that size.
+            self.assertEqual(game.window_geometry(), (0, 0, width, height))
+            game.wait_screen(looks_like_menu(width, height), "seed_menu", timeout=10)
+            for play in range(2):
+                game.click(*centre(menu_buttons(width, height)[0]))
+                try:
+                    game.wait_screen(shows_the_world, "seed_%d_play_%d" % (SEED, play + 1),
+                                     timeout=10)
+                except AssertionError:
+                    self.fail("play %d: %d tiles compared, these differ (column, row, "
+                              "expected, shown): %s" % (play + 1, result.get("compared", 0),
+                                                        result.get("wrong", [])[:20]))
+                # Back to the menu with a short Escape, for the next Play.
+                for attempt in range(3):
+                    game.key_tap("Escape")
+                    try:
+                        game.wait_screen(looks_like_menu(width, height), timeout=3)
+                        break
+                    except AssertionError:
+                        if attempt == 2 or not game.running():
+                            raise
+            game.key_hold("Escape", 1.0)
+            self.assertEqual(game.wait_exit(5), 0, game.output())
+
+
+def close_window(game, in_game, timeout):
+    """Waits for the menu, starts a game if in_game, then asks the window to close; returns
+    the game's exit status (None if it is still running after timeout seconds)."""
+    width, height = game.width, game.height
+    game.wait_screen(looks_like_menu(width, height), timeout=timeout)
+    if in_game:
+        game.click(*centre(menu_buttons(width, height)[0]))
+        game.wait_screen(lambda image: not looks_like_menu(width, height)(image),
+                         timeout=timeout)
+    game.request_close()
+    return game.wait_exit(timeout)
+
+
+class CloseRequestTest(unittest.TestCase):
+    def test_close_request_ends_the_game(self):
+        for name, args, in_game in [("menu, desktop window", [], False),
+                                    ("game, framed window", ["--windowed", "%dx%d" % WINDOW],
+                                     True),
+                                    ("menu, full screen", ["--fullscreen"], False)]:
+            with self.subTest(name), Session(*WINDOW, args=args) as game:
+                self.assertEqual(close_window(game, in_game, 10), 0, game.output())
+                self.assertEqual(game.output(), "")
+
+
+class DataFromAnywhereTest(unittest.TestCase):
+    """Copies of the game and its data laid out as they are installed or built, started
+    from /."""
+
+    def start_from_root(self, binary, env=None):
+        width, height = 800, 600
+        with Session(width, height, cwd="/", binary=binary, env=env) as game:
+            game.wait_screen(looks_like_menu(width, height), timeout=10)
+            game.key_hold("Escape", 0.5)
+            self.assertEqual(game.wait_exit(5), 0, game.output())
+            self.assertEqual(game.output(), "")
+
+    def test_layouts(self):
+        # (program, data folder holding assets/), both under a temporary folder.
+        layouts = [("installed tree", "usr/bin/mirelock", "usr/share/mirelock"),
+                   ("build tree", "tree/build/mirelock", "tree"),
+                   ("program beside its data", "game/mirelock", "game")]
+        for name, program, data in layouts:
+            with self.subTest(name), tempfile.TemporaryDirectory() as root:
+                binary = os.path.join(root, program)
+                os.makedirs(os.path.dirname(binary))
+                shutil.copy2(harness.game_binary(), binary)
+                os.makedirs(os.path.join(root, data), exist_ok=True)
+                harness.copy_assets(os.path.join(root, data))
+                self.start_from_root(binary, env={"MIRELOCK_DATA_DIR": None})
+
+    def test_data_dir_variable(self):
+        with tempfile.TemporaryDirectory() as root:
+            binary = os.path.join(root, "bin", "mirelock")
+            os.makedirs(os.path.dirname(binary))
+            shutil.copy2(harness.game_binary(), binary)
+            harness.copy_assets(os.path.join(root, "data"))
+            self.start_from_root(binary, env={"MIRELOCK_DATA_DIR": os.path.join(root, "data")})
+
+    def test_data_dir_variable_comes_first(self):
+        # Started from the repository root, whose assets are complete, with the variable
+        # naming a copy without its first texture: the game reads the copy and says so.
+        with tempfile.TemporaryDirectory() as data, harness.XServer(640, 480) as server:
+            harness.copy_assets(data)
+            os.remove(os.path.join(data, "assets", "textures", "dirt.png"))
+            env = server.env(MIRELOCK_DATA_DIR=data)
+            result = run_game(["--windowed", "640x480"], env=env)
+            self.assertEqual(result.returncode, 1, result.stderr)
+            self.assertEqual(result.stderr, 'mirelock: cannot load texture "%s"\n' %
+                             os.path.join(data, "assets", "textures", "dirt.png"))
+
+
+def leaks_of_ours(report):
+    """The leak records of a LeakSanitizer report with a frame in the game's own sources."""
+    sources = os.path.join(os.getcwd(), "src") + os.sep
+    records = re.split(r"\n(?=(?:Direct|Indirect) leak of )", report)
+    return [record for record in records
+            if re.match(r"(?:Direct|Indirect) leak of ", record) and sources in record]
+
+
+@unittest.skipUnless(os.environ.get("MIRELOCK_ASAN_BIN"),
+                     "set MIRELOCK_ASAN_BIN to a sanitised build of the game")
+class LeakTest(unittest.TestCase):
+    """The libraries under the game (X11, Mesa, fontconfig) keep some memory to the end;
+    what counts is that nothing allocated by the game's own code is left."""
+
+    def env(self, base):
+        env = dict(base)
+        env["ASAN_OPTIONS"] = "detect_leaks=1"
+        # The report is read here; its exit code would hide the game's own status.
+        env["LSAN_OPTIONS"] = "exitcode=0"
+        return env
+
+    def binary(self):
+        return os.path.abspath(os.environ["MIRELOCK_ASAN_BIN"])
+
+    def test_help(self):
+        result = run_game(["--help"], env=self.env(without_display()), binary=self.binary())
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(leaks_of_ours(result.stderr), [])
+        self.assertNotIn("ERROR: AddressSanitizer", result.stderr)
+
+    def test_close_request(self):
+        for in_game in [False, True]:
+            with self.subTest(in_game=in_game), \
+                    Session(*WINDOW, binary=self.binary(), start_timeout=60, env=self.env({}),
+                            args=["--windowed", "%dx%d" % WINDOW]) as game:
+                self.assertEqual(close_window(game, in_game, 60), 0, game.output())
+                output = game.output()
+                self.assertNotIn("ERROR: AddressSanitizer", output)
+                self.assertEqual(leaks_of_ours(output), [])
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,81 @@
+"""Game time keeps real time in the real game, whether a frame costs less than a tick
+(1024x768 here) or more (1920x1080 without a graphics card). Read from the screen: left Shift
+held drains the player's stamina at one second of sprint per second of game time, and its bar
+(32 pixels for 10 seconds) shortens by 3.2 pixels per second of game time."""
+
+import time
+import unittest
+
+from harness import (GREEN, SPRITE, Session, bar_fill, centre, looks_like_menu, menu_buttons,
+                     player_bars)
+
+STAMINA_PIXELS_PER_SECOND = SPRITE / 10.0
+HOLD_SECONDS = 6.0
+
+
+def in_game(width, height):
+    def check(image):
+        return not looks_like_menu(width, height)(image) and player_bars(image) is not None
+    return check
+
+
+def drain_rate(points):
+    """Least-squares slope of bar length against real time, in pixels per second."""
+    count = len(points)
+    mean_t = sum(t for t, _ in points) / count
+    mean_l = sum(length for _, length in points) / count
+    covariance = sum((t - mean_t) * (length - mean_l) for t, length in points)
+    variance = sum((t - mean_t) ** 2 for t, _ in points)
+    return -covariance / variance
+
+
+class GameSpeedTest(unittest.TestCase):
+    def measure(self, width, height):
+        """Game seconds per real second, from the stamina bar while left Shift is held."""
+        with Session(width, height) as game:
+            game.wait_screen(looks_like_menu(width, height), "speed_menu_%dx%d" % (width, height))
+            for attempt in range(3):
+                game.click(*centre(menu_buttons(width, height)[0]))
+                start = game.wait_screen(in_game(width, height),
+                                         "speed_start_%dx%d" % (width, height), timeout=15)
+                left, top = player_bars(start)
+                stamina_row = top + SPRITE + 4 + 4 + 1
+                # Each new bar length is seen first at the poll after the frame that drew it.
+                transitions = []
+                with game.server.region_reader() as reader:
+                    game.xdotool("keydown", "Shift_L")
+                    try:
+                        began = time.monotonic()
+                        shortest, previous_poll = SPRITE, began
+                        while time.monotonic() - began < HOLD_SECONDS:
+                            length = bar_fill(reader.read(left, stamina_row, SPRITE, 1), 0, 0, GREEN)
+                            now = time.monotonic()
+                            if length is not None and length < shortest:
+                                transitions.append(((previous_poll + now) / 2, length))
+                                shortest = length
+                            previous_poll = now
+                            time.sleep(0.005)
+                    finally:
+                        game.xdotool("keyup", "Shift_L")
+                game.screenshot("speed_end_%dx%d" % (width, height))
+                # 6 s of sprint take 19 pixels off the bar. Far fewer steps seen means the bar
+                # was hidden for long (covered by mobs, or the player fell): another world.
+                if len(transitions) >= 15:
+                    break
+                game.back_to_menu()
+            self.assertGreaterEqual(len(transitions), 15,
+                                    "the stamina bar was hidden in every try: %r" % transitions)
+            game.key_hold("Escape", 1.0)
+            self.assertEqual(game.wait_exit(5), 0)
+        return drain_rate(transitions) / STAMINA_PIXELS_PER_SECOND
+
+    def test_game_time_keeps_real_time(self):
+        for width, height in [(1024, 768), (1920, 1080)]:
+            with self.subTest(size="%dx%d" % (width, height)):
+                speed = self.measure(width, height)
+                print("%dx%d: %.3f game seconds per real second" % (width, height, speed))
+                self.assertAlmostEqual(speed, 1.0, delta=0.04)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Finds the folder that holds the game's data, an "assets" folder with its "textures" and
+// "fonts", so the game starts from any working directory, from a build tree and from an
+// installed tree wherever it was unpacked. Places are tried in this order:
+//   1. the folder named by MIRELOCK_DATA_DIR, when set and not empty;
+//   2. the working directory;
+//   3. <program folder>/../share/mirelock (an installed tree);
+//   4. the program's folder;
+//   5. the folder above it (a build tree: build/mirelock beside the repository's assets).
+class DataDirectory {
+  public:
+    // overrideDirectory: MIRELOCK_DATA_DIR's value or null; workingDirectory: the process's
+    // working directory, named in the failure; executable: the program's own path, or empty
+    // when unknown (places 3 to 5 are then skipped).
+    static DataDirectory locate(const char* overrideDirectory, const std::string& workingDirectory,
+                                const std::string& executable);
+
+    // The program's path from the kernel (/proc/self/exe), links resolved; empty when
+    // unknown.
+    static std::string executablePath();
+
+    // Whether dir holds assets/textures and assets/fonts.
+    static bool holdsData(const std::string& dir);
+
+    bool found() const { return found_; }
+    // The folder to prefix the data's relative paths with, ending in '/'; empty for the
+    // working directory, so paths stay relative to it.
+    const std::string& prefix() const { return prefix_; }
+    // Every place looked at, in order.
+    const std::vector<std::string>& places() const { return places_; }
+    // One line naming every place looked at.
+    std::string failure() const;
+
+  private:
+    DataDirectory() = default;
+
+    bool found_ = false;
+    std::string prefix_;
+    std::vector<std::string> places_;
+};

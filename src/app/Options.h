@@ -1,0 +1,69 @@
+#pragma once
+
+#include <string>
+
+// The game's command line, parsed GNU style: "--seed N" and "--seed=N" alike. Parsing only
+// reads the arguments; whether a window size fits the desktop is checked once the desktop
+// is known (fitsDesktop).
+class Options {
+  public:
+    enum Action {
+        Play,    // start the game with the options below
+        Help,    // print helpText() on stdout, exit 0
+        Version, // print versionText() on stdout, exit 0
+        Error    // print error() and usageLine() on stderr, exit 2
+    };
+
+    // Display modes, as App takes them.
+    static const int windowedMode = 0;
+    static const int fullscreenMode = 1;
+    static const int desktopMode = 3;
+
+    static const int defaultWindowWidth = 1280;
+    static const int defaultWindowHeight = 720;
+    // Below this the menu's text would shrink to nothing.
+    static const int smallestWidth = 320;
+    static const int smallestHeight = 240;
+
+    // argv[0] is the program name and is skipped. Arguments are read in order: the first
+    // fault, --help or --version decides the action; a later mode or seed replaces an
+    // earlier one.
+    static Options parse(int argc, const char* const* argv);
+
+    Action action() const { return action_; }
+    // The problem with the command line, one line without the program name; empty unless
+    // the action is Error.
+    const std::string& error() const { return error_; }
+    // windowedMode, fullscreenMode or desktopMode.
+    int mode() const { return mode_; }
+    // The window's size in windowed mode; 0 in the other modes, which take the desktop's.
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool seeded() const { return seeded_; }
+    unsigned int seed() const { return seed_; }
+    bool muted() const { return muted_; }
+
+    // Whether the display mode can be had on a desktop of this size; otherwise error()
+    // names the problem and the action becomes Error.
+    bool fitsDesktop(int desktopWidth, int desktopHeight);
+
+    static std::string usageLine();
+    static std::string helpText();
+    static std::string versionText();
+
+  private:
+    Options() = default;
+    // Marks the parse as failed with this problem; returns false for the caller's return.
+    bool fail(const std::string& problem);
+    // One argument at argv[index]; may take the next one as its value and advance index.
+    bool parseArgument(int argc, const char* const* argv, int& index);
+
+    Action action_ = Play;
+    std::string error_;
+    int mode_ = desktopMode;
+    int width_ = 0;
+    int height_ = 0;
+    bool seeded_ = false;
+    unsigned int seed_ = 0;
+    bool muted_ = false;
+};

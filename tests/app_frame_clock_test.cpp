@@ -1,0 +1,109 @@
+// The frame loop's clock and its timer queue: game time follows real time however long a frame
+// takes to draw, and a slow frame leaves no ticks behind.
+
+#include <gtest/gtest.h>
+
+#include "App.h"
+#include "TestSupport.h"
+
+namespace {
+
+// A frame loop on a made-up clock: each frame waits for its tick, works (input and the world's
+// update) and then draws and flips, which may take far longer than a tick.
+struct SimulatedLoop {
+    double now = 100.0;
+    double time = now; // the game starts
+    double gameTime = 0;
+
+    void frame(double work, double drawing) {
+        now += work;
+        gameTime += App::lap(time, now);
+        now += drawing;
+    }
+};
+
+TEST(GameClock, GameTimeFollowsRealTimeHoweverSlowTheDrawing) {
+    struct Case {
+        const char* name;
+        double work, drawing;
+    } cases[] = {
+        {"drawing cheaper than a tick", 0.001, 0.010},
+        {"drawing dearer than a tick (a large screen without a graphics card)", 0.002, 0.050},
+        {"a flip that waits for the vertical blank", 0.0005, 1.0 / 60},
+    };
+    for (const Case& c : cases) {
+        SimulatedLoop loop;
+        const double start = loop.now;
+        for (int frame = 0; frame < 300; frame++) {
+            loop.frame(c.work, c.drawing);
+        }
+        // Every frame's drawing is charged to the next step; only the last frame's is still open.
+        EXPECT_NEAR(loop.gameTime, loop.now - start - c.drawing, 1e-9) << c.name;
+    }
+}
+
+TEST(GameClock, EachStepIsTheTimeSinceThePreviousStep) {
+    double time = 10.0;
+    EXPECT_DOUBLE_EQ(App::lap(time, 10.25), 0.25);
+    EXPECT_DOUBLE_EQ(time, 10.25);
+    EXPECT_DOUBLE_EQ(App::lap(time, 10.25), 0.0);
+    EXPECT_DOUBLE_EQ(App::lap(time, 13.0), 2.75) << "a stall is handed on whole";
+}
+
+class TickQueue : public testing::Test {
+  protected:
+    void SetUp() override {
+        ensureAllegro();
+        queue = al_create_event_queue();
+        timer = al_create_timer(0.001);
+        al_register_event_source(queue, al_get_timer_event_source(timer));
+        al_init_user_event_source(&other);
+        al_register_event_source(queue, &other);
+    }
+    void TearDown() override {
+        al_destroy_timer(timer);
+        al_destroy_event_queue(queue);
+        al_destroy_user_event_source(&other);
+    }
+    // Lets the timer run for a while, as a slow frame would.
+    void slowFrame(double seconds) {
+        al_start_timer(timer);
+        al_rest(seconds);
+        al_stop_timer(timer);
+    }
+
+    ALLEGRO_EVENT_QUEUE* queue = nullptr;
+    ALLEGRO_TIMER* timer = nullptr;
+    ALLEGRO_EVENT_SOURCE other;
+};
+
+TEST_F(TickQueue, AFrameTakesEveryTickThatCameWhileItRan) {
+    slowFrame(0.05);
+    int dropped = App::dropWaitingTicks(queue);
+    EXPECT_GT(dropped, 5);
+    EXPECT_TRUE(al_is_event_queue_empty(queue));
+    EXPECT_EQ(App::dropWaitingTicks(queue), 0);
+}
+
+TEST_F(TickQueue, TheQueueStaysBoundedOverManySlowFrames) {
+    // Without the drain each slow frame leaves its extra ticks behind and the queue grows.
+    for (int frame = 0; frame < 10; frame++) {
+        slowFrame(0.01);
+        App::dropWaitingTicks(queue);
+        ASSERT_TRUE(al_is_event_queue_empty(queue)) << "frame " << frame;
+    }
+}
+
+TEST_F(TickQueue, OtherEventsAreLeftForTheLoop) {
+    slowFrame(0.02);
+    ALLEGRO_EVENT request{};
+    request.user.type = ALLEGRO_GET_EVENT_TYPE('M', 'R', 'L', 'K');
+    al_emit_user_event(&other, &request, nullptr);
+    slowFrame(0.02);
+    App::dropWaitingTicks(queue);
+    ALLEGRO_EVENT next;
+    ASSERT_TRUE(al_get_next_event(queue, &next));
+    EXPECT_EQ(next.type, request.user.type);
+}
+
+} // namespace

@@ -1,0 +1,187 @@
+// The game's command line: a table of command lines and what each one asks for.
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Options.h"
+
+namespace {
+
+const int W = Options::windowedMode;
+const int F = Options::fullscreenMode;
+const int D = Options::desktopMode;
+
+struct Good {
+    std::vector<const char*> arguments;
+    Options::Action action;
+    int mode;
+    int width, height;
+    bool seeded;
+    unsigned int seed;
+    bool muted;
+};
+
+Options parse(const std::vector<const char*>& arguments) {
+    std::vector<const char*> argv = {"mirelock"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return Options::parse((int)argv.size(), argv.data());
+}
+
+std::string joined(const std::vector<const char*>& arguments) {
+    std::string line;
+    for (const char* argument : arguments) {
+        line += std::string(" [") + argument + "]";
+    }
+    return line;
+}
+
+TEST(Options, GoodCommandLines) {
+    const Options::Action P = Options::Play;
+    const Good cases[] = {
+        {{}, P, D, 0, 0, false, 0, false},
+        {{"--windowed"}, P, W, 1280, 720, false, 0, false},
+        {{"--windowed", "1024x768"}, P, W, 1024, 768, false, 0, false},
+        {{"--windowed=800x600"}, P, W, 800, 600, false, 0, false},
+        {{"--windowed", "320x240"}, P, W, 320, 240, false, 0, false},
+        {{"--windowed", "99999x99999"}, P, W, 99999, 99999, false, 0, false},
+        // The size is optional, so an option right after it is not taken as one.
+        {{"--windowed", "--seed", "7"}, P, W, 1280, 720, true, 7, false},
+        {{"--fullscreen"}, P, F, 0, 0, false, 0, false},
+        // A later mode replaces an earlier one.
+        {{"--windowed", "800x600", "--fullscreen"}, P, F, 0, 0, false, 0, false},
+        {{"--fullscreen", "--windowed"}, P, W, 1280, 720, false, 0, false},
+        {{"--seed", "0"}, P, D, 0, 0, true, 0, false},
+        {{"--seed=42"}, P, D, 0, 0, true, 42, false},
+        {{"--seed", "4294967295"}, P, D, 0, 0, true, 4294967295u, false},
+        {{"--seed", "007"}, P, D, 0, 0, true, 7, false},
+        {{"--seed", "1", "--seed", "2"}, P, D, 0, 0, true, 2, false},
+        {{"--mute"}, P, D, 0, 0, false, 0, true},
+        {{"--seed", "12", "--windowed", "1024x768", "--mute"}, P, W, 1024, 768, true, 12, true},
+        {{"--help"}, Options::Help, D, 0, 0, false, 0, false},
+        {{"-h"}, Options::Help, D, 0, 0, false, 0, false},
+        {{"--version"}, Options::Version, D, 0, 0, false, 0, false},
+        // Help and version end the reading: what follows them is not looked at.
+        {{"--help", "--bogus"}, Options::Help, D, 0, 0, false, 0, false},
+        {{"--mute", "--version", "stray"}, Options::Version, D, 0, 0, false, 0, true},
+    };
+    for (const Good& good : cases) {
+        SCOPED_TRACE("command line:" + joined(good.arguments));
+        Options options = parse(good.arguments);
+        EXPECT_EQ(options.action(), good.action) << options.error();
+        EXPECT_EQ(options.error(), "");
+        EXPECT_EQ(options.mode(), good.mode);
+        EXPECT_EQ(options.width(), good.width);
+        EXPECT_EQ(options.height(), good.height);
+        EXPECT_EQ(options.seeded(), good.seeded);
+        EXPECT_EQ(options.seed(), good.seed);
+        EXPECT_EQ(options.muted(), good.muted);
+    }
+}
+
+TEST(Options, BadCommandLinesNameTheProblem) {
+    const struct {
+        std::vector<const char*> arguments;
+        std::string error;
+    } cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--bogus=1"}, "unknown option '--bogus'"},
+        {{"-x"}, "unknown option '-x'"},
+        {{"--window"}, "unknown option '--window'"},
+        {{"stray"}, "unexpected argument 'stray'"},
+        {{"-"}, "unexpected argument '-'"},
+        {{"--mute", "1024x768"}, "unexpected argument '1024x768'"},
+        // The first fault decides, even before a --help.
+        {{"--bogus", "--help"}, "unknown option '--bogus'"},
+        {{"--seed"}, "option '--seed' needs a value"},
+        {{"--seed", "12", "--seed"}, "option '--seed' needs a value"},
+        {{"--seed="}, "option '--seed' takes a whole number from 0 to 4294967295, not ''"},
+        {{"--seed", "-1"}, "option '--seed' takes a whole number from 0 to 4294967295, not '-1'"},
+        {{"--seed", "12a"}, "option '--seed' takes a whole number from 0 to 4294967295, not '12a'"},
+        {{"--seed", "4294967296"},
+         "option '--seed' takes a whole number from 0 to 4294967295, not '4294967296'"},
+        {{"--seed", "99999999999999999999"},
+         "option '--seed' takes a whole number from 0 to 4294967295, not '99999999999999999999'"},
+        {{"--seed", " 5"}, "option '--seed' takes a whole number from 0 to 4294967295, not ' 5'"},
+        {{"--windowed", "big"}, "option '--windowed' takes a size WxH such as 1280x720, not 'big'"},
+        {{"--windowed="}, "option '--windowed' takes a size WxH such as 1280x720, not ''"},
+        {{"--windowed", "1024"},
+         "option '--windowed' takes a size WxH such as 1280x720, not '1024'"},
+        {{"--windowed", "1024x"},
+         "option '--windowed' takes a size WxH such as 1280x720, not '1024x'"},
+        {{"--windowed", "x768"},
+         "option '--windowed' takes a size WxH such as 1280x720, not 'x768'"},
+        {{"--windowed", "1024x768x2"},
+         "option '--windowed' takes a size WxH such as 1280x720, not '1024x768x2'"},
+        {{"--windowed", "1024*768"},
+         "option '--windowed' takes a size WxH such as 1280x720, not '1024*768'"},
+        {{"--windowed", "100000x768"},
+         "option '--windowed' takes a size WxH such as 1280x720, not '100000x768'"},
+        {{"--windowed", "319x240"}, "window size 319x240 is smaller than the smallest, 320x240"},
+        {{"--windowed=320x239"}, "window size 320x239 is smaller than the smallest, 320x240"},
+        {{"--windowed", "0x0"}, "window size 0x0 is smaller than the smallest, 320x240"},
+        {{"--fullscreen=yes"}, "option '--fullscreen' takes no value"},
+        {{"--mute=1"}, "option '--mute' takes no value"},
+        {{"--help=1"}, "option '--help' takes no value"},
+        {{"--version="}, "option '--version' takes no value"},
+    };
+    for (const auto& bad : cases) {
+        SCOPED_TRACE("command line:" + joined(bad.arguments));
+        Options options = parse(bad.arguments);
+        EXPECT_EQ(options.action(), Options::Error);
+        EXPECT_EQ(options.error(), bad.error);
+    }
+}
+
+TEST(Options, AWindowMustFitTheDesktop) {
+    const struct {
+        std::vector<const char*> arguments;
+        int desktopWidth, desktopHeight;
+        std::string error; // empty: it fits
+    } cases[] = {
+        {{"--windowed", "1920x1080"}, 1920, 1080, ""},
+        {{"--windowed"}, 1280, 720, ""},
+        {{"--windowed", "1921x1080"},
+         1920,
+         1080,
+         "a 1921x1080 window does not fit the 1920x1080 desktop"},
+        {{"--windowed", "1024x1081"},
+         1920,
+         1080,
+         "a 1024x1081 window does not fit the 1920x1080 desktop"},
+        {{"--windowed"}, 1024, 768, "a 1280x720 window does not fit the 1024x768 desktop"},
+        // The other modes take the desktop's size, whatever it is.
+        {{}, 640, 480, ""},
+        {{"--fullscreen"}, 640, 480, ""},
+        {{"--windowed", "4000x3000", "--fullscreen"}, 640, 480, ""},
+    };
+    for (const auto& fit : cases) {
+        SCOPED_TRACE("command line:" + joined(fit.arguments));
+        Options options = parse(fit.arguments);
+        ASSERT_EQ(options.action(), Options::Play);
+        EXPECT_EQ(options.fitsDesktop(fit.desktopWidth, fit.desktopHeight), fit.error.empty());
+        EXPECT_EQ(options.error(), fit.error);
+        EXPECT_EQ(options.action(), fit.error.empty() ? Options::Play : Options::Error);
+    }
+}
+
+TEST(Options, TextsForHelpVersionAndErrors) {
+    const std::string usage = Options::usageLine();
+    EXPECT_EQ(usage.rfind("usage: mirelock ", 0), 0u);
+    EXPECT_EQ(usage.find('\n'), std::string::npos);
+    const std::string help = Options::helpText();
+    EXPECT_EQ(help.rfind(usage + "\n", 0), 0u) << "help starts with the usage line";
+    for (const char* option :
+         {"--windowed [WxH]", "--fullscreen", "--seed N", "--mute", "--help", "--version"}) {
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+        EXPECT_NE(help.find(" " + std::string(option) + " ", usage.size()), std::string::npos)
+            << option;
+    }
+    EXPECT_EQ(Options::versionText(), std::string("mirelock ") + MIRELOCK_VERSION + "\n");
+    EXPECT_TRUE(std::regex_match(Options::versionText(),
+                                 std::regex("mirelock [0-9]+\\.[0-9]+\\.[0-9]+\n")));
+}
+
+} // namespace
