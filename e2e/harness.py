@@ -11,8 +11,8 @@ MIRELOCK_SHOTS to a folder for screenshots (created when missing).
         assert game.wait_exit(5) == 0
 
 The game polls the keyboard and the mouse once per frame, so every key press and click is
-held long enough for a frame to see it. Cleanup always stops the game before its X server:
-a game that loses its server dies with a signal instead of exiting.
+held long enough for a frame to see it. Cleanup always stops the game before its X server,
+so that a test's game ends by the test's own hand.
 """
 
 import os
@@ -502,7 +502,7 @@ class Session:
         return False
 
     def close(self):
-        # The game first: it dies with a signal when its X server goes away under it.
+        # The game first, so that it is not ended by losing its X server.
         if self.game is not None and self.game.poll() is None:
             self.game.terminate()
             try:

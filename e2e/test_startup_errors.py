@@ -1,5 +1,5 @@
-"""Start-up failures: missing data, a missing or corrupt asset and a missing display each end
-the game with one clear line on stderr and status 1, never a crash."""
+"""Start-up failures: missing data, a missing, corrupt or damaged asset and a missing display
+each end the game with one clear line on stderr and status 1, never a crash or a hang."""
 
 import os
 import shutil
@@ -39,6 +39,35 @@ def make_empty(path):
     open(path, "wb").close()
 
 
+def rewrite(path, change):
+    with open(path, "rb") as original:
+        data = original.read()
+    with open(path, "wb") as damaged:
+        damaged.write(change(data))
+
+
+# Damage inside the image data, past the header: the decoder only finds out part-way through
+# the pixels, or at the closing chunk.
+
+def cut_at_1000_bytes(path):
+    rewrite(path, lambda data: data[:1000])
+
+
+def cut_half_way(path):
+    rewrite(path, lambda data: data[:len(data) // 2])
+
+
+def cut_last_byte(path):
+    rewrite(path, lambda data: data[:-1])
+
+
+def flip_middle_byte(path):
+    def flip(data):
+        middle = len(data) // 2
+        return data[:middle] + bytes([data[middle] ^ 0xFF]) + data[middle + 1:]
+    rewrite(path, flip)
+
+
 # What to break, how, and the one line the game must print.
 CASES = [
     ("textures/lava.png", remove, cannot_load_texture("lava.png")),
@@ -51,6 +80,13 @@ CASES = [
     ("sounds/player_shot.wav", remove, cannot_load_sound("player_shot.wav")),
     ("sounds/lava_hiss.wav", garble, cannot_load_sound("lava_hiss.wav")),
     ("sounds/skeleton_death.wav", make_empty, cannot_load_sound("skeleton_death.wav")),
+    ("textures/dirt.png", cut_at_1000_bytes, cannot_load_texture("dirt.png")),
+    ("textures/gravel.png", cut_half_way, cannot_load_texture("gravel.png")),
+    ("textures/player.png", cut_half_way, cannot_load_texture("player.png")),
+    ("textures/lava.png", flip_middle_byte, cannot_load_texture("lava.png")),
+    ("textures/bullet2.png", flip_middle_byte, cannot_load_texture("bullet2.png")),
+    ("textures/water.png", cut_last_byte, cannot_load_texture("water.png")),
+    ("fonts/ALGER.TTF", cut_half_way, CANNOT_LOAD_FONT),
 ]
 
 
@@ -74,7 +110,11 @@ class StartupErrorsTest(unittest.TestCase):
                     tempfile.TemporaryDirectory() as workdir:
                 harness.copy_assets(workdir)
                 damage(os.path.join(workdir, "assets", asset))
-                result = self.run_game(workdir, self.server.env())
+                try:
+                    result = self.run_game(workdir, self.server.env())
+                except subprocess.TimeoutExpired as hung:
+                    self.fail("still running after %.0f s; stderr %r" % (hung.timeout,
+                                                                         hung.stderr))
                 self.assertEqual(result.returncode, 1, result.stderr)
                 self.assertEqual(result.stderr, message)
                 self.assertEqual(result.stdout, "")

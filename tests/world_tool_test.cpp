@@ -59,13 +59,17 @@ std::string readFile(const std::string& file) {
     return text.str();
 }
 
-ToolRun runTool(const std::vector<std::string>& arguments, const std::string& workDir = ".") {
+// stdoutRedirect, when given, sends the tool's stdout elsewhere instead of capturing it, e.g.
+// ">/dev/full".
+ToolRun runTool(const std::vector<std::string>& arguments, const std::string& workDir = ".",
+                const std::string& stdoutRedirect = "") {
     TempDir capture;
     std::string command = "cd " + quoted(workDir) + " && " + quoted(MIRELOCK_WORLDGEN);
     for (const std::string& argument : arguments) {
         command += " " + quoted(argument);
     }
-    command += " >" + quoted(capture.path + "/out") + " 2>" + quoted(capture.path + "/err");
+    command += stdoutRedirect.empty() ? " >" + quoted(capture.path + "/out") : " " + stdoutRedirect;
+    command += " 2>" + quoted(capture.path + "/err");
     int raw = std::system(command.c_str());
     int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     return {status, readFile(capture.path + "/out"), readFile(capture.path + "/err")};
@@ -147,6 +151,10 @@ TEST(WorldgenTool, PrintsTheGridThatTheGameBuildsForTheSeed) {
 TEST(WorldgenTool, SameSeedSameWorldOtherSeedsOtherWorlds) {
     EXPECT_EQ(runTool({"42"}).out, runTool({"42"}).out);
     EXPECT_EQ(runTool({"007"}).out, runTool({"7"}).out);
+    // Leading zeros never make a seed too long.
+    EXPECT_EQ(runTool({"00000000042"}).out, runTool({"42"}).out);
+    EXPECT_EQ(runTool({"0000000000004294967295"}).out, runTool({"4294967295"}).out);
+    EXPECT_EQ(runTool({"000000000000"}).out, runTool({"0"}).out);
     // Seeds from 1: the C library takes seed 0 as seed 1.
     std::vector<std::vector<std::string>> grids;
     for (int seed = 1; seed <= 6; seed++) {
@@ -177,18 +185,27 @@ TEST(WorldgenTool, RejectsBadArgumentsWithAUsageLine) {
         {"1", "--png"},
         {"--png", "world.png"},
         {"1", "--png", "a.png", "--png", "b.png"},
+        {"000004294967296"},
+        // The picture is always a PNG.
+        {"1", "--png", "world.jpg"},
+        {"1", "--png", "world.unknown"},
+        {"1", "--png", "world.png.bmp"},
+        {"1", "--png", "png"},
+        {"1", "--png", "world"},
     };
+    TempDir scratch;
     for (const auto& arguments : cases) {
         std::string shown;
         for (const std::string& argument : arguments) {
             shown += "[" + argument + "] ";
         }
         SCOPED_TRACE(shown);
-        ToolRun run = runTool(arguments);
+        ToolRun run = runTool(arguments, scratch.path);
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err.rfind("usage: ", 0), 0u) << run.err;
         EXPECT_EQ(linesOf(run.err).size(), 1u) << run.err;
+        EXPECT_TRUE(std::filesystem::is_empty(scratch.path)) << "nothing is written";
     }
 }
 
@@ -266,16 +283,19 @@ TEST(WorldgenTool, DrawsTheWholeWorldWithTheGameTexturesAt16PixelsPerTile) {
 
 TEST(WorldgenTool, FailsWithOneLineWhenThePictureCannotBeMade) {
     TextureFolder folder;
+    std::filesystem::create_directory(folder.dir.path + "/taken.png");
     TempDir empty;
+    TextureFolder damaged;
+    std::filesystem::resize_file(damaged.dir.path + "/assets/textures/sand.png", 100);
     const struct {
         const char* name;
         std::string workDir;
         std::string file;
     } cases[] = {
         {"folder missing", folder.dir.path, "no-such-folder/world.png"},
-        {"file is a folder", folder.dir.path, "assets"},
-        {"unknown picture type", folder.dir.path, "world.unknown"},
+        {"file is a folder", folder.dir.path, "taken.png"},
         {"textures missing", empty.path, "world.png"},
+        {"texture damaged", damaged.dir.path, "world.png"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -286,6 +306,36 @@ TEST(WorldgenTool, FailsWithOneLineWhenThePictureCannotBeMade) {
         EXPECT_NE(run.err.find("mirelock-worldgen: "), std::string::npos) << run.err;
     }
     EXPECT_FALSE(std::filesystem::exists(empty.path + "/world.png"));
+    EXPECT_FALSE(std::filesystem::exists(damaged.dir.path + "/world.png"));
+}
+
+TEST(WorldgenTool, APictureNameEndsInPngInAnyCase) {
+    TextureFolder folder;
+    ToolRun run = runTool({"9", "--png", "WORLD.PNG"}, folder.dir.path);
+    EXPECT_EQ(run.status, 0) << run.err;
+    ALLEGRO_BITMAP* picture = al_load_bitmap((folder.dir.path + "/WORLD.PNG").c_str());
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(al_get_bitmap_width(picture), 800);
+    al_destroy_bitmap(picture);
+}
+
+TEST(WorldgenTool, FailsWithOneLineWhenTheWorldCannotBePrinted) {
+    TextureFolder folder;
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string stdoutRedirect;
+    } cases[] = {
+        {"disk full", {"9"}, ">/dev/full"},
+        {"stdout closed", {"9"}, ">&-"},
+        {"disk full after the picture", {"9", "--png", "world.png"}, ">/dev/full"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ToolRun run = runTool(c.arguments, folder.dir.path, c.stdoutRedirect);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "mirelock-worldgen: cannot write the world to stdout\n");
+    }
 }
 
 } // namespace

@@ -1,12 +1,13 @@
 // Prints the world that a seed generates, as the game builds it on Play, and can draw it
 // into a PNG with the game's textures.
 //
-//   mirelock-worldgen SEED [--png FILE]
+//   mirelock-worldgen SEED [--png FILE.png]
 //
 // stdout: 50 lines of 50 characters, row 0 (top) first: '.' dirt, ':' sand, '=' gravel,
 // '~' water, '%' lava, '#' stone; then one line per actor: "player X Y", "zombie X Y" or
 // "skeleton X Y".
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <list>
@@ -18,11 +19,13 @@
 #include "Map.h"
 #include "Player.h"
 #include "Skeleton.h"
+#include "TextureFile.h"
 #include "Zombie.h"
 
 namespace {
 
-const char* const usage = "usage: mirelock-worldgen SEED [--png FILE]  (SEED: 0 to 4294967295)";
+const char* const usage = "usage: mirelock-worldgen SEED [--png FILE.png]  "
+                          "(SEED: 0 to 4294967295)";
 const int tileSize = 64;
 const int screenWidth = 1920;
 const int screenHeight = 1080;
@@ -41,9 +44,9 @@ struct Options {
     std::string pngFile; // empty: no picture
 };
 
-// A whole number from 0 to 4294967295, digits only.
+// A whole number from 0 to 4294967295, digits only; leading zeros change nothing.
 bool parseSeed(const std::string& text, unsigned int& seed) {
-    if (text.empty() || text.size() > 10) {
+    if (text.empty()) {
         return false;
     }
     unsigned long long value = 0;
@@ -52,12 +55,25 @@ bool parseSeed(const std::string& text, unsigned int& seed) {
             return false;
         }
         value = value * 10 + (unsigned long long)(c - '0');
-    }
-    if (value > 4294967295ULL) {
-        return false;
+        if (value > 4294967295ULL) {
+            return false;
+        }
     }
     seed = (unsigned int)value;
     return true;
+}
+
+// The picture is always a PNG, so its name says so (in any case).
+bool namesPng(const std::string& file) {
+    const std::string extension = ".png";
+    if (file.size() < extension.size()) {
+        return false;
+    }
+    std::string end = file.substr(file.size() - extension.size());
+    for (char& c : end) {
+        c = (char)std::tolower((unsigned char)c);
+    }
+    return end == extension;
 }
 
 bool parseArguments(int argc, char** argv, Options& options) {
@@ -65,7 +81,7 @@ bool parseArguments(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; i++) {
         std::string argument = argv[i];
         if (argument == "--png") {
-            if (!options.pngFile.empty() || i + 1 >= argc || argv[i + 1][0] == '\0') {
+            if (!options.pngFile.empty() || i + 1 >= argc || !namesPng(argv[i + 1])) {
                 return false;
             }
             options.pngFile = argv[++i];
@@ -118,6 +134,9 @@ bool savePicture(const Map& world, const std::string& file) {
     }
     ALLEGRO_BITMAP* previousTarget = al_get_target_bitmap();
     al_set_target_bitmap(picture);
+    // Drawing blends every texture over what lies below it, and a new bitmap's pixels are
+    // unset: start from opaque black.
+    al_clear_to_color(al_map_rgb(0, 0, 0));
     for (int column = 0; column < world.getMapWidth(); column++) {
         for (int row = 0; row < world.getMapHeight(); row++) {
             world.tileAt(column, row)->display(column, row, pngTileSize);
@@ -137,7 +156,7 @@ bool makeTileTextures(bool fromFiles, ALLEGRO_BITMAP** textures) {
             continue;
         }
         std::string file = std::string("assets/textures/") + tileFiles[kind];
-        textures[kind] = al_load_bitmap(file.c_str());
+        textures[kind] = loadTextureFile(file);
         if (textures[kind] == nullptr) {
             std::fprintf(stderr, "mirelock-worldgen: cannot load texture %s\n", file.c_str());
             return false;
@@ -178,6 +197,11 @@ int run(const Options& options) {
         status = 1;
     } else {
         printWorld(*world, tiles, actors);
+        // A full disk or a closed stdout must not pass for a printed world.
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            std::fprintf(stderr, "mirelock-worldgen: cannot write the world to stdout\n");
+            status = 1;
+        }
     }
 
     // The world owns its actors and frees them with itself.

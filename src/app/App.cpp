@@ -7,6 +7,8 @@
 #include <allegro5/allegro_primitives.h>
 #include <allegro5/allegro_ttf.h>
 
+#include "TextureFile.h"
+
 namespace {
 const char* const texturePath = "assets/textures/";
 const char* const fontPath = "assets/fonts/ALGER.TTF";
@@ -311,7 +313,7 @@ void App::fail(const std::string& what) {
 
 ALLEGRO_BITMAP* App::loadTexture(const std::string& name) {
     std::string path = dataDir + texturePath + name;
-    ALLEGRO_BITMAP* texture = al_load_bitmap(path.c_str());
+    ALLEGRO_BITMAP* texture = loadTextureFile(path);
     if (!texture) {
         fail("cannot load texture \"" + path + "\"");
     }

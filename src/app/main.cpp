@@ -9,6 +9,7 @@
 
 #include "App.h"
 #include "DataDirectory.h"
+#include "DisplayLoss.h"
 #include "Options.h"
 
 namespace {
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "mirelock: cannot install the Allegro library\n");
         return 1;
     }
+    endProcessWhenDisplayIsLost();
     ALLEGRO_MONITOR_INFO aminfo;
     if (al_get_num_video_adapters() < 1 || !al_get_monitor_info(0, &aminfo)) {
         fprintf(stderr, "mirelock: no display available (is DISPLAY set and an X server "

@@ -1,0 +1,71 @@
+"""Losing the display: the window's client killed by the desktop (in the menu and in a game),
+and the X server stopped under a running game. Each time the game ends within two seconds
+with one line on stderr and a failure status: no hang, no crash signal."""
+
+import re
+import time
+import unittest
+
+import harness
+from harness import Session, centre, looks_like_menu, menu_buttons
+
+WIDTH, HEIGHT = 800, 600
+# The connection closed, or first a request on the vanished window refused.
+LOST = re.compile(r"mirelock: lost the (connection to the display|display "
+                  r"\(X error \d+ on request \d+\.\d+\))\n\Z")
+# Runs of each case: the way the game notices the loss depends on which of its threads is
+# talking to the server at that moment.
+RUNS = 3
+
+
+def kill_window(game):
+    # Like xkill: the server drops the game's connection.
+    game.xdotool("windowkill", game.window)
+
+
+def stop_server(game):
+    game.server.stop()
+
+
+def in_menu(game):
+    game.wait_screen(looks_like_menu(WIDTH, HEIGHT), "display_loss_menu", timeout=10)
+
+
+def in_game(game):
+    in_menu(game)
+    game.click(*centre(menu_buttons(WIDTH, HEIGHT)[0]))
+    # A game hides the cursor and draws the world over the menu.
+    if not harness.wait_until(lambda: not game.cursor_visible(), 10):
+        raise AssertionError("the cursor stayed visible after a click on Play")
+    game.wait_screen(lambda image: not looks_like_menu(WIDTH, HEIGHT)(image),
+                     "display_loss_game", timeout=10)
+
+
+CASES = [
+    ("window killed in the menu", in_menu, kill_window),
+    ("window killed in a game", in_game, kill_window),
+    ("server stopped under a game", in_game, stop_server),
+]
+
+
+class DisplayLossTest(unittest.TestCase):
+    def test_the_game_ends_with_one_line(self):
+        for name, reach, lose in CASES:
+            for run in range(RUNS):
+                with self.subTest(name, run=run), Session(WIDTH, HEIGHT) as game:
+                    reach(game)
+                    self.assertTrue(game.running(), game.output())
+                    lose(game)
+                    lost_at = time.monotonic()
+                    status = game.wait_exit(2)
+                    waited = time.monotonic() - lost_at
+                    self.assertIsNotNone(status, "still running 2 s after the display was lost;"
+                                         " output %r" % game.output())
+                    # A negative status is the signal that ended the process.
+                    self.assertGreater(status, 0, game.output())
+                    self.assertRegex(game.output(), LOST)
+                    print("%s, run %d: status %d after %.2f s" % (name, run, status, waited))
+
+
+if __name__ == "__main__":
+    unittest.main()

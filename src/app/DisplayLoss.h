@@ -1,0 +1,11 @@
+#pragma once
+
+// When the window or the connection to the X server goes away (the window's client killed by
+// the desktop, the server gone), Xlib's own handlers print several lines and call exit() from
+// whichever thread noticed, often the library's event thread; the exit path then waits on the
+// main thread, itself stuck in Xlib, and the process hangs or crashes. Instead the process
+// prints one line to stderr and ends at once with status 1. A request the server refuses is
+// as fatal as with Xlib's handler, and ends the same way.
+//
+// Installed once, right after the library is installed.
+void endProcessWhenDisplayIsLost();
