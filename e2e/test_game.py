@@ -66,7 +66,9 @@ class GameTest(unittest.TestCase):
                     break
                 before = after
             self.assertIsNotNone(moved, "no walking key moved the world")
-            self.assertEqual(player_bars(after), (CENTRE_X, CENTRE_Y))
+            # A mob passing over the player hides its bars for a moment: look again.
+            game.wait_screen(lambda image: player_bars(image) == (CENTRE_X, CENTRE_Y),
+                             "game_walked", timeout=3)
 
             game.back_to_menu("game_back_to_menu")
             self.assertTrue(game.cursor_visible(), "the menu shows the cursor again")
