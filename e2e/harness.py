@@ -764,14 +764,37 @@ def player_bars(image):
     it (health, stamina and magazine, 4 pixels each, the first 4 pixels below the sprite), or
     None. The health bar must show; the others may be short or empty."""
     for row in range(1, image.height - 8):
-        for start, _ in runs(image, row, RED):
-            if image.pixel(start, row - 1) == RED:
-                continue
-            if (bar_fill(image, start, row, RED) and
-                    bar_fill(image, start, row + 4, GREEN) is not None and
-                    bar_fill(image, start, row + 8, BLUE) is not None):
-                return start, row - SPRITE - 4
+        # A mob touching the player draws its own red bar right beside the player's, in one
+        # run: every red pixel may start the player's bar.
+        for start, end in runs(image, row, RED):
+            for left in range(start, end):
+                if image.pixel(left, row - 1) == RED:
+                    continue
+                if (bar_fill(image, left, row, RED) and
+                        bar_fill(image, left, row + 4, GREEN) is not None and
+                        bar_fill(image, left, row + 8, BLUE) is not None):
+                    return left, row - SPRITE - 4
     return None
+
+
+_player_pixels = []
+
+
+def player_drawn_at(image, left, top):
+    """Whether the player's sprite is drawn with its top-left corner at (left, top): at least
+    three quarters of the texture's opaque pixels show exactly (a mob beside the player may
+    cover a few)."""
+    if not _player_pixels:
+        path = os.path.join(os.getcwd(), "assets", "textures", "player.png")
+        rgba = subprocess.run(["convert", path, "-depth", "8", "rgba:-"], check=True,
+                              capture_output=True).stdout
+        _player_pixels.extend((i % SPRITE, i // SPRITE, tuple(rgba[4 * i:4 * i + 3]))
+                              for i in range(SPRITE * SPRITE) if rgba[4 * i + 3] == 255)
+    if not (0 <= left and left + SPRITE <= image.width and 0 <= top and
+            top + SPRITE <= image.height):
+        return False
+    shown = sum(1 for x, y, colour in _player_pixels if image.pixel(left + x, top + y) == colour)
+    return shown >= 0.75 * len(_player_pixels)
 
 
 def runs(image, y, colour):

@@ -5,7 +5,7 @@ returns to the menu; Play again builds another world."""
 import unittest
 
 from harness import (SPRITE, Session, centre, looks_like_menu, menu_buttons, player_bars,
-                     tile_textures, tiles_around_player)
+                     player_drawn_at, tile_textures, tiles_around_player)
 
 WIDTH, HEIGHT = 1024, 768
 # Where the player's sprite stands while the camera follows it.
@@ -66,9 +66,8 @@ class GameTest(unittest.TestCase):
                     break
                 before = after
             self.assertIsNotNone(moved, "no walking key moved the world")
-            # A mob passing over the player hides its bars for a moment: look again.
-            game.wait_screen(lambda image: player_bars(image) == (CENTRE_X, CENTRE_Y),
-                             "game_walked", timeout=3)
+            # A mob may stand against the player by now and cover its bars: the sprite tells.
+            self.assertTrue(player_drawn_at(after, CENTRE_X, CENTRE_Y))
 
             game.back_to_menu("game_back_to_menu")
             self.assertTrue(game.cursor_visible(), "the menu shows the cursor again")
