@@ -9,8 +9,8 @@
 #include <allegro5/allegro_primitives.h>
 #include <benchmark/benchmark.h>
 
-#include "Map.h"
 #include "MinMax.h"
+#include "world/Map.h"
 
 namespace {
 

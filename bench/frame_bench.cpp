@@ -13,8 +13,8 @@
 #include <allegro5/allegro_ttf.h>
 #include <benchmark/benchmark.h>
 
-#include "Map.h"
 #include "MinMax.h"
+#include "world/Map.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <allegro5/allegro.h>
 #include <benchmark/benchmark.h>
 
-#include "Map.h"
 #include "MinMax.h"
+#include "world/Map.h"
 
 static void BM_BuildWorld(benchmark::State& state) {
     al_install_system(ALLEGRO_VERSION_INT, nullptr);

@@ -11,16 +11,16 @@
 
 #include <gtest/gtest.h>
 
-#include "Dirt.h"
-#include "Gravel.h"
-#include "Lava.h"
-#include "Player.h"
-#include "Sand.h"
-#include "Skeleton.h"
-#include "Stone.h"
 #include "TestSupport.h"
-#include "Water.h"
-#include "Zombie.h"
+#include "actors/Player.h"
+#include "actors/Skeleton.h"
+#include "actors/Zombie.h"
+#include "tiles/Dirt.h"
+#include "tiles/Gravel.h"
+#include "tiles/Lava.h"
+#include "tiles/Sand.h"
+#include "tiles/Stone.h"
+#include "tiles/Water.h"
 
 constexpr double kSize = 64;
 constexpr double kDt = 1.0 / 60;

@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Map.h"
 #include "TestSupport.h"
+#include "world/Map.h"
 
 namespace {
 std::atomic<long> allocations{0};

@@ -11,12 +11,12 @@
 
 #include <gtest/gtest.h>
 
-#include "Map.h"
-#include "Player.h"
-#include "Skeleton.h"
 #include "TestSupport.h"
-#include "Zombie.h"
+#include "actors/Player.h"
+#include "actors/Skeleton.h"
+#include "actors/Zombie.h"
 #include "actors_support.h"
+#include "world/Map.h"
 
 namespace {
 

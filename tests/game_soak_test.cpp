@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "Map.h"
-#include "Player.h"
 #include "TestSupport.h"
+#include "actors/Player.h"
+#include "world/Map.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 
 #include <gtest/gtest.h>
 
-#include "App.h"
-#include "Map.h"
-#include "Player.h"
 #include "ReferenceWorld.h"
-#include "Skeleton.h"
 #include "TestSupport.h"
-#include "Zombie.h"
+#include "actors/Player.h"
+#include "actors/Skeleton.h"
+#include "actors/Zombie.h"
+#include "app/App.h"
+#include "world/Map.h"
 
 namespace {
 

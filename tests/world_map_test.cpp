@@ -11,9 +11,9 @@
 
 #include <gtest/gtest.h>
 
-#include "Map.h"
 #include "ReferenceWorld.h"
 #include "TestSupport.h"
+#include "world/Map.h"
 
 // Reaches the single generation steps of a Map.
 class MapTestAccess {

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "Dirt.h"
-#include "Gravel.h"
-#include "Lava.h"
-#include "Sand.h"
-#include "Stone.h"
 #include "TestSupport.h"
-#include "Water.h"
+#include "tiles/Dirt.h"
+#include "tiles/Gravel.h"
+#include "tiles/Lava.h"
+#include "tiles/Sand.h"
+#include "tiles/Stone.h"
+#include "tiles/Water.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Map.h"
 #include "TestSupport.h"
+#include "world/Map.h"
 
 #ifndef MIRELOCK_WORLDGEN
 #error "MIRELOCK_WORLDGEN must name the built mirelock-worldgen tool"

@@ -16,11 +16,11 @@
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_image.h>
 
-#include "Map.h"
-#include "Player.h"
-#include "Skeleton.h"
-#include "TextureFile.h"
-#include "Zombie.h"
+#include "actors/Player.h"
+#include "actors/Skeleton.h"
+#include "actors/Zombie.h"
+#include "app/TextureFile.h"
+#include "world/Map.h"
 
 namespace {
 

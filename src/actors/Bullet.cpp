@@ -1,4 +1,4 @@
-#include "Bullet.h"
+#include "actors/Bullet.h"
 
 #include <cmath>
 

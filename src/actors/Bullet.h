@@ -2,8 +2,8 @@
 
 #include <allegro5/allegro.h>
 
-#include "Block.h"
-#include "Position.h"
+#include "actors/Position.h"
+#include "tiles/Block.h"
 
 // A projectile in its owner's bullet list: flies straight until its range is flown,
 // a non-walkable tile lies under its probe point, or it hits an actor.

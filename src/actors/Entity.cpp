@@ -1,4 +1,4 @@
-#include "Entity.h"
+#include "actors/Entity.h"
 
 #include <cmath>
 #include <cstdlib>

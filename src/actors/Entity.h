@@ -4,9 +4,9 @@
 
 #include <allegro5/allegro.h>
 
-#include "Block.h"
-#include "Bullet.h"
-#include "Position.h"
+#include "actors/Bullet.h"
+#include "actors/Position.h"
+#include "tiles/Block.h"
 
 // Base of every actor: position, box, statistics (base and actual), shooting cadence and
 // the bullets it has fired. Owns its position and its bullets; textures are borrowed.

@@ -6,10 +6,10 @@
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_font.h>
 
-#include "Button.h"
-#include "Entity.h"
-#include "Map.h"
-#include "Sound.h"
+#include "actors/Entity.h"
+#include "app/Button.h"
+#include "app/Sound.h"
+#include "world/Map.h"
 
 const float FPS = 60;
 

@@ -1,4 +1,4 @@
-#include "Map.h"
+#include "world/Map.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,15 +7,15 @@
 
 #include <allegro5/allegro_primitives.h>
 
-#include "Dirt.h"
-#include "Gravel.h"
-#include "Lava.h"
-#include "Player.h"
-#include "Sand.h"
-#include "Skeleton.h"
-#include "Stone.h"
-#include "Water.h"
-#include "Zombie.h"
+#include "actors/Player.h"
+#include "actors/Skeleton.h"
+#include "actors/Zombie.h"
+#include "tiles/Dirt.h"
+#include "tiles/Gravel.h"
+#include "tiles/Lava.h"
+#include "tiles/Sand.h"
+#include "tiles/Stone.h"
+#include "tiles/Water.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_font.h>
 
-#include "Block.h"
-#include "Entity.h"
-#include "FrameEvents.h"
+#include "actors/Entity.h"
+#include "tiles/Block.h"
+#include "world/FrameEvents.h"
 
 // The world of one game: owns the 50x50 tile grid (map[column][row], row 0 at the top),
 // generates it at construction, places the player and the mobs into the application's actor
