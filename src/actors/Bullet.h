@@ -27,6 +27,7 @@ class Bullet {
     double getDistance() const { return distance; }
 
   private:
+    // A hit test reads the bullet's box and strength, and a hit spends the bullet.
     friend class Entity;
 
     // The longest path flown between two tile tests: beyond any ordinary frame's flight
@@ -34,9 +35,6 @@ class Bullet {
     // on gravel), yet short enough that a stalled frame cannot skip a wall.
     static constexpr double maxPiece = 0.5;
 
-    // The tile in column `column` and row `row` (whole numbers held as reals), or null when
-    // the cell lies outside a grid of mapWidth columns and mapHeight rows. Actors use it too.
-    static Block* tileAt(Block*** map, double column, double row, int mapWidth, int mapHeight);
     // One piece of flight: move, count the path, then the range test and the probe.
     void flyPiece(Block*** map, double dt, double speed, int mapHeight, int mapWidth);
 

@@ -5,6 +5,8 @@
 
 #include <allegro5/allegro_primitives.h>
 
+#include "tiles/GridView.h"
+
 Entity::Entity(ALLEGRO_BITMAP* sEntityTexture, ALLEGRO_BITMAP* sBulletTexture, double sHealthPoints,
                double sSpeed, double sStrength, double sBulletVelocity, double sFireRate,
                double sRange, double xPos, double yPos, int sWidth, int sLength, int sMapWidth,
@@ -168,22 +170,23 @@ bool Entity::leadingTiles(Block*** map, double scale, int mapHeight, int mapWidt
     double right = std::floor(x + width / scale);
     double top = mapHeight - std::floor(y) - 1;
     double bottom = mapHeight - std::floor(y + length / scale);
+    const GridView grid{map, mapWidth, mapHeight};
     switch (direction) {
     case 'w':
-        first = tileAt(map, left, top, mapWidth, mapHeight);
-        second = tileAt(map, right, top, mapWidth, mapHeight);
+        first = grid.tileAt(left, top);
+        second = grid.tileAt(right, top);
         return true;
     case 's':
-        first = tileAt(map, left, bottom, mapWidth, mapHeight);
-        second = tileAt(map, right, bottom, mapWidth, mapHeight);
+        first = grid.tileAt(left, bottom);
+        second = grid.tileAt(right, bottom);
         return true;
     case 'd':
-        first = tileAt(map, right, top, mapWidth, mapHeight);
-        second = tileAt(map, right, bottom, mapWidth, mapHeight);
+        first = grid.tileAt(right, top);
+        second = grid.tileAt(right, bottom);
         return true;
     case 'a':
-        first = tileAt(map, left, top, mapWidth, mapHeight);
-        second = tileAt(map, left, bottom, mapWidth, mapHeight);
+        first = grid.tileAt(left, top);
+        second = grid.tileAt(left, bottom);
         return true;
     }
     return false;
@@ -204,7 +207,7 @@ bool Entity::collision(Block*** map, double scale, int mapHeight, int mapWidth, 
 Block* Entity::tileUnderCentre(Block*** map, double size, int mapHeight, int mapWidth) const {
     double column = std::floor(getXPos() + width / size / 2);
     double row = std::floor(mapHeight - getYPos() + length / size / 2);
-    return tileAt(map, column, row, mapWidth, mapHeight);
+    return GridView{map, mapWidth, mapHeight}.tileAt(column, row);
 }
 
 void Entity::stepOnTile(Block*** map, double size, int mapHeight, int mapWidth) {

@@ -107,9 +107,6 @@ class Entity {
     // The longest stretch walked between two blocking tests, so a long frame cannot skip a wall.
     static constexpr double maxPiece = 0.25;
 
-    static Block* tileAt(Block*** map, double column, double row, int mapWidth, int mapHeight) {
-        return Bullet::tileAt(map, column, row, mapWidth, mapHeight);
-    }
     // The tiles under the two corners of the leading side for `direction`, the leading corner
     // first (null outside the grid). False for a letter other than w, s, d and a.
     bool leadingTiles(Block*** map, double scale, int mapHeight, int mapWidth, char direction,
