@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include "MinMax.h"
+#include "actors/Entity.h"
 #include "world/Map.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include "MinMax.h"
+#include "actors/Entity.h"
 #include "world/Map.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "actors/Entity.h"
 #include "world/Map.h"
 
 namespace {

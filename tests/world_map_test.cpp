@@ -13,35 +13,38 @@
 
 #include "ReferenceWorld.h"
 #include "TestSupport.h"
+#include "tiles/Block.h"
 #include "world/Map.h"
+#include "world/WorldGenerator.h"
 
 // Reaches the single generation steps of a Map.
 class MapTestAccess {
   public:
-    using WalkStyle = Map::WalkStyle;
-    using GridPoint = Map::GridPoint;
+    using WalkStyle = WorldGenerator::WalkStyle;
+    using GridPoint = WorldGenerator::GridPoint;
 
-    static const WalkStyle& riverWalk() { return Map::riverWalk; }
-    static const WalkStyle& pathWalk() { return Map::pathWalk; }
+    static const WalkStyle& riverWalk() { return WorldGenerator::riverWalk; }
+    static const WalkStyle& pathWalk() { return WorldGenerator::pathWalk; }
     // A gravel walk that never changes its first letters: straight or diagonal runs.
-    static WalkStyle steadyWalk() { return {Map::TileKind::Gravel, 1, 999, 999, 999}; }
+    static WalkStyle steadyWalk() { return {WorldGenerator::TileKind::Gravel, 1, 999, 999, 999}; }
 
     static void terrain(Map& world) { world.terrain(); }
     static void coverWithDirt(Map& world) {
+        WorldGenerator generator = world.generation();
         for (int i = 0; i < world.width_size; i++) {
             for (int j = 0; j < world.height_size; j++) {
-                world.paint(i, j, Map::TileKind::Dirt);
+                generator.paint(i, j, WorldGenerator::TileKind::Dirt);
             }
         }
     }
     static void mountainAt(Map& world, int x, int y, int xRadius, int yRadius) {
-        world.mountainAt(x, y, xRadius, yRadius);
+        world.generation().mountainAt(x, y, xRadius, yRadius);
     }
     static void lakeAt(Map& world, int x, int y, int xRadius, int yRadius, bool what) {
-        world.lakeAt(x, y, xRadius, yRadius, what);
+        world.generation().lakeAt(x, y, xRadius, yRadius, what);
     }
     static int walk(Map& world, const WalkStyle& style, std::vector<GridPoint>& centres) {
-        return world.walk(style, &centres);
+        return world.generation().walk(style, &centres);
     }
 };
 

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "tiles/Block.h"
 #include "world/Map.h"
 
 #ifndef MIRELOCK_WORLDGEN

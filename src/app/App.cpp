@@ -7,7 +7,9 @@
 #include <allegro5/allegro_primitives.h>
 #include <allegro5/allegro_ttf.h>
 
+#include "actors/Entity.h"
 #include "app/TextureFile.h"
+#include "world/Map.h"
 
 namespace {
 const char* const texturePath = "assets/textures/";

@@ -6,10 +6,11 @@
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_font.h>
 
-#include "actors/Entity.h"
 #include "app/Button.h"
 #include "app/Sound.h"
-#include "world/Map.h"
+
+class Entity;
+class Map;
 
 const float FPS = 60;
 
