@@ -164,11 +164,7 @@ inline std::unique_ptr<Skeleton> makeSkeleton(const TestTextures& t, double x, d
 
 // A keyboard state with the keys of a table row down.
 inline ALLEGRO_KEYBOARD_STATE keyboardWithAll(const std::vector<int>& keys) {
-    ALLEGRO_KEYBOARD_STATE state = keyboardWith({});
-    for (int key : keys) {
-        state.__key_down__internal__[key / 32] |= 1u << (key % 32);
-    }
-    return state;
+    return keyboardWithKeys(keys);
 }
 
 // Base fixture: textures for the whole test and one grid chosen by the test.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <list>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -16,6 +17,7 @@
 #include "tiles/Block.h"
 #include "world/Map.h"
 #include "world/WorldGenerator.h"
+#include "world/WorldTextures.h"
 
 // Reaches the single generation steps of a Map.
 class MapTestAccess {
@@ -55,27 +57,18 @@ class WorldTest : public testing::Test {
   protected:
     void SetUp() override {
         ensureAllegro();
-        for (ALLEGRO_BITMAP*& texture : textures) {
-            texture = al_create_bitmap(1, 1);
-        }
-    }
-    void TearDown() override {
-        for (ALLEGRO_BITMAP* texture : textures) {
-            al_destroy_bitmap(texture);
-        }
+        textures = std::make_unique<WorldTextures>();
     }
 
     Map* build(unsigned int seed) {
         actors.clear(); // the world owns the actors it placed, and frees them itself
         srand(seed);
-        return new Map(64, actors, 1920, 1080, textures[0], textures[1], textures[2], textures[3],
-                       textures[4], textures[5], textures[6], textures[7], textures[8], textures[9],
-                       textures[10]);
+        return textures->newWorld(actors, 1920, 1080);
     }
 
     char symbolOf(const Block* tile) const {
         for (int kind = 0; kind < 6; kind++) {
-            if (tile != nullptr && tile->getTexture() == textures[kind]) {
+            if (tile != nullptr && tile->getTexture() == textures->at(kind)) {
                 return symbols[kind];
             }
         }
@@ -92,7 +85,7 @@ class WorldTest : public testing::Test {
         return grid;
     }
 
-    ALLEGRO_BITMAP* textures[11];
+    std::unique_ptr<WorldTextures> textures;
     std::list<Entity*> actors;
 };
 
