@@ -9,6 +9,7 @@
 // a non-walkable tile lies under its probe point, or it hits an actor.
 class Bullet {
   public:
+    // sStrenght: the bullet's strength, the health a hit takes.
     Bullet(ALLEGRO_BITMAP* sTexture, double sWidth, double sLength, double xPos, double yPos,
            double sStrenght, double sXVelocity, double sYVelocity, double sRange);
     ~Bullet();
@@ -42,7 +43,7 @@ class Bullet {
     ALLEGRO_BITMAP* texture;
     double width;
     double length;
-    double strenght;
+    double strenght; // strength: the health a hit takes
     double xVelocity;
     double yVelocity;
     double range;

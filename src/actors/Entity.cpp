@@ -315,17 +315,25 @@ bool Entity::stepPiece(char direction, double distance, const std::list<Entity*>
     return blocked;
 }
 
-int Entity::wanderChoice(char previous, char forward, char backward, WanderOdds odds) {
+Entity::Wander Entity::wanderChoice(char previous, char forward, char backward, WanderOdds odds) {
     if (previous == forward && rand() % 1000 <= odds.keepStep) {
-        return 0;
+        return Wander::Forward;
     }
     if (previous == backward && rand() % 1000 <= odds.keepStep) {
-        return 4;
+        return Wander::Backward;
     }
     if (previous == ' ' && rand() % 1000 <= odds.keepStill) {
-        return 9;
+        return Wander::None;
     }
-    return rand() % 10;
+    // A fresh code from 0 to 9: 0-3 forward, 4-7 backward, 8-9 none.
+    const int code = rand() % 10;
+    if (code <= 3) {
+        return Wander::Forward;
+    }
+    if (code <= 7) {
+        return Wander::Backward;
+    }
+    return Wander::None;
 }
 
 bool Entity::wanderOrChase(const std::list<Entity*>& entity, ALLEGRO_BITMAP* lava, Block*** map,
@@ -354,26 +362,26 @@ bool Entity::wanderOrChase(const std::list<Entity*>& entity, ALLEGRO_BITMAP* lav
     stepOnTile(map, size, mapHeight, mapWidth);
 
     // While chasing, the choices are drawn but only the player's position counts.
-    int vertical = wanderChoice(prevVertical, 'w', 's', odds);
+    const Wander vertical = wanderChoice(prevVertical, 'w', 's', odds);
     if ((seePlayer && player->getYPos() > getYPos()) ||
-        (!seePlayer && vertical >= 0 && vertical <= 3)) {
+        (!seePlayer && vertical == Wander::Forward)) {
         prevVertical = 'w';
         step('w', actualSpeed * dt, entity, map, size, mapHeight, mapWidth, lava);
     } else if ((seePlayer && getYPos() > player->getYPos()) ||
-               (!seePlayer && vertical >= 4 && vertical <= 7)) {
+               (!seePlayer && vertical == Wander::Backward)) {
         prevVertical = 's';
         step('s', actualSpeed * dt, entity, map, size, mapHeight, mapWidth, lava);
     } else {
         prevVertical = ' ';
     }
 
-    int horizontal = wanderChoice(prevHorizontal, 'd', 'a', odds);
+    const Wander horizontal = wanderChoice(prevHorizontal, 'd', 'a', odds);
     if ((seePlayer && player->getXPos() > getXPos()) ||
-        (!seePlayer && horizontal >= 0 && horizontal <= 3)) {
+        (!seePlayer && horizontal == Wander::Forward)) {
         prevHorizontal = 'd';
         step('d', actualSpeed * dt, entity, map, size, mapHeight, mapWidth, lava);
     } else if ((seePlayer && getXPos() > player->getXPos()) ||
-               (!seePlayer && horizontal >= 4 && horizontal <= 7)) {
+               (!seePlayer && horizontal == Wander::Backward)) {
         prevHorizontal = 'a';
         step('a', actualSpeed * dt, entity, map, size, mapHeight, mapWidth, lava);
     } else {

@@ -29,7 +29,10 @@ class Entity {
                       int mapHeight, int mapWidth);
 
     void shot(ALLEGRO_KEYBOARD_STATE keyboard, double size);
+    // Hit by: the first of another actor's bullets (enemysBullet) that overlaps this actor's
+    // box, or null.
     Bullet* hited(const std::list<Bullet*>& enemysBullet, double size);
+    // Takes a hit: loses the bullet's strength in health and spends the bullet.
     void getDamage(Bullet* bullet);
 
     Position* getPos() const { return coordinates->getPos(); }
@@ -85,7 +88,7 @@ class Entity {
     Position* coordinates;
     std::list<Bullet*> bullets;
     double baseHealthPoints;
-    double actualHealtPoints;
+    double actualHealtPoints; // this frame's health points
     double baseStrength;
     double actualStrength;
     double baseBulletVelocity;
@@ -114,6 +117,8 @@ class Entity {
     // One piece of a step; true when a tile or an actor stopped it.
     bool stepPiece(char direction, double distance, const std::list<Entity*>& entity, Block*** map,
                    double size, int mapHeight, int mapWidth, ALLEGRO_BITMAP* lavaWall);
-    // A fresh or kept choice: 0 forward, 4 backward, 9 none, else rand() % 10.
-    static int wanderChoice(char previous, char forward, char backward, WanderOdds odds);
+    // Which way a wandering mob steps on one axis.
+    enum class Wander { Forward, Backward, None };
+    // The previous letter kept by its keep test, else a fresh draw.
+    static Wander wanderChoice(char previous, char forward, char backward, WanderOdds odds);
 };

@@ -92,15 +92,15 @@ class Map {
     // The unit tests drive single generation steps on a chosen spot.
     friend class MapTestAccess;
 
-    // Generation, each step one call into the generator.
+    // Generation, each step one call into the generator. generator() builds the whole grid.
     void generator();
     void prepareMap();
     void terrain();
-    void mountain();
-    void lake();
+    void mountain(); // all the mountains
+    void lake();     // all the lakes
     void river();
     void path();
-    // Population.
+    // Population: the player's actor first, then the mobs.
     void mobs(std::list<Entity*>& entity, int screenWidth, int screenHeight);
     // A generator that paints into this world's grid with its textures.
     WorldGenerator generation() const;

@@ -54,6 +54,7 @@ class WorldGenerator {
     // Puts a new tile of the kind into the cell and deletes the one it held.
     void paint(int column, int row, TileKind kind);
     void mountainAt(int x, int y, int xRadius, int yRadius);
+    // what: true for a lava lake, false for water.
     void lakeAt(int x, int y, int xRadius, int yRadius, bool what);
     // Walks a plus-shaped brush across the grid; returns the number of steps taken and,
     // when asked, the brush centres in step order.
