@@ -56,7 +56,7 @@ void Map::prepareMap() {
 
 WorldGenerator Map::generation() const {
     return WorldGenerator(map, width_size, height_size, (int)size,
-                          {dirt, sand, gravel, water, lava, stone});
+                          {dirt, stone, water, sand, gravel, lava});
 }
 
 void Map::terrain() {

@@ -12,14 +12,14 @@ class Block;
 class WorldGenerator {
   public:
     enum class TileKind { Dirt, Sand, Gravel, Water, Lava, Stone };
-    // The texture of each kind, lent to the tiles.
+    // The texture of each kind, lent to the tiles; in the order of Map's constructor.
     struct TileTextures {
         ALLEGRO_BITMAP* dirt;
+        ALLEGRO_BITMAP* stone;
+        ALLEGRO_BITMAP* water;
         ALLEGRO_BITMAP* sand;
         ALLEGRO_BITMAP* gravel;
-        ALLEGRO_BITMAP* water;
         ALLEGRO_BITMAP* lava;
-        ALLEGRO_BITMAP* stone;
     };
     struct GridPoint {
         int column;
