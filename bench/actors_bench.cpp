@@ -9,8 +9,10 @@
 #include <allegro5/allegro_primitives.h>
 #include <benchmark/benchmark.h>
 
-#include "Map.h"
 #include "MinMax.h"
+#include "actors/Entity.h"
+#include "world/Map.h"
+#include "world/WorldTextures.h"
 
 namespace {
 
@@ -18,10 +20,7 @@ void BM_ActorPass(benchmark::State& state) {
     al_install_system(ALLEGRO_VERSION_INT, nullptr);
     al_init_primitives_addon();
     al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
-    ALLEGRO_BITMAP* textures[11];
-    for (auto& texture : textures) {
-        texture = al_create_bitmap(1, 1);
-    }
+    const WorldTextures textures;
     ALLEGRO_BITMAP* screen = al_create_bitmap(8, 8);
     al_set_target_bitmap(screen);
     al_set_clipping_rectangle(0, 0, 0, 0);
@@ -42,9 +41,7 @@ void BM_ActorPass(benchmark::State& state) {
         delete world;
         entity.clear();
         srand(++seed);
-        world = new Map(64, entity, width, height, textures[0], textures[1], textures[2],
-                        textures[3], textures[4], textures[5], textures[6], textures[7],
-                        textures[8], textures[9], textures[10]);
+        world = textures.newWorld(entity, width, height);
         character = entity.front();
         framesOfWorld = 0;
     };
@@ -59,9 +56,6 @@ void BM_ActorPass(benchmark::State& state) {
     }
     delete world;
     al_destroy_bitmap(screen);
-    for (auto* texture : textures) {
-        al_destroy_bitmap(texture);
-    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <list>
+#include <memory>
 #include <string>
 
 #include <allegro5/allegro.h>
@@ -13,44 +14,36 @@
 #include <allegro5/allegro_ttf.h>
 #include <benchmark/benchmark.h>
 
-#include "Map.h"
 #include "MinMax.h"
+#include "actors/Entity.h"
+#include "world/Map.h"
+#include "world/WorldTextures.h"
 
 namespace {
 
-const char* const kTextureNames[] = {"dirt",   "stone",  "water",    "sand",   "gravel", "lava",
-                                     "player", "zombie", "skeleton", "bullet", "bullet2"};
-
 struct GameAssets {
-    ALLEGRO_BITMAP* textures[11] = {};
+    std::unique_ptr<WorldTextures> textures;
     ALLEGRO_FONT* font = nullptr;
     bool load() {
-        for (int i = 0; i < 11; i++) {
-            std::string path = std::string("assets/textures/") + kTextureNames[i] + ".png";
-            textures[i] = al_load_bitmap(path.c_str());
-            if (!textures[i]) {
-                return false;
-            }
+        textures = std::make_unique<WorldTextures>([](WorldTextures::Texture texture) {
+            std::string path = std::string("assets/textures/") + WorldTextures::fileName(texture);
+            return al_load_bitmap(path.c_str());
+        });
+        if (!textures->complete()) {
+            return false;
         }
         font = al_load_ttf_font("assets/fonts/ALGER.TTF", 30, 0);
         return font != nullptr;
     }
     void release() {
-        for (auto*& texture : textures) {
-            if (texture) {
-                al_destroy_bitmap(texture);
-                texture = nullptr;
-            }
-        }
+        textures.reset();
         if (font) {
             al_destroy_font(font);
             font = nullptr;
         }
     }
     Map* newWorld(std::list<Entity*>& entity, int width, int height) const {
-        return new Map(64, entity, width, height, textures[0], textures[1], textures[2],
-                       textures[3], textures[4], textures[5], textures[6], textures[7], textures[8],
-                       textures[9], textures[10]);
+        return textures->newWorld(entity, width, height);
     }
 };
 
@@ -104,7 +97,7 @@ void BM_FloorFrame(benchmark::State& state) {
     al_set_target_bitmap(full);
     for (int y = 0; y < screen.height; y += 64) {
         for (int x = 0; x < screen.width; x += 64) {
-            al_draw_bitmap(screen.assets.textures[(x + y) / 64 % 6], x, y, 0);
+            al_draw_bitmap(screen.assets.textures->at((x + y) / 64 % 6), x, y, 0);
         }
     }
     al_set_target_backbuffer(screen.display);

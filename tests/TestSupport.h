@@ -25,11 +25,30 @@ inline void ensureAllegro() {
     installed = true;
 }
 
+// Keyboard states for the tests. Allegro only reads a key state (al_key_down); these are the
+// only lines that write its key bits.
+inline void setKey(ALLEGRO_KEYBOARD_STATE& state, int key, bool down) {
+    const unsigned bit = 1u << (key % 32);
+    if (down) {
+        state.__key_down__internal__[key / 32] |= bit;
+    } else {
+        state.__key_down__internal__[key / 32] &= ~bit;
+    }
+}
+
+inline void toggleKey(ALLEGRO_KEYBOARD_STATE& state, int key) {
+    setKey(state, key, !al_key_down(&state, key));
+}
+
 // A keyboard state with exactly the given keys down.
-inline ALLEGRO_KEYBOARD_STATE keyboardWith(std::initializer_list<int> keys) {
+template <typename Keys> ALLEGRO_KEYBOARD_STATE keyboardWithKeys(const Keys& keys) {
     ALLEGRO_KEYBOARD_STATE state{};
     for (int key : keys) {
-        state.__key_down__internal__[key / 32] |= 1u << (key % 32);
+        setKey(state, key, true);
     }
     return state;
+}
+
+inline ALLEGRO_KEYBOARD_STATE keyboardWith(std::initializer_list<int> keys) {
+    return keyboardWithKeys(keys);
 }

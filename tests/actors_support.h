@@ -11,16 +11,16 @@
 
 #include <gtest/gtest.h>
 
-#include "Dirt.h"
-#include "Gravel.h"
-#include "Lava.h"
-#include "Player.h"
-#include "Sand.h"
-#include "Skeleton.h"
-#include "Stone.h"
 #include "TestSupport.h"
-#include "Water.h"
-#include "Zombie.h"
+#include "actors/Player.h"
+#include "actors/Skeleton.h"
+#include "actors/Zombie.h"
+#include "tiles/Dirt.h"
+#include "tiles/Gravel.h"
+#include "tiles/Lava.h"
+#include "tiles/Sand.h"
+#include "tiles/Stone.h"
+#include "tiles/Water.h"
 
 constexpr double kSize = 64;
 constexpr double kDt = 1.0 / 60;
@@ -164,11 +164,7 @@ inline std::unique_ptr<Skeleton> makeSkeleton(const TestTextures& t, double x, d
 
 // A keyboard state with the keys of a table row down.
 inline ALLEGRO_KEYBOARD_STATE keyboardWithAll(const std::vector<int>& keys) {
-    ALLEGRO_KEYBOARD_STATE state = keyboardWith({});
-    for (int key : keys) {
-        state.__key_down__internal__[key / 32] |= 1u << (key % 32);
-    }
-    return state;
+    return keyboardWithKeys(keys);
 }
 
 // Base fixture: textures for the whole test and one grid chosen by the test.

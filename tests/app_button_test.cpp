@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "Button.h"
 #include "TestSupport.h"
+#include "app/Button.h"
 
 namespace {
 

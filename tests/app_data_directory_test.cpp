@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "DataDirectory.h"
+#include "app/DataDirectory.h"
 
 namespace fs = std::filesystem;
 

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "App.h"
 #include "TestSupport.h"
+#include "app/App.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Options.h"
+#include "app/Options.h"
 
 namespace {
 

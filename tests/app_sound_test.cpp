@@ -13,8 +13,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Sound.h"
 #include "TestSupport.h"
+#include "app/Sound.h"
 
 #ifndef MIRELOCK_GEN_SOUNDS
 #error "MIRELOCK_GEN_SOUNDS must name the built mirelock-gen-sounds tool"

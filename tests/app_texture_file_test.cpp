@@ -14,7 +14,7 @@
 #include <zlib.h>
 
 #include "TestSupport.h"
-#include "TextureFile.h"
+#include "app/TextureFile.h"
 
 namespace {
 

@@ -5,12 +5,15 @@
 #include <atomic>
 #include <cstdlib>
 #include <list>
+#include <memory>
 #include <new>
 
 #include <gtest/gtest.h>
 
-#include "Map.h"
 #include "TestSupport.h"
+#include "actors/Entity.h"
+#include "world/Map.h"
+#include "world/WorldTextures.h"
 
 namespace {
 std::atomic<long> allocations{0};
@@ -32,10 +35,7 @@ void operator delete(void* memory, std::size_t) noexcept {
 
 TEST(GameFrameMemory, AFrameWithoutShotsAllocatesNothing) {
     ensureAllegro();
-    ALLEGRO_BITMAP* textures[11];
-    for (ALLEGRO_BITMAP*& texture : textures) {
-        texture = al_create_bitmap(1, 1);
-    }
+    const WorldTextures textures;
     ALLEGRO_BITMAP* screen = al_create_bitmap(64, 64);
     ALLEGRO_FONT* font = al_create_builtin_font();
     al_set_target_bitmap(screen);
@@ -43,13 +43,11 @@ TEST(GameFrameMemory, AFrameWithoutShotsAllocatesNothing) {
     for (unsigned seed = 1; seed <= 5; seed++) {
         srand(seed);
         std::list<Entity*> entity;
-        Map world(64, entity, 1920, 1080, textures[0], textures[1], textures[2], textures[3],
-                  textures[4], textures[5], textures[6], textures[7], textures[8], textures[9],
-                  textures[10]);
+        std::unique_ptr<Map> world(textures.newWorld(entity, 1920, 1080));
         const Entity* player = entity.front();
         auto frame = [&] {
-            world.displayMap(ALLEGRO_KEYBOARD_STATE{}, font, entity, player->getXPos(),
-                             player->getYPos(), 30, 16.875, 1.0 / 60, 1920, 1080);
+            world->displayMap(ALLEGRO_KEYBOARD_STATE{}, font, entity, player->getXPos(),
+                              player->getYPos(), 30, 16.875, 1.0 / 60, 1920, 1080);
         };
         frame(); // the first frame also draws the tiles once
 
@@ -66,9 +64,6 @@ TEST(GameFrameMemory, AFrameWithoutShotsAllocatesNothing) {
 
     al_destroy_font(font);
     al_destroy_bitmap(screen);
-    for (ALLEGRO_BITMAP* texture : textures) {
-        al_destroy_bitmap(texture);
-    }
 }
 
 // Once the player has fallen, every frame also draws the line saying the game is lost; that
@@ -77,10 +72,7 @@ TEST(GameFrameMemory, AFrameWithoutShotsAllocatesNothing) {
 // left out, and worlds are built until three quiet ones have been measured.
 TEST(GameFrameMemory, AFrameOfALostGameAllocatesNothing) {
     ensureAllegro();
-    ALLEGRO_BITMAP* textures[11];
-    for (ALLEGRO_BITMAP*& texture : textures) {
-        texture = al_create_bitmap(1, 1);
-    }
+    const WorldTextures textures;
     ALLEGRO_BITMAP* screen = al_create_bitmap(64, 64);
     ALLEGRO_FONT* font = al_create_builtin_font();
     al_set_target_bitmap(screen);
@@ -89,19 +81,17 @@ TEST(GameFrameMemory, AFrameOfALostGameAllocatesNothing) {
     for (unsigned seed = 1; seed <= 100 && quietWorlds < 3; seed++) {
         srand(seed);
         std::list<Entity*> entity;
-        Map world(64, entity, 1920, 1080, textures[0], textures[1], textures[2], textures[3],
-                  textures[4], textures[5], textures[6], textures[7], textures[8], textures[9],
-                  textures[10]);
+        std::unique_ptr<Map> world(textures.newWorld(entity, 1920, 1080));
         Entity* player = entity.front();
         auto frame = [&] {
-            world.displayMap(ALLEGRO_KEYBOARD_STATE{}, font, entity, player->getXPos(),
-                             player->getYPos(), 30, 16.875, 1.0 / 60, 1920, 1080);
+            world->displayMap(ALLEGRO_KEYBOARD_STATE{}, font, entity, player->getXPos(),
+                              player->getYPos(), 30, 16.875, 1.0 / 60, 1920, 1080);
         };
         frame();
         Bullet blow(nullptr, 1, 1, 0, 0, 1000, 0, 0, 10);
         player->getDamage(&blow);
         frame(); // the player leaves the list
-        ASSERT_TRUE(world.playerFell(entity));
+        ASSERT_TRUE(world->playerFell(entity));
 
         auto shotsFired = [&] {
             int shots = 0;
@@ -124,7 +114,4 @@ TEST(GameFrameMemory, AFrameOfALostGameAllocatesNothing) {
 
     al_destroy_font(font);
     al_destroy_bitmap(screen);
-    for (ALLEGRO_BITMAP* texture : textures) {
-        al_destroy_bitmap(texture);
-    }
 }

@@ -6,17 +6,19 @@
 #include <cmath>
 #include <cstdlib>
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "Map.h"
-#include "Player.h"
-#include "Skeleton.h"
 #include "TestSupport.h"
-#include "Zombie.h"
+#include "actors/Player.h"
+#include "actors/Skeleton.h"
+#include "actors/Zombie.h"
 #include "actors_support.h"
+#include "world/Map.h"
+#include "world/WorldTextures.h"
 
 namespace {
 
@@ -32,30 +34,16 @@ void strikeDown(Entity* actor) {
 // world's textures are plain dark colours, so nothing in a frame is pure white but text.
 class GameEventsTest : public testing::Test {
   protected:
-    // Texture order of the world's constructor: dirt, stone, water, sand, gravel, lava,
-    // player, zombie, skeleton, bullet, bullet2.
-    enum {
-        DirtTexture,
-        StoneTexture,
-        WaterTexture,
-        SandTexture,
-        GravelTexture,
-        LavaTexture,
-        PlayerTexture,
-        ZombieTexture,
-        SkeletonTexture,
-        BulletTexture,
-        Bullet2Texture
-    };
-
     void SetUp() override {
         ensureAllegro();
+        // In texture order: dirt, stone, water, sand, gravel, lava, player, zombie, skeleton,
+        // bullet, bullet2.
         const int colours[11][3] = {{90, 60, 30},    {70, 70, 70},  {0, 0, 120},   {150, 130, 60},
                                     {100, 100, 90},  {160, 40, 0},  {200, 0, 200}, {0, 120, 0},
                                     {180, 180, 150}, {220, 220, 0}, {220, 0, 220}};
-        for (int i = 0; i < 11; i++) {
-            textures[i] = TestTextures::solid(colours[i][0], colours[i][1], colours[i][2]);
-        }
+        textures = std::make_unique<WorldTextures>([&colours](WorldTextures::Texture i) {
+            return TestTextures::solid(colours[i][0], colours[i][1], colours[i][2]);
+        });
         screen = al_create_bitmap(64, 64);
         font = al_create_builtin_font();
         al_set_target_bitmap(screen);
@@ -67,18 +55,12 @@ class GameEventsTest : public testing::Test {
         delete world;
         al_destroy_font(font);
         al_destroy_bitmap(screen);
-        for (ALLEGRO_BITMAP* texture : textures) {
-            al_destroy_bitmap(texture);
-        }
+        textures.reset();
     }
 
     void build(unsigned seed) {
         srand(seed);
-        world = new Map(kSize, worldActors, kWindowWidth, kWindowHeight, textures[DirtTexture],
-                        textures[StoneTexture], textures[WaterTexture], textures[SandTexture],
-                        textures[GravelTexture], textures[LavaTexture], textures[PlayerTexture],
-                        textures[ZombieTexture], textures[SkeletonTexture], textures[BulletTexture],
-                        textures[Bullet2Texture]);
+        world = textures->newWorld(worldActors, kWindowWidth, kWindowHeight, kSize);
     }
 
     bool isGround(int column, int row) const {
@@ -86,7 +68,7 @@ class GameEventsTest : public testing::Test {
             return false;
         }
         const Block* tile = world->tileAt(column, row);
-        return tile->canWalk() && tile->getTexture() != textures[LavaTexture];
+        return tile->canWalk() && tile->getTexture() != textures->at(WorldTextures::LavaTexture);
     }
 
     // The top-left cell (column, row) of a columns x rows block of open ground, searched
@@ -121,17 +103,20 @@ class GameEventsTest : public testing::Test {
     static double yIn(int row) { return 50 - row - 0.25; }
 
     Player* addPlayer(int column, int row) {
-        return adopt(new Player(textures[PlayerTexture], textures[BulletTexture], 100, 3, 5, 10, 6,
-                                10, 10, 20, xIn(column), yIn(row), kBox, kBox, kWindowWidth,
+        return adopt(new Player(textures->at(WorldTextures::PlayerTexture),
+                                textures->at(WorldTextures::BulletTexture), 100, 3, 5, 10, 6, 10,
+                                10, 20, xIn(column), yIn(row), kBox, kBox, kWindowWidth,
                                 kWindowHeight));
     }
     Zombie* addZombie(int column, int row) {
-        return adopt(new Zombie(textures[ZombieTexture], nullptr, 20, 3.5, 5, 5, 5, 5, xIn(column),
-                                yIn(row), kBox, kBox, kWindowWidth, kWindowHeight));
+        return adopt(new Zombie(textures->at(WorldTextures::ZombieTexture), nullptr, 20, 3.5, 5, 5,
+                                5, 5, xIn(column), yIn(row), kBox, kBox, kWindowWidth,
+                                kWindowHeight));
     }
     Skeleton* addSkeleton(int column, int row) {
-        return adopt(new Skeleton(textures[SkeletonTexture], textures[Bullet2Texture], 15, 2.5, 2.5,
-                                  10, 5, 10, xIn(column), yIn(row), kBox, kBox, kWindowWidth,
+        return adopt(new Skeleton(textures->at(WorldTextures::SkeletonTexture),
+                                  textures->at(WorldTextures::Bullet2Texture), 15, 2.5, 2.5, 10, 5,
+                                  10, xIn(column), yIn(row), kBox, kBox, kWindowWidth,
                                   kWindowHeight));
     }
     template <typename Actor> Actor* adopt(Actor* actor) {
@@ -157,7 +142,7 @@ class GameEventsTest : public testing::Test {
     // a screen of 30 tiles held at either edge still shows the middle of the world.)
     static double away(double y) { return y < 25 ? 45 : 5; }
 
-    ALLEGRO_BITMAP* textures[11];
+    std::unique_ptr<WorldTextures> textures;
     ALLEGRO_BITMAP* screen = nullptr;
     ALLEGRO_FONT* font = nullptr;
     Map* world = nullptr;
@@ -299,7 +284,7 @@ TEST_F(GameEventsTest, LavaHissesWhenThePlayerStepsOntoItAndEverySecondWhileOnIt
         build(seed);
         for (int c = 2; c < 48 && lavaColumn < 0; c++) {
             for (int r = 2; r < 48 && lavaColumn < 0; r++) {
-                if (world->tileAt(c, r)->getTexture() == textures[LavaTexture] &&
+                if (world->tileAt(c, r)->getTexture() == textures->at(WorldTextures::LavaTexture) &&
                     isGround(c - 1, r) && isGround(c - 2, r)) {
                     lavaColumn = c;
                     lavaRow = r;
@@ -312,7 +297,7 @@ TEST_F(GameEventsTest, LavaHissesWhenThePlayerStepsOntoItAndEverySecondWhileOnIt
     Block*** grid = world->getGrid();
     auto onLava = [&] {
         const Block* tile = player->tileUnderCentre(grid, kSize, 50, 50);
-        return tile != nullptr && tile->getTexture() == textures[LavaTexture];
+        return tile != nullptr && tile->getTexture() == textures->at(WorldTextures::LavaTexture);
     };
 
     // Walking right: no hiss on the ground, one in the frame the player steps onto lava.

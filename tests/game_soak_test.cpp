@@ -5,13 +5,16 @@
 #include <algorithm>
 #include <cstdlib>
 #include <list>
+#include <memory>
 #include <random>
 
 #include <gtest/gtest.h>
 
-#include "Map.h"
-#include "Player.h"
 #include "TestSupport.h"
+#include "actors/Entity.h"
+#include "actors/Player.h"
+#include "world/Map.h"
+#include "world/WorldTextures.h"
 
 namespace {
 
@@ -19,26 +22,12 @@ const int kKeys[] = {ALLEGRO_KEY_W,      ALLEGRO_KEY_A,    ALLEGRO_KEY_S,    ALL
                      ALLEGRO_KEY_UP,     ALLEGRO_KEY_DOWN, ALLEGRO_KEY_LEFT, ALLEGRO_KEY_RIGHT,
                      ALLEGRO_KEY_LSHIFT, ALLEGRO_KEY_LCTRL};
 
-struct Textures {
-    ALLEGRO_BITMAP* tiles[6];
-    ALLEGRO_BITMAP* sprites[5];
-    Textures() {
-        for (auto& tile : tiles) {
-            tile = al_create_bitmap(4, 4);
-        }
-        for (auto& sprite : sprites) {
-            sprite = al_create_bitmap(2, 2);
-        }
-    }
-    ~Textures() {
-        for (auto* tile : tiles) {
-            al_destroy_bitmap(tile);
-        }
-        for (auto* sprite : sprites) {
-            al_destroy_bitmap(sprite);
-        }
-    }
-};
+// Tiles of 4x4 pixels and sprites of 2x2.
+WorldTextures smallTextures() {
+    return WorldTextures([](WorldTextures::Texture texture) {
+        return WorldTextures::blank(texture <= WorldTextures::LavaTexture ? 4 : 2);
+    });
+}
 
 bool insideWorld(const Entity* actor) {
     return actor->getXPos() >= 1 && actor->getXPos() + 0.5 <= 49 && actor->getYPos() - 0.5 >= 1 &&
@@ -49,7 +38,7 @@ bool insideWorld(const Entity* actor) {
 
 TEST(Soak, RandomPlayNeverLeavesTheWorld) {
     ensureAllegro();
-    Textures textures;
+    const WorldTextures textures = smallTextures();
     ALLEGRO_BITMAP* screen = al_create_bitmap(96, 54);
     ALLEGRO_FONT* font = al_create_builtin_font();
     al_set_target_bitmap(screen);
@@ -60,16 +49,13 @@ TEST(Soak, RandomPlayNeverLeavesTheWorld) {
     for (int seed = 1; seed <= 16; seed++) {
         srand(seed);
         std::list<Entity*> entity;
-        Map* world = new Map(size, entity, width, height, textures.tiles[0], textures.tiles[1],
-                             textures.tiles[2], textures.tiles[3], textures.tiles[4],
-                             textures.tiles[5], textures.sprites[0], textures.sprites[1],
-                             textures.sprites[2], textures.sprites[3], textures.sprites[4]);
+        Map* world = textures.newWorld(entity, width, height, size);
         Entity* character = entity.front();
         ALLEGRO_KEYBOARD_STATE keyboard{};
         for (int frame = 0; frame < 5000 && entity.size() != 1; frame++) {
             if (random() % 20 == 0) {
                 int key = kKeys[random() % (sizeof kKeys / sizeof kKeys[0])];
-                keyboard.__key_down__internal__[key / 32] ^= 1u << (key % 32);
+                toggleKey(keyboard, key);
             }
             double dt = 1.0 / 60;
             switch (random() % 100) {
@@ -106,7 +92,7 @@ TEST(Soak, RandomPlayNeverLeavesTheWorld) {
 // others chasing it. Nothing may pile up: no bullet list grows without bound, whatever leads.
 TEST(Soak, ALongGameAfterThePlayersDeathPilesNothingUp) {
     ensureAllegro();
-    Textures textures;
+    const WorldTextures textures = smallTextures();
     ALLEGRO_BITMAP* screen = al_create_bitmap(96, 54);
     ALLEGRO_FONT* font = al_create_builtin_font();
     al_set_target_bitmap(screen);
@@ -116,19 +102,16 @@ TEST(Soak, ALongGameAfterThePlayersDeathPilesNothingUp) {
     for (int seed = 1; seed <= 6; seed++) {
         srand(seed);
         std::list<Entity*> entity;
-        Map world(size, entity, width, height, textures.tiles[0], textures.tiles[1],
-                  textures.tiles[2], textures.tiles[3], textures.tiles[4], textures.tiles[5],
-                  textures.sprites[0], textures.sprites[1], textures.sprites[2],
-                  textures.sprites[3], textures.sprites[4]);
+        std::unique_ptr<Map> world(textures.newWorld(entity, width, height, size));
         Entity* character = entity.front();
         Bullet blow(nullptr, 1, 1, 0, 0, 1000, 0, 0, 10);
         character->getDamage(&blow);
 
         std::size_t mostBullets = 0;
         for (int frame = 0; frame < 6000 && entity.size() > 1; frame++) {
-            world.displayMap(ALLEGRO_KEYBOARD_STATE{}, font, entity, character->getXPos(),
-                             character->getYPos(), width / size, height / size, 1.0 / 60, width,
-                             height);
+            world->displayMap(ALLEGRO_KEYBOARD_STATE{}, font, entity, character->getXPos(),
+                              character->getYPos(), width / size, height / size, 1.0 / 60, width,
+                              height);
             for (const Entity* actor : entity) {
                 mostBullets = std::max(mostBullets, actor->getBullets().size());
             }

@@ -4,18 +4,20 @@
 #include <cstdlib>
 #include <cstring>
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "App.h"
-#include "Map.h"
-#include "Player.h"
 #include "ReferenceWorld.h"
-#include "Skeleton.h"
 #include "TestSupport.h"
-#include "Zombie.h"
+#include "actors/Player.h"
+#include "actors/Skeleton.h"
+#include "actors/Zombie.h"
+#include "app/App.h"
+#include "world/Map.h"
+#include "world/WorldTextures.h"
 
 namespace {
 
@@ -45,9 +47,7 @@ class GameWorldTest : public testing::Test {
   protected:
     void SetUp() override {
         ensureAllegro();
-        for (ALLEGRO_BITMAP*& texture : textures) {
-            texture = al_create_bitmap(1, 1);
-        }
+        textures = std::make_unique<WorldTextures>();
         screen = al_create_bitmap(64, 64);
         font = al_create_builtin_font();
         al_set_target_bitmap(screen);
@@ -56,18 +56,14 @@ class GameWorldTest : public testing::Test {
         delete world;
         al_destroy_font(font);
         al_destroy_bitmap(screen);
-        for (ALLEGRO_BITMAP* texture : textures) {
-            al_destroy_bitmap(texture);
-        }
+        textures.reset();
     }
 
     void build(unsigned seed) {
         delete world;
         entity.clear();
         srand(seed);
-        world = new Map(64, entity, kScreenWidth, kScreenHeight, textures[0], textures[1],
-                        textures[2], textures[3], textures[4], textures[5], textures[6],
-                        textures[7], textures[8], textures[9], textures[10]);
+        world = textures->newWorld(entity, kScreenWidth, kScreenHeight);
         character = entity.front();
     }
 
@@ -91,7 +87,7 @@ class GameWorldTest : public testing::Test {
         return where;
     }
 
-    ALLEGRO_BITMAP* textures[11];
+    std::unique_ptr<WorldTextures> textures;
     ALLEGRO_BITMAP* screen = nullptr;
     ALLEGRO_FONT* font = nullptr;
     Map* world = nullptr;
@@ -127,7 +123,8 @@ TEST_F(GameWorldTest, NoActorStartsOnStoneOrLavaNorAMobInThePlayersBands) {
             const int top = (int)(actor->getYPos() + 0.25);
             const Block* tile = world->tileAt(column, 50 - top);
             ASSERT_TRUE(tile->canWalk()) << "seed " << seed;
-            ASSERT_NE(tile->getTexture(), textures[5]) << "lava, seed " << seed;
+            ASSERT_NE(tile->getTexture(), textures->at(WorldTextures::LavaTexture))
+                << "lava, seed " << seed;
             if (actor != character) {
                 ASSERT_GE(std::abs(column - playerColumn), 5) << "seed " << seed;
                 ASSERT_GE(std::abs(top - playerTop), 5) << "seed " << seed;
@@ -349,18 +346,18 @@ std::vector<unsigned char> pixelsOf(ALLEGRO_BITMAP* bitmap) {
 TEST_P(TileDrawingTest, WholeGridPictureDrawsTheSameFramesAsTileByTile) {
     ensureAllegro();
     const int textureSide = GetParam();
-    ALLEGRO_BITMAP* textures[11];
-    for (int i = 0; i < 11; i++) {
-        textures[i] = al_create_bitmap(textureSide, textureSide);
-        al_set_target_bitmap(textures[i]);
-        // A distinct pattern per texture, so that a tile drawn in the wrong place shows.
+    // A distinct pattern per texture, so that a tile drawn in the wrong place shows.
+    const WorldTextures textures([textureSide](WorldTextures::Texture i) {
+        ALLEGRO_BITMAP* texture = WorldTextures::blank(textureSide);
+        al_set_target_bitmap(texture);
         for (int y = 0; y < textureSide; y++) {
             for (int x = 0; x < textureSide; x++) {
                 al_put_pixel(x, y,
                              al_map_rgb(20 * i + x * 7 % 50, y * 11 % 256, (x * y + i) % 256));
             }
         }
-    }
+        return texture;
+    });
     ALLEGRO_FONT* font = al_create_builtin_font();
     const int width = 1024, height = 768;
     ALLEGRO_BITMAP* screens[2] = {al_create_bitmap(width, height), al_create_bitmap(width, height)};
@@ -368,9 +365,7 @@ TEST_P(TileDrawingTest, WholeGridPictureDrawsTheSameFramesAsTileByTile) {
     Map* worlds[2];
     for (int w = 0; w < 2; w++) {
         srand(11);
-        worlds[w] = new Map(64, lists[w], width, height, textures[0], textures[1], textures[2],
-                            textures[3], textures[4], textures[5], textures[6], textures[7],
-                            textures[8], textures[9], textures[10]);
+        worlds[w] = textures.newWorld(lists[w], width, height);
     }
     worlds[0]->setTileCache(false);
 
@@ -396,9 +391,6 @@ TEST_P(TileDrawingTest, WholeGridPictureDrawsTheSameFramesAsTileByTile) {
         al_destroy_bitmap(screens[w]);
     }
     al_destroy_font(font);
-    for (ALLEGRO_BITMAP* texture : textures) {
-        al_destroy_bitmap(texture);
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(TextureSizes, TileDrawingTest, testing::Values(64, 16, 27));

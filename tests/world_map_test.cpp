@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <list>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -11,37 +12,41 @@
 
 #include <gtest/gtest.h>
 
-#include "Map.h"
 #include "ReferenceWorld.h"
 #include "TestSupport.h"
+#include "tiles/Block.h"
+#include "world/Map.h"
+#include "world/WorldGenerator.h"
+#include "world/WorldTextures.h"
 
 // Reaches the single generation steps of a Map.
 class MapTestAccess {
   public:
-    using WalkStyle = Map::WalkStyle;
-    using GridPoint = Map::GridPoint;
+    using WalkStyle = WorldGenerator::WalkStyle;
+    using GridPoint = WorldGenerator::GridPoint;
 
-    static const WalkStyle& riverWalk() { return Map::riverWalk; }
-    static const WalkStyle& pathWalk() { return Map::pathWalk; }
+    static const WalkStyle& riverWalk() { return WorldGenerator::riverWalk; }
+    static const WalkStyle& pathWalk() { return WorldGenerator::pathWalk; }
     // A gravel walk that never changes its first letters: straight or diagonal runs.
-    static WalkStyle steadyWalk() { return {Map::TileKind::Gravel, 1, 999, 999, 999}; }
+    static WalkStyle steadyWalk() { return {WorldGenerator::TileKind::Gravel, 1, 999, 999, 999}; }
 
     static void terrain(Map& world) { world.terrain(); }
     static void coverWithDirt(Map& world) {
+        WorldGenerator generator = world.generation();
         for (int i = 0; i < world.width_size; i++) {
             for (int j = 0; j < world.height_size; j++) {
-                world.paint(i, j, Map::TileKind::Dirt);
+                generator.paint(i, j, WorldGenerator::TileKind::Dirt);
             }
         }
     }
     static void mountainAt(Map& world, int x, int y, int xRadius, int yRadius) {
-        world.mountainAt(x, y, xRadius, yRadius);
+        world.generation().mountainAt(x, y, xRadius, yRadius);
     }
     static void lakeAt(Map& world, int x, int y, int xRadius, int yRadius, bool what) {
-        world.lakeAt(x, y, xRadius, yRadius, what);
+        world.generation().lakeAt(x, y, xRadius, yRadius, what);
     }
     static int walk(Map& world, const WalkStyle& style, std::vector<GridPoint>& centres) {
-        return world.walk(style, &centres);
+        return world.generation().walk(style, &centres);
     }
 };
 
@@ -52,27 +57,18 @@ class WorldTest : public testing::Test {
   protected:
     void SetUp() override {
         ensureAllegro();
-        for (ALLEGRO_BITMAP*& texture : textures) {
-            texture = al_create_bitmap(1, 1);
-        }
-    }
-    void TearDown() override {
-        for (ALLEGRO_BITMAP* texture : textures) {
-            al_destroy_bitmap(texture);
-        }
+        textures = std::make_unique<WorldTextures>();
     }
 
     Map* build(unsigned int seed) {
         actors.clear(); // the world owns the actors it placed, and frees them itself
         srand(seed);
-        return new Map(64, actors, 1920, 1080, textures[0], textures[1], textures[2], textures[3],
-                       textures[4], textures[5], textures[6], textures[7], textures[8], textures[9],
-                       textures[10]);
+        return textures->newWorld(actors, 1920, 1080);
     }
 
     char symbolOf(const Block* tile) const {
         for (int kind = 0; kind < 6; kind++) {
-            if (tile != nullptr && tile->getTexture() == textures[kind]) {
+            if (tile != nullptr && tile->getTexture() == textures->at(kind)) {
                 return symbols[kind];
             }
         }
@@ -89,7 +85,7 @@ class WorldTest : public testing::Test {
         return grid;
     }
 
-    ALLEGRO_BITMAP* textures[11];
+    std::unique_ptr<WorldTextures> textures;
     std::list<Entity*> actors;
 };
 

@@ -1,14 +1,17 @@
-// The six tile kinds: walkability, step effects and drawing.
+// The six tile kinds: walkability, step effects and drawing; the bounds-checked grid lookup.
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
-#include "Dirt.h"
-#include "Gravel.h"
-#include "Lava.h"
-#include "Sand.h"
-#include "Stone.h"
 #include "TestSupport.h"
-#include "Water.h"
+#include "tiles/Dirt.h"
+#include "tiles/Gravel.h"
+#include "tiles/GridView.h"
+#include "tiles/Lava.h"
+#include "tiles/Sand.h"
+#include "tiles/Stone.h"
+#include "tiles/Water.h"
 
 namespace {
 
@@ -121,6 +124,36 @@ TEST(WorldTiles, DisplayFillsTheTileSquareWhateverTheTextureSize) {
         al_set_target_bitmap(nullptr);
         al_destroy_bitmap(canvas);
         al_destroy_bitmap(texture);
+    }
+}
+
+// A 3 x 2 grid: every cell inside is found in its column and row; anything outside, NaN
+// included, finds nothing.
+TEST(WorldTiles, GridLookupFindsCellsInsideAndNothingOutside) {
+    const int columns = 3, rows = 2;
+    Dirt tiles[columns][rows] = {{{nullptr, 0, 64, 64}, {nullptr, 0, 64, 64}},
+                                 {{nullptr, 0, 64, 64}, {nullptr, 0, 64, 64}},
+                                 {{nullptr, 0, 64, 64}, {nullptr, 0, 64, 64}}};
+    Block* cells[columns][rows];
+    Block** columnsOf[columns];
+    for (int column = 0; column < columns; column++) {
+        for (int row = 0; row < rows; row++) {
+            cells[column][row] = &tiles[column][row];
+        }
+        columnsOf[column] = cells[column];
+    }
+    const GridView grid{columnsOf, columns, rows};
+    for (int column = 0; column < columns; column++) {
+        for (int row = 0; row < rows; row++) {
+            EXPECT_EQ(grid.tileAt(column, row), &tiles[column][row]) << column << "," << row;
+        }
+    }
+    // A fraction inside the grid truncates to its cell.
+    EXPECT_EQ(grid.tileAt(2.5, 1.999), &tiles[2][1]);
+    const double outside[][2] = {{-1, 0},  {0, -1},  {3, 0},     {0, 2},        {-0.5, 0},
+                                 {NAN, 0}, {0, NAN}, {1e300, 1}, {INFINITY, 0}, {0, -INFINITY}};
+    for (const auto& cell : outside) {
+        EXPECT_EQ(grid.tileAt(cell[0], cell[1]), nullptr) << cell[0] << "," << cell[1];
     }
 }
 

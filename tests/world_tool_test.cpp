@@ -15,8 +15,10 @@
 
 #include <gtest/gtest.h>
 
-#include "Map.h"
 #include "TestSupport.h"
+#include "tiles/Block.h"
+#include "world/Map.h"
+#include "world/WorldTextures.h"
 
 #ifndef MIRELOCK_WORLDGEN
 #error "MIRELOCK_WORLDGEN must name the built mirelock-worldgen tool"
@@ -93,30 +95,22 @@ std::vector<std::string> gridLines(const std::string& out) {
 // The grid that the game builds for the seed, in the tool's characters.
 std::vector<std::string> gridBuiltInProcess(unsigned int seed) {
     ensureAllegro();
-    ALLEGRO_BITMAP* textures[11];
-    for (ALLEGRO_BITMAP*& texture : textures) {
-        texture = al_create_bitmap(1, 1);
-    }
+    const WorldTextures textures;
     const std::string symbols = ".#~:=%"; // the order of the Map constructor's tile textures
     std::list<Entity*> actors;
     srand(seed);
-    Map* world = new Map(64, actors, 1920, 1080, textures[0], textures[1], textures[2], textures[3],
-                         textures[4], textures[5], textures[6], textures[7], textures[8],
-                         textures[9], textures[10]);
+    Map* world = textures.newWorld(actors, 1920, 1080);
     std::vector<std::string> grid(side, std::string(side, '?'));
     for (int column = 0; column < side; column++) {
         for (int row = 0; row < side; row++) {
             for (int kind = 0; kind < 6; kind++) {
-                if (world->tileAt(column, row)->getTexture() == textures[kind]) {
+                if (world->tileAt(column, row)->getTexture() == textures.at(kind)) {
                     grid[row][column] = symbols[kind];
                 }
             }
         }
     }
     delete world;
-    for (ALLEGRO_BITMAP* texture : textures) {
-        al_destroy_bitmap(texture);
-    }
     return grid;
 }
 

@@ -16,11 +16,12 @@
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_image.h>
 
-#include "Map.h"
-#include "Player.h"
-#include "Skeleton.h"
-#include "TextureFile.h"
-#include "Zombie.h"
+#include "actors/Player.h"
+#include "actors/Skeleton.h"
+#include "actors/Zombie.h"
+#include "app/TextureFile.h"
+#include "world/Map.h"
+#include "world/WorldTextures.h"
 
 namespace {
 
@@ -31,13 +32,10 @@ const int screenWidth = 1920;
 const int screenHeight = 1080;
 const int pngTileSize = 16;
 
-// The kinds of tile in the order of the Map constructor's texture parameters, with the
-// character that stands for each and the game's texture file.
+// The kinds of tile in the order of the world's textures, with the character that stands for
+// each.
 const int tileKinds = 6;
 const char tileSymbols[tileKinds] = {'.', '#', '~', ':', '=', '%'};
-const char* const tileFiles[tileKinds] = {"dirt.png", "stone.png",  "water.png",
-                                          "sand.png", "gravel.png", "lava.png"};
-const int actorTextures = 5; // player, zombie, skeleton, bullet, bullet2
 
 struct Options {
     unsigned int seed = 0;
@@ -94,17 +92,16 @@ bool parseArguments(int argc, char** argv, Options& options) {
     return haveSeed;
 }
 
-char symbolOf(const Block* tile, ALLEGRO_BITMAP* const* textures) {
+char symbolOf(const Block* tile, const WorldTextures& textures) {
     for (int kind = 0; kind < tileKinds; kind++) {
-        if (tile->getTexture() == textures[kind]) {
+        if (tile->getTexture() == textures.at(kind)) {
             return tileSymbols[kind];
         }
     }
     return '?';
 }
 
-void printWorld(const Map& world, ALLEGRO_BITMAP* const* textures,
-                const std::list<Entity*>& actors) {
+void printWorld(const Map& world, const WorldTextures& textures, const std::list<Entity*>& actors) {
     for (int row = 0; row < world.getMapHeight(); row++) {
         std::string line;
         for (int column = 0; column < world.getMapWidth(); column++) {
@@ -148,55 +145,44 @@ bool savePicture(const Map& world, const std::string& file) {
     return saved;
 }
 
-// The game's tile textures, or 1x1 stand-ins when only the text is wanted.
-bool makeTileTextures(bool fromFiles, ALLEGRO_BITMAP** textures) {
-    for (int kind = 0; kind < tileKinds; kind++) {
-        if (!fromFiles) {
-            textures[kind] = al_create_bitmap(1, 1);
-            continue;
+// The game's tile textures, or 1x1 stand-ins when only the text is wanted; 1x1 stand-ins for
+// the actors. Loading stops at the first texture that fails, which is named on stderr.
+WorldTextures makeTextures(bool tilesFromFiles) {
+    bool failed = false;
+    return WorldTextures([tilesFromFiles, &failed](WorldTextures::Texture texture) {
+        if (texture > WorldTextures::LavaTexture || !tilesFromFiles) {
+            return WorldTextures::blank(1);
         }
-        std::string file = std::string("assets/textures/") + tileFiles[kind];
-        textures[kind] = loadTextureFile(file);
-        if (textures[kind] == nullptr) {
+        if (failed) {
+            return (ALLEGRO_BITMAP*)nullptr;
+        }
+        std::string file = std::string("assets/textures/") + WorldTextures::fileName(texture);
+        ALLEGRO_BITMAP* bitmap = loadTextureFile(file);
+        if (bitmap == nullptr) {
             std::fprintf(stderr, "mirelock-worldgen: cannot load texture %s\n", file.c_str());
-            return false;
+            failed = true;
         }
-    }
-    return true;
-}
-
-void destroyTextures(ALLEGRO_BITMAP** textures, int count) {
-    for (int i = 0; i < count; i++) {
-        if (textures[i] != nullptr) {
-            al_destroy_bitmap(textures[i]);
-        }
-    }
+        return bitmap;
+    });
 }
 
 int run(const Options& options) {
     al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
-    ALLEGRO_BITMAP* tiles[tileKinds] = {};
-    ALLEGRO_BITMAP* actorStandIns[actorTextures] = {};
-    if (!makeTileTextures(!options.pngFile.empty(), tiles)) {
-        destroyTextures(tiles, tileKinds);
+    const WorldTextures textures = makeTextures(!options.pngFile.empty());
+    if (!textures.complete()) {
         return 1;
-    }
-    for (int i = 0; i < actorTextures; i++) {
-        actorStandIns[i] = al_create_bitmap(1, 1);
     }
 
     srand(options.seed);
     std::list<Entity*> actors;
-    Map* world = new Map(tileSize, actors, screenWidth, screenHeight, tiles[0], tiles[1], tiles[2],
-                         tiles[3], tiles[4], tiles[5], actorStandIns[0], actorStandIns[1],
-                         actorStandIns[2], actorStandIns[3], actorStandIns[4]);
+    Map* world = textures.newWorld(actors, screenWidth, screenHeight, tileSize);
 
     int status = 0;
     if (!options.pngFile.empty() && !savePicture(*world, options.pngFile)) {
         std::fprintf(stderr, "mirelock-worldgen: cannot write %s\n", options.pngFile.c_str());
         status = 1;
     } else {
-        printWorld(*world, tiles, actors);
+        printWorld(*world, textures, actors);
         // A full disk or a closed stdout must not pass for a printed world.
         if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
             std::fprintf(stderr, "mirelock-worldgen: cannot write the world to stdout\n");
@@ -206,8 +192,6 @@ int run(const Options& options) {
 
     // The world owns its actors and frees them with itself.
     delete world;
-    destroyTextures(actorStandIns, actorTextures);
-    destroyTextures(tiles, tileKinds);
     return status;
 }
 

@@ -1,6 +1,8 @@
-#include "Bullet.h"
+#include "actors/Bullet.h"
 
 #include <cmath>
+
+#include "tiles/GridView.h"
 
 Bullet::Bullet(ALLEGRO_BITMAP* sTexture, double sWidth, double sLength, double xPos, double yPos,
                double sStrenght, double sXVelocity, double sYVelocity, double sRange)
@@ -10,14 +12,6 @@ Bullet::Bullet(ALLEGRO_BITMAP* sTexture, double sWidth, double sLength, double x
 
 Bullet::~Bullet() {
     delete coordinates;
-}
-
-Block* Bullet::tileAt(Block*** map, double column, double row, int mapWidth, int mapHeight) {
-    // Written so that NaN fails too.
-    if (!(column >= 0 && column < mapWidth && row >= 0 && row < mapHeight)) {
-        return nullptr;
-    }
-    return map[(int)column][(int)row];
 }
 
 void Bullet::move(Block*** map, double dt, int mapHeight, int mapWidth) {
@@ -45,8 +39,8 @@ void Bullet::flyPiece(Block*** map, double dt, double speed, int mapHeight, int 
     // The wall probe: 0.275 tile right of and 0.225 tile below the top-left corner.
     double probeX = coordinates->getXPos() + 0.275;
     double probeY = coordinates->getYPos() - 0.225;
-    Block* tile =
-        tileAt(map, std::floor(probeX), mapHeight - std::floor(probeY) - 1, mapWidth, mapHeight);
+    Block* tile = GridView{map, mapWidth, mapHeight}.tileAt(std::floor(probeX),
+                                                            mapHeight - std::floor(probeY) - 1);
     if (tile == nullptr || !tile->canWalk()) {
         exist = false;
     }

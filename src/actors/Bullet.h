@@ -2,13 +2,14 @@
 
 #include <allegro5/allegro.h>
 
-#include "Block.h"
-#include "Position.h"
+#include "actors/Position.h"
+#include "tiles/Block.h"
 
 // A projectile in its owner's bullet list: flies straight until its range is flown,
 // a non-walkable tile lies under its probe point, or it hits an actor.
 class Bullet {
   public:
+    // sStrenght: the bullet's strength, the health a hit takes.
     Bullet(ALLEGRO_BITMAP* sTexture, double sWidth, double sLength, double xPos, double yPos,
            double sStrenght, double sXVelocity, double sYVelocity, double sRange);
     ~Bullet();
@@ -27,6 +28,7 @@ class Bullet {
     double getDistance() const { return distance; }
 
   private:
+    // A hit test reads the bullet's box and strength, and a hit spends the bullet.
     friend class Entity;
 
     // The longest path flown between two tile tests: beyond any ordinary frame's flight
@@ -34,9 +36,6 @@ class Bullet {
     // on gravel), yet short enough that a stalled frame cannot skip a wall.
     static constexpr double maxPiece = 0.5;
 
-    // The tile in column `column` and row `row` (whole numbers held as reals), or null when
-    // the cell lies outside a grid of mapWidth columns and mapHeight rows. Actors use it too.
-    static Block* tileAt(Block*** map, double column, double row, int mapWidth, int mapHeight);
     // One piece of flight: move, count the path, then the range test and the probe.
     void flyPiece(Block*** map, double dt, double speed, int mapHeight, int mapWidth);
 
@@ -44,7 +43,7 @@ class Bullet {
     ALLEGRO_BITMAP* texture;
     double width;
     double length;
-    double strenght;
+    double strenght; // strength: the health a hit takes
     double xVelocity;
     double yVelocity;
     double range;

@@ -1,9 +1,11 @@
-#include "Entity.h"
+#include "actors/Entity.h"
 
 #include <cmath>
 #include <cstdlib>
 
 #include <allegro5/allegro_primitives.h>
+
+#include "tiles/GridView.h"
 
 Entity::Entity(ALLEGRO_BITMAP* sEntityTexture, ALLEGRO_BITMAP* sBulletTexture, double sHealthPoints,
                double sSpeed, double sStrength, double sBulletVelocity, double sFireRate,
@@ -168,22 +170,23 @@ bool Entity::leadingTiles(Block*** map, double scale, int mapHeight, int mapWidt
     double right = std::floor(x + width / scale);
     double top = mapHeight - std::floor(y) - 1;
     double bottom = mapHeight - std::floor(y + length / scale);
+    const GridView grid{map, mapWidth, mapHeight};
     switch (direction) {
     case 'w':
-        first = tileAt(map, left, top, mapWidth, mapHeight);
-        second = tileAt(map, right, top, mapWidth, mapHeight);
+        first = grid.tileAt(left, top);
+        second = grid.tileAt(right, top);
         return true;
     case 's':
-        first = tileAt(map, left, bottom, mapWidth, mapHeight);
-        second = tileAt(map, right, bottom, mapWidth, mapHeight);
+        first = grid.tileAt(left, bottom);
+        second = grid.tileAt(right, bottom);
         return true;
     case 'd':
-        first = tileAt(map, right, top, mapWidth, mapHeight);
-        second = tileAt(map, right, bottom, mapWidth, mapHeight);
+        first = grid.tileAt(right, top);
+        second = grid.tileAt(right, bottom);
         return true;
     case 'a':
-        first = tileAt(map, left, top, mapWidth, mapHeight);
-        second = tileAt(map, left, bottom, mapWidth, mapHeight);
+        first = grid.tileAt(left, top);
+        second = grid.tileAt(left, bottom);
         return true;
     }
     return false;
@@ -204,7 +207,7 @@ bool Entity::collision(Block*** map, double scale, int mapHeight, int mapWidth, 
 Block* Entity::tileUnderCentre(Block*** map, double size, int mapHeight, int mapWidth) const {
     double column = std::floor(getXPos() + width / size / 2);
     double row = std::floor(mapHeight - getYPos() + length / size / 2);
-    return tileAt(map, column, row, mapWidth, mapHeight);
+    return GridView{map, mapWidth, mapHeight}.tileAt(column, row);
 }
 
 void Entity::stepOnTile(Block*** map, double size, int mapHeight, int mapWidth) {
@@ -312,17 +315,25 @@ bool Entity::stepPiece(char direction, double distance, const std::list<Entity*>
     return blocked;
 }
 
-int Entity::wanderChoice(char previous, char forward, char backward, WanderOdds odds) {
+Entity::Wander Entity::wanderChoice(char previous, char forward, char backward, WanderOdds odds) {
     if (previous == forward && rand() % 1000 <= odds.keepStep) {
-        return 0;
+        return Wander::Forward;
     }
     if (previous == backward && rand() % 1000 <= odds.keepStep) {
-        return 4;
+        return Wander::Backward;
     }
     if (previous == ' ' && rand() % 1000 <= odds.keepStill) {
-        return 9;
+        return Wander::None;
     }
-    return rand() % 10;
+    // A fresh code from 0 to 9: 0-3 forward, 4-7 backward, 8-9 none.
+    const int code = rand() % 10;
+    if (code <= 3) {
+        return Wander::Forward;
+    }
+    if (code <= 7) {
+        return Wander::Backward;
+    }
+    return Wander::None;
 }
 
 bool Entity::wanderOrChase(const std::list<Entity*>& entity, ALLEGRO_BITMAP* lava, Block*** map,
@@ -351,26 +362,26 @@ bool Entity::wanderOrChase(const std::list<Entity*>& entity, ALLEGRO_BITMAP* lav
     stepOnTile(map, size, mapHeight, mapWidth);
 
     // While chasing, the choices are drawn but only the player's position counts.
-    int vertical = wanderChoice(prevVertical, 'w', 's', odds);
+    const Wander vertical = wanderChoice(prevVertical, 'w', 's', odds);
     if ((seePlayer && player->getYPos() > getYPos()) ||
-        (!seePlayer && vertical >= 0 && vertical <= 3)) {
+        (!seePlayer && vertical == Wander::Forward)) {
         prevVertical = 'w';
         step('w', actualSpeed * dt, entity, map, size, mapHeight, mapWidth, lava);
     } else if ((seePlayer && getYPos() > player->getYPos()) ||
-               (!seePlayer && vertical >= 4 && vertical <= 7)) {
+               (!seePlayer && vertical == Wander::Backward)) {
         prevVertical = 's';
         step('s', actualSpeed * dt, entity, map, size, mapHeight, mapWidth, lava);
     } else {
         prevVertical = ' ';
     }
 
-    int horizontal = wanderChoice(prevHorizontal, 'd', 'a', odds);
+    const Wander horizontal = wanderChoice(prevHorizontal, 'd', 'a', odds);
     if ((seePlayer && player->getXPos() > getXPos()) ||
-        (!seePlayer && horizontal >= 0 && horizontal <= 3)) {
+        (!seePlayer && horizontal == Wander::Forward)) {
         prevHorizontal = 'd';
         step('d', actualSpeed * dt, entity, map, size, mapHeight, mapWidth, lava);
     } else if ((seePlayer && getXPos() > player->getXPos()) ||
-               (!seePlayer && horizontal >= 4 && horizontal <= 7)) {
+               (!seePlayer && horizontal == Wander::Backward)) {
         prevHorizontal = 'a';
         step('a', actualSpeed * dt, entity, map, size, mapHeight, mapWidth, lava);
     } else {

@@ -4,9 +4,9 @@
 
 #include <allegro5/allegro.h>
 
-#include "Block.h"
-#include "Bullet.h"
-#include "Position.h"
+#include "actors/Bullet.h"
+#include "actors/Position.h"
+#include "tiles/Block.h"
 
 // Base of every actor: position, box, statistics (base and actual), shooting cadence and
 // the bullets it has fired. Owns its position and its bullets; textures are borrowed.
@@ -29,7 +29,10 @@ class Entity {
                       int mapHeight, int mapWidth);
 
     void shot(ALLEGRO_KEYBOARD_STATE keyboard, double size);
+    // Hit by: the first of another actor's bullets (enemysBullet) that overlaps this actor's
+    // box, or null.
     Bullet* hited(const std::list<Bullet*>& enemysBullet, double size);
+    // Takes a hit: loses the bullet's strength in health and spends the bullet.
     void getDamage(Bullet* bullet);
 
     Position* getPos() const { return coordinates->getPos(); }
@@ -85,7 +88,7 @@ class Entity {
     Position* coordinates;
     std::list<Bullet*> bullets;
     double baseHealthPoints;
-    double actualHealtPoints;
+    double actualHealtPoints; // this frame's health points
     double baseStrength;
     double actualStrength;
     double baseBulletVelocity;
@@ -107,9 +110,6 @@ class Entity {
     // The longest stretch walked between two blocking tests, so a long frame cannot skip a wall.
     static constexpr double maxPiece = 0.25;
 
-    static Block* tileAt(Block*** map, double column, double row, int mapWidth, int mapHeight) {
-        return Bullet::tileAt(map, column, row, mapWidth, mapHeight);
-    }
     // The tiles under the two corners of the leading side for `direction`, the leading corner
     // first (null outside the grid). False for a letter other than w, s, d and a.
     bool leadingTiles(Block*** map, double scale, int mapHeight, int mapWidth, char direction,
@@ -117,6 +117,8 @@ class Entity {
     // One piece of a step; true when a tile or an actor stopped it.
     bool stepPiece(char direction, double distance, const std::list<Entity*>& entity, Block*** map,
                    double size, int mapHeight, int mapWidth, ALLEGRO_BITMAP* lavaWall);
-    // A fresh or kept choice: 0 forward, 4 backward, 9 none, else rand() % 10.
-    static int wanderChoice(char previous, char forward, char backward, WanderOdds odds);
+    // Which way a wandering mob steps on one axis.
+    enum class Wander { Forward, Backward, None };
+    // The previous letter kept by its keep test, else a fresh draw.
+    static Wander wanderChoice(char previous, char forward, char backward, WanderOdds odds);
 };

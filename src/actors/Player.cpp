@@ -1,4 +1,4 @@
-#include "Player.h"
+#include "actors/Player.h"
 
 #include <allegro5/allegro_primitives.h>
 

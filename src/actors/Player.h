@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Entity.h"
+#include "actors/Entity.h"
 
 // The actor steered with the keyboard: W/A/S/D walk, arrows fire, left Shift sprints,
 // left Ctrl sneaks; fires from a magazine that refills one shot every 0.4 s.

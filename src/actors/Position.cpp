@@ -1,4 +1,4 @@
-#include "Position.h"
+#include "actors/Position.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "Skeleton.h"
+#include "actors/Skeleton.h"
 
 Skeleton::Skeleton(ALLEGRO_BITMAP* sEntityTexture, ALLEGRO_BITMAP* sBulletTexture,
                    double sHealthPoints, double sSpeed, double sStrength, double sBulletSpeed,

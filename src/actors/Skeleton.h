@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Entity.h"
+#include "actors/Entity.h"
 
 // The shooting mob: walks by the zombie's rules with livelier odds and, while the player is
 // within 5 tiles, fires at it in one of eight directions.

@@ -1,4 +1,4 @@
-#include "Zombie.h"
+#include "actors/Zombie.h"
 
 Zombie::Zombie(ALLEGRO_BITMAP* sEntityTexture, ALLEGRO_BITMAP* sBulletTexture, double sHealthPoints,
                double sSpeed, double sStrength, double sBulletSpeed, double sFireRate,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Entity.h"
+#include "actors/Entity.h"
 
 // The melee mob: wanders holding its direction for long, chases the player within 5 tiles
 // at double speed; stone, lava and other actors stop it.

@@ -1,4 +1,4 @@
-#include "App.h"
+#include "app/App.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -7,7 +7,9 @@
 #include <allegro5/allegro_primitives.h>
 #include <allegro5/allegro_ttf.h>
 
-#include "TextureFile.h"
+#include "actors/Entity.h"
+#include "app/TextureFile.h"
+#include "world/Map.h"
 
 namespace {
 const char* const texturePath = "assets/textures/";

@@ -6,10 +6,11 @@
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_font.h>
 
-#include "Button.h"
-#include "Entity.h"
-#include "Map.h"
-#include "Sound.h"
+#include "app/Button.h"
+#include "app/Sound.h"
+
+class Entity;
+class Map;
 
 const float FPS = 60;
 
@@ -52,6 +53,7 @@ class App {
   private:
     void Input();
     void Display();
+    // Puts a button at the front of the current screen's list, which owns it.
     void Add_button(Button* temp);
     void setScreenWidth(int sWidth);
     void setScreenHeight(int sHeight);
@@ -63,7 +65,7 @@ class App {
     void loadMenu();
     void loadGame();
     void loadSettings();
-    void loadInctruction();
+    void loadInctruction(); // the Instruction screen: the key help
     void loadAuthor();
 
     // Prints one line to stderr and marks the run as failed.
@@ -106,8 +108,8 @@ class App {
     // The library clock when the game's previous time step was taken, or when the game began.
     double time = 0;
     double size = 0;
-    double ver = 0;
-    double hor = 0;
+    double ver = 0; // vertical: the screen height in tiles
+    double hor = 0; // horizontal: the screen width in tiles
     int screenWidth;
     int screenHeight;
     int fullscreen;

@@ -1,4 +1,4 @@
-#include "Button.h"
+#include "app/Button.h"
 
 #include <allegro5/allegro_primitives.h>
 

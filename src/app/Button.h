@@ -5,7 +5,7 @@
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_font.h>
 
-#include "Position.h"
+#include "actors/Position.h"
 
 // A rounded rectangle with a frame, a filling and one line of centred text, rendered once
 // into its own bitmap. The inherited position is its top-left corner in screen pixels.

@@ -1,4 +1,4 @@
-#include "DataDirectory.h"
+#include "app/DataDirectory.h"
 
 #include <filesystem>
 #include <system_error>

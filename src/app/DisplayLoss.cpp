@@ -1,4 +1,4 @@
-#include "DisplayLoss.h"
+#include "app/DisplayLoss.h"
 
 #include <atomic>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "Options.h"
+#include "app/Options.h"
 
 #ifndef MIRELOCK_VERSION
 #error "the build must define MIRELOCK_VERSION"

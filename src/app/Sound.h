@@ -4,7 +4,7 @@
 
 #include <allegro5/allegro_audio.h>
 
-#include "FrameEvents.h"
+#include "world/FrameEvents.h"
 
 // The game's sound effects: opens the sound device when there is one, loads the effects with
 // the other assets and plays what a frame's events call for. Without a device it loads and

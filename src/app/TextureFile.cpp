@@ -1,4 +1,4 @@
-#include "TextureFile.h"
+#include "app/TextureFile.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -7,10 +7,10 @@
 
 #include <allegro5/allegro.h>
 
-#include "App.h"
-#include "DataDirectory.h"
-#include "DisplayLoss.h"
-#include "Options.h"
+#include "app/App.h"
+#include "app/DataDirectory.h"
+#include "app/DisplayLoss.h"
+#include "app/Options.h"
 
 namespace {
 

@@ -6,13 +6,16 @@
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_font.h>
 
-#include "Block.h"
-#include "Entity.h"
-#include "FrameEvents.h"
+#include "world/FrameEvents.h"
+#include "world/WorldGenerator.h"
+
+class Block;
+class Entity;
 
 // The world of one game: owns the 50x50 tile grid (map[column][row], row 0 at the top),
-// generates it at construction, places the player and the mobs into the application's actor
-// list, and runs each frame's camera, drawing, hits and deaths.
+// generates it at construction (WorldGenerator), places the player and the mobs into the
+// application's actor list (Population), and runs each frame's camera, drawing, hits and
+// deaths (MapFrame.cpp).
 class Map {
   public:
     Map(double sSize, std::list<Entity*>& entity, int screenWidth, int screenHeight,
@@ -89,37 +92,18 @@ class Map {
     // The unit tests drive single generation steps on a chosen spot.
     friend class MapTestAccess;
 
-    enum class TileKind { Dirt, Sand, Gravel, Water, Lava, Stone };
-    struct GridPoint {
-        int column;
-        int row;
-    };
-    // What a direction walk paints and how readily it turns. A letter is kept for the next
-    // step when rand() % 1000 <= its keep value.
-    struct WalkStyle {
-        TileKind kind;
-        int lengthFactor;   // steps = (rand() % 5 + lengthFactor) * width_size
-        int keepVertical;   // w, s and a vertical space
-        int keepSideways;   // a and d
-        int keepNoSideways; // a horizontal space
-    };
-    static constexpr WalkStyle riverWalk{TileKind::Water, 6, 974, 299, 749};
-    static constexpr WalkStyle pathWalk{TileKind::Gravel, 1, 974, 974, 974};
-
+    // Generation, each step one call into the generator. generator() builds the whole grid.
     void generator();
     void prepareMap();
     void terrain();
-    void mountain();
-    void lake();
+    void mountain(); // all the mountains
+    void lake();     // all the lakes
     void river();
     void path();
+    // Population: the player's actor first, then the mobs.
     void mobs(std::list<Entity*>& entity, int screenWidth, int screenHeight);
-    // Population: the cell whose top edge lies on the line y in column x.
-    bool isOpenGround(double x, double y) const;
-    bool isMobCell(double x, double y, double sX, double sY) const;
-    bool anyMobCell(double sX, double sY) const;
-    // Hands a new actor to the game's list; the world keeps it until it is deleted.
-    void adopt(std::list<Entity*>& entity, Entity* actor);
+    // A generator that paints into this world's grid with its textures.
+    WorldGenerator generation() const;
 
     // The frame.
     static int endBelow(int limit, double bound);
@@ -138,17 +122,6 @@ class Map {
     void noteDeath(const Entity* ent, const Camera& camera);
     void noteFooting(const Entity* ent, double dt);
     bool heard(const Entity* ent, const Camera& camera) const;
-
-    // Puts a new tile of the kind into the cell and deletes the one it held.
-    void paint(int column, int row, TileKind kind);
-    void mountainAt(int x, int y, int xRadius, int yRadius);
-    void lakeAt(int x, int y, int xRadius, int yRadius, bool what);
-    // Fills the cells of the box around (x, y) that lie closer than reach to the centre.
-    void blob(int x, int y, int xRadius, int yRadius, int reach, TileKind kind);
-    // Walks a plus-shaped brush across the grid; returns the number of steps taken and,
-    // when asked, the brush centres in step order.
-    int walk(const WalkStyle& style, std::vector<GridPoint>* centres = nullptr);
-    void borderRing();
 
     Block*** map = nullptr;
     double size;

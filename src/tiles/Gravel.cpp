@@ -1,4 +1,4 @@
-#include "Gravel.h"
+#include "tiles/Gravel.h"
 
 Gravel::Gravel(ALLEGRO_BITMAP* sTexture, int sHeight, int sWidth, int sLength)
     : Block(sTexture, sHeight, sWidth, sLength) {}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Block.h"
+#include "tiles/Block.h"
 
 // Step effect: speed x 1.25.
 class Gravel : public Block {

@@ -1,4 +1,4 @@
-#include "Lava.h"
+#include "tiles/Lava.h"
 
 Lava::Lava(ALLEGRO_BITMAP* sTexture, int sHeight, int sWidth, int sLength)
     : Block(sTexture, sHeight, sWidth, sLength) {}

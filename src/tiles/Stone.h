@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Block.h"
+#include "tiles/Block.h"
 
 // Step effect: none; it cannot be walked.
 class Stone : public Block {

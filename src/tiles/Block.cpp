@@ -1,4 +1,4 @@
-#include "Block.h"
+#include "tiles/Block.h"
 
 Block::Block(ALLEGRO_BITMAP* sTexture, int sHeight, int sWidth, int sLength)
     : texture(sTexture), height(sHeight), width(sWidth), length(sLength) {}

@@ -1,4 +1,4 @@
-#include "Dirt.h"
+#include "tiles/Dirt.h"
 
 Dirt::Dirt(ALLEGRO_BITMAP* sTexture, int sHeight, int sWidth, int sLength)
     : Block(sTexture, sHeight, sWidth, sLength) {}

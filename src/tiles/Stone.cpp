@@ -1,4 +1,4 @@
-#include "Stone.h"
+#include "tiles/Stone.h"
 
 Stone::Stone(ALLEGRO_BITMAP* sTexture, int sHeight, int sWidth, int sLength)
     : Block(sTexture, sHeight, sWidth, sLength) {}

@@ -1,4 +1,4 @@
-#include "Water.h"
+#include "tiles/Water.h"
 
 Water::Water(ALLEGRO_BITMAP* sTexture, int sHeight, int sWidth, int sLength)
     : Block(sTexture, sHeight, sWidth, sLength) {}

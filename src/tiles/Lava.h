@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Block.h"
+#include "tiles/Block.h"
 
 // Step effect: speed x 0.25, then health - 0.1.
 class Lava : public Block {

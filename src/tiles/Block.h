@@ -20,7 +20,7 @@ class Block {
 
   protected:
     ALLEGRO_BITMAP* texture;
-    int height;
+    int height; // above 0 a wall, else ground to walk on
     int width;
     int length;
 };

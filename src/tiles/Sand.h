@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Block.h"
+#include "tiles/Block.h"
 
 // Step effect: speed x 0.75.
 class Sand : public Block {

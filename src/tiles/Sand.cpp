@@ -1,4 +1,4 @@
-#include "Sand.h"
+#include "tiles/Sand.h"
 
 Sand::Sand(ALLEGRO_BITMAP* sTexture, int sHeight, int sWidth, int sLength)
     : Block(sTexture, sHeight, sWidth, sLength) {}

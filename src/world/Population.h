@@ -1,0 +1,53 @@
+#pragma once
+
+#include <list>
+#include <vector>
+
+#include <allegro5/allegro.h>
+
+class Block;
+class Entity;
+
+// Places the actors of a new world: the player's actor on open ground, then the mobs outside
+// the player's row and column bands, zombies and skeletons by a draw. The only part of the
+// world that knows the actor kinds; it also tells the frame which kind an actor is.
+class Population {
+  public:
+    // The textures lent to the actors.
+    struct ActorTextures {
+        ALLEGRO_BITMAP* player;
+        ALLEGRO_BITMAP* zombie;
+        ALLEGRO_BITMAP* skeleton;
+        ALLEGRO_BITMAP* bullet;  // the player's
+        ALLEGRO_BITMAP* bullet2; // a skeleton's
+    };
+    enum class ActorKind { Player, Zombie, Skeleton, Other };
+
+    // A grid of columns x rows tiles of `size` pixels, in which a tile whose texture is lava
+    // is no place to stand.
+    Population(Block*** map, int columns, int rows, double size, ALLEGRO_BITMAP* lava,
+               const ActorTextures& textures);
+
+    // Appends the player's actor and then the mobs to entity, and every actor made to made,
+    // which owns them. Sets hero to the player's actor and all to the number of mobs placed.
+    void place(std::list<Entity*>& entity, std::vector<Entity*>& made, int screenWidth,
+               int screenHeight, Entity*& hero, int& all) const;
+
+    // A mob may stand on the cell (x, y) only outside the player's row and column bands.
+    static bool outsidePlayerBands(double x, double y, double sX, double sY);
+    static ActorKind kindOf(const Entity* actor);
+    static bool isPlayer(const Entity* actor);
+
+  private:
+    // The cell whose top edge lies on the line y in column x.
+    bool isOpenGround(double x, double y) const;
+    bool isMobCell(double x, double y, double sX, double sY) const;
+    bool anyMobCell(double sX, double sY) const;
+
+    Block*** map;
+    int columns;
+    int rows;
+    double size;
+    ALLEGRO_BITMAP* lava;
+    ActorTextures textures;
+};

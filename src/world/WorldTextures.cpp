@@ -1,0 +1,48 @@
+#include "world/WorldTextures.h"
+
+#include "world/Map.h"
+
+WorldTextures::WorldTextures() : WorldTextures([](Texture) { return blank(1); }) {}
+
+WorldTextures::WorldTextures(const std::function<ALLEGRO_BITMAP*(Texture)>& make) {
+    for (int texture = 0; texture < textureCount; texture++) {
+        textures[texture] = make(Texture(texture));
+    }
+}
+
+WorldTextures::~WorldTextures() {
+    for (ALLEGRO_BITMAP* texture : textures) {
+        if (texture != nullptr) {
+            al_destroy_bitmap(texture);
+        }
+    }
+}
+
+bool WorldTextures::complete() const {
+    for (ALLEGRO_BITMAP* texture : textures) {
+        if (texture == nullptr) {
+            return false;
+        }
+    }
+    return true;
+}
+
+const char* WorldTextures::fileName(Texture texture) {
+    static const char* const names[textureCount] = {
+        "dirt.png",   "stone.png",  "water.png",    "sand.png",   "gravel.png", "lava.png",
+        "player.png", "zombie.png", "skeleton.png", "bullet.png", "bullet2.png"};
+    return names[texture];
+}
+
+ALLEGRO_BITMAP* WorldTextures::blank(int side) {
+    return al_create_bitmap(side, side);
+}
+
+Map* WorldTextures::newWorld(std::list<Entity*>& entity, int screenWidth, int screenHeight,
+                             double tileSize) const {
+    return new Map(tileSize, entity, screenWidth, screenHeight, textures[DirtTexture],
+                   textures[StoneTexture], textures[WaterTexture], textures[SandTexture],
+                   textures[GravelTexture], textures[LavaTexture], textures[PlayerTexture],
+                   textures[ZombieTexture], textures[SkeletonTexture], textures[BulletTexture],
+                   textures[Bullet2Texture]);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <functional>
+#include <list>
+
+#include <allegro5/allegro.h>
+
+class Entity;
+class Map;
+
+// The eleven textures a world borrows, owned together, for the tests, benchmarks and tools
+// that build worlds outside the game: the game's own files or small stand-ins.
+class WorldTextures {
+  public:
+    // In the order of Map's constructor.
+    enum Texture {
+        DirtTexture,
+        StoneTexture,
+        WaterTexture,
+        SandTexture,
+        GravelTexture,
+        LavaTexture,
+        PlayerTexture,
+        ZombieTexture,
+        SkeletonTexture,
+        BulletTexture,
+        Bullet2Texture,
+        textureCount
+    };
+
+    // 1x1 stand-ins, told apart by identity. Allegro must be installed.
+    WorldTextures();
+    // Each texture as make(texture) gives it; null where make fails (see complete).
+    explicit WorldTextures(const std::function<ALLEGRO_BITMAP*(Texture)>& make);
+    ~WorldTextures();
+    WorldTextures(const WorldTextures&) = delete;
+    WorldTextures& operator=(const WorldTextures&) = delete;
+
+    bool complete() const;
+    ALLEGRO_BITMAP* at(int texture) const { return textures[texture]; }
+    // The texture's file in the game's assets/textures folder, e.g. "dirt.png".
+    static const char* fileName(Texture texture);
+    // A square bitmap of the given side, its pixels not set: a stand-in told apart by identity.
+    static ALLEGRO_BITMAP* blank(int side);
+
+    // Builds a world as a click on Play does (the caller seeds rand first): the player's actor
+    // and then the mobs are appended to entity; the world owns them.
+    Map* newWorld(std::list<Entity*>& entity, int screenWidth, int screenHeight,
+                  double tileSize = 64) const;
+
+  private:
+    ALLEGRO_BITMAP* textures[textureCount] = {};
+};
