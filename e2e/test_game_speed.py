@@ -42,31 +42,37 @@ class GameSpeedTest(unittest.TestCase):
                 stamina_row = top + SPRITE + 4 + 4 + 1
                 # Each new bar length is seen first at the poll after the frame that drew it.
                 transitions = []
+                polls = shown = 0
                 with game.server.region_reader() as reader:
                     game.xdotool("keydown", "Shift_L")
                     try:
                         began = time.monotonic()
                         shortest, previous_poll = SPRITE, began
                         while time.monotonic() - began < HOLD_SECONDS:
-                            length = bar_fill(reader.read(left, stamina_row, SPRITE, 1), 0, 0, GREEN)
+                            strip = reader.read(left, stamina_row, SPRITE, 1)
+                            length = bar_fill(strip, 0, 0, GREEN)
                             now = time.monotonic()
-                            if length is not None and length < shortest:
-                                transitions.append(((previous_poll + now) / 2, length))
-                                shortest = length
+                            polls += 1
+                            if length is not None:
+                                shown += 1
+                                if length < shortest:
+                                    transitions.append(((previous_poll + now) / 2, length))
+                                    shortest = length
                             previous_poll = now
                             time.sleep(0.005)
                     finally:
                         game.xdotool("keyup", "Shift_L")
                 game.screenshot("speed_end_%dx%d" % (width, height))
-                # 6 s of sprint take 19 pixels off the bar. Far fewer steps seen means the bar
-                # was hidden for long (covered by mobs, or the player fell): another world.
-                if len(transitions) >= 15:
+                # A bar hidden for long (mobs over it, or the player fell) tells too little:
+                # another world.
+                if shown >= 0.8 * polls:
                     break
                 game.back_to_menu()
-            self.assertGreaterEqual(len(transitions), 15,
-                                    "the stamina bar was hidden in every try: %r" % transitions)
+            self.assertGreaterEqual(shown, 0.8 * polls, "the stamina bar was hidden in every try")
             game.key_hold("Escape", 1.0)
             self.assertEqual(game.wait_exit(5), 0)
+        if len(transitions) < 2:
+            return 0.0  # the bar hardly moved: game time stood still
         return drain_rate(transitions) / STAMINA_PIXELS_PER_SECOND
 
     def test_game_time_keeps_real_time(self):
