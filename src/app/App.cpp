@@ -102,16 +102,16 @@ bool App::Run() {
     screenHeight = al_get_display_height(display);
 
     // The load order; start-up stops at the first file that fails.
-    struct TextureFile {
+    struct TextureSlot {
         ALLEGRO_BITMAP** texture;
         const char* name;
     };
-    const TextureFile textures[] = {
+    const TextureSlot textures[] = {
         {&dirt, "dirt.png"},     {&stone, "stone.png"},    {&water, "water.png"},
         {&sand, "sand.png"},     {&gravel, "gravel.png"},  {&lava, "lava.png"},
         {&player, "player.png"}, {&zombie, "zombie.png"},  {&skeleton, "skeleton.png"},
         {&bullet, "bullet.png"}, {&bullet2, "bullet2.png"}};
-    for (const TextureFile& file : textures) {
+    for (const TextureSlot& file : textures) {
         *file.texture = loadTexture(file.name);
         if (!*file.texture) {
             return false;
