@@ -10,6 +10,9 @@
 #include <allegro5/allegro_primitives.h>
 #include <allegro5/allegro_ttf.h>
 
+#include "actors/Bullet.h"
+#include "actors/Entity.h"
+
 // Installs Allegro and its add-ons once, without a display; new bitmaps are memory bitmaps.
 inline void ensureAllegro() {
     static bool installed = false;
@@ -52,3 +55,26 @@ template <typename Keys> ALLEGRO_KEYBOARD_STATE keyboardWithKeys(const Keys& key
 inline ALLEGRO_KEYBOARD_STATE keyboardWith(std::initializer_list<int> keys) {
     return keyboardWithKeys(keys);
 }
+
+// A killing blow for one actor: a bullet stronger than any actor's health.
+inline void strikeDown(Entity* actor) {
+    Bullet blow(nullptr, 1, 1, 0, 0, 1000, 0, 0, 10);
+    actor->getDamage(&blow);
+}
+
+// A small memory bitmap as the drawing target of game frames, and a font for their counter.
+struct HeadlessScreen {
+    explicit HeadlessScreen(int width = 64, int height = 64)
+        : screen(al_create_bitmap(width, height)), font(al_create_builtin_font()) {
+        al_set_target_bitmap(screen);
+    }
+    ~HeadlessScreen() {
+        al_destroy_font(font);
+        al_destroy_bitmap(screen);
+    }
+    HeadlessScreen(const HeadlessScreen&) = delete;
+    HeadlessScreen& operator=(const HeadlessScreen&) = delete;
+
+    ALLEGRO_BITMAP* screen;
+    ALLEGRO_FONT* font;
+};

@@ -36,9 +36,8 @@ void operator delete(void* memory, std::size_t) noexcept {
 TEST(GameFrameMemory, AFrameWithoutShotsAllocatesNothing) {
     ensureAllegro();
     const WorldTextures textures;
-    ALLEGRO_BITMAP* screen = al_create_bitmap(64, 64);
-    ALLEGRO_FONT* font = al_create_builtin_font();
-    al_set_target_bitmap(screen);
+    HeadlessScreen target;
+    ALLEGRO_FONT* font = target.font;
 
     for (unsigned seed = 1; seed <= 5; seed++) {
         srand(seed);
@@ -61,9 +60,6 @@ TEST(GameFrameMemory, AFrameWithoutShotsAllocatesNothing) {
             EXPECT_TRUE(actor->getBullets().empty());
         }
     }
-
-    al_destroy_font(font);
-    al_destroy_bitmap(screen);
 }
 
 // Once the player has fallen, every frame also draws the line saying the game is lost; that
@@ -73,9 +69,8 @@ TEST(GameFrameMemory, AFrameWithoutShotsAllocatesNothing) {
 TEST(GameFrameMemory, AFrameOfALostGameAllocatesNothing) {
     ensureAllegro();
     const WorldTextures textures;
-    ALLEGRO_BITMAP* screen = al_create_bitmap(64, 64);
-    ALLEGRO_FONT* font = al_create_builtin_font();
-    al_set_target_bitmap(screen);
+    HeadlessScreen target;
+    ALLEGRO_FONT* font = target.font;
 
     int quietWorlds = 0;
     for (unsigned seed = 1; seed <= 100 && quietWorlds < 3; seed++) {
@@ -88,8 +83,7 @@ TEST(GameFrameMemory, AFrameOfALostGameAllocatesNothing) {
                               player->getYPos(), 30, 16.875, 1.0 / 60, 1920, 1080);
         };
         frame();
-        Bullet blow(nullptr, 1, 1, 0, 0, 1000, 0, 0, 10);
-        player->getDamage(&blow);
+        strikeDown(player);
         frame(); // the player leaves the list
         ASSERT_TRUE(world->playerFell(entity));
 
@@ -111,7 +105,4 @@ TEST(GameFrameMemory, AFrameOfALostGameAllocatesNothing) {
         }
     }
     EXPECT_EQ(quietWorlds, 3);
-
-    al_destroy_font(font);
-    al_destroy_bitmap(screen);
 }

@@ -24,12 +24,6 @@ namespace {
 
 const int kBox = 32;
 
-// A killing blow: a bullet stronger than any actor's health.
-void strikeDown(Entity* actor) {
-    Bullet blow(nullptr, 1, 1, 0, 0, 1000, 0, 0, 10);
-    actor->getDamage(&blow);
-}
-
 // A generated world whose actors are the test's own, set where each case needs them. The
 // world's textures are plain dark colours, so nothing in a frame is pure white but text.
 class GameEventsTest : public testing::Test {

@@ -39,9 +39,8 @@ bool insideWorld(const Entity* actor) {
 TEST(Soak, RandomPlayNeverLeavesTheWorld) {
     ensureAllegro();
     const WorldTextures textures = smallTextures();
-    ALLEGRO_BITMAP* screen = al_create_bitmap(96, 54);
-    ALLEGRO_FONT* font = al_create_builtin_font();
-    al_set_target_bitmap(screen);
+    HeadlessScreen target(96, 54);
+    ALLEGRO_FONT* font = target.font;
 
     std::mt19937 random(12345);
     const int width = 1920, height = 1080;
@@ -84,8 +83,6 @@ TEST(Soak, RandomPlayNeverLeavesTheWorld) {
         }
         delete world;
     }
-    al_destroy_font(font);
-    al_destroy_bitmap(screen);
 }
 
 // After the player's death the game goes on until Escape, with a mob leading the list and the
@@ -93,9 +90,8 @@ TEST(Soak, RandomPlayNeverLeavesTheWorld) {
 TEST(Soak, ALongGameAfterThePlayersDeathPilesNothingUp) {
     ensureAllegro();
     const WorldTextures textures = smallTextures();
-    ALLEGRO_BITMAP* screen = al_create_bitmap(96, 54);
-    ALLEGRO_FONT* font = al_create_builtin_font();
-    al_set_target_bitmap(screen);
+    HeadlessScreen target(96, 54);
+    ALLEGRO_FONT* font = target.font;
 
     const int width = 1920, height = 1080;
     const double size = 64;
@@ -104,8 +100,7 @@ TEST(Soak, ALongGameAfterThePlayersDeathPilesNothingUp) {
         std::list<Entity*> entity;
         std::unique_ptr<Map> world(textures.newWorld(entity, width, height, size));
         Entity* character = entity.front();
-        Bullet blow(nullptr, 1, 1, 0, 0, 1000, 0, 0, 10);
-        character->getDamage(&blow);
+        strikeDown(character);
 
         std::size_t mostBullets = 0;
         for (int frame = 0; frame < 6000 && entity.size() > 1; frame++) {
@@ -120,6 +115,4 @@ TEST(Soak, ALongGameAfterThePlayersDeathPilesNothingUp) {
         // A skeleton fires five times a second and its bullets fly at most a second.
         EXPECT_LE(mostBullets, 12u) << "seed " << seed;
     }
-    al_destroy_font(font);
-    al_destroy_bitmap(screen);
 }

@@ -37,12 +37,6 @@ std::string kindOf(const Entity* actor) {
     return "unknown";
 }
 
-// A killing blow for one actor: a bullet stronger than any actor's health.
-void strikeDown(Entity* actor) {
-    Bullet blow(nullptr, 1, 1, 0, 0, 1000, 0, 0, 10);
-    actor->getDamage(&blow);
-}
-
 class GameWorldTest : public testing::Test {
   protected:
     void SetUp() override {

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "Xorshift32.h"
+
 namespace {
 
 const float Pi = 3.14159265f;
@@ -51,15 +53,8 @@ int wrap(int value, int period) {
     return ((value % period) + period) % period;
 }
 
-// xorshift32: tiny, fast and identical on every platform, unlike rand().
-struct Random {
-    uint32_t state;
-    uint32_t next() {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return state;
-    }
+// The generator's draws, in the forms the pictures use.
+struct Random : Xorshift32 {
     float unit() { return (next() >> 8) * (1.0f / 16777216.0f); }
     float between(float low, float high) { return low + (high - low) * unit(); }
     int below(int count) { return (int)(next() % (uint32_t)count); }
@@ -635,8 +630,8 @@ int main(int argc, char** argv) {
         status = 1;
     } else {
         // Each texture gets its own seed, so changing one never reshuffles the others.
-        Random dirt{0x2f6b1d3u}, stone{0x51a9e07u}, water{0x7c03b4du}, sand{0x1e8d6c5u},
-            gravel{0x64f2a91u}, lava{0x3b7e5f9u}, zombie{0x48c1d27u};
+        Random dirt{{0x2f6b1d3u}}, stone{{0x51a9e07u}}, water{{0x7c03b4du}}, sand{{0x1e8d6c5u}},
+            gravel{{0x64f2a91u}}, lava{{0x3b7e5f9u}}, zombie{{0x48c1d27u}};
         std::string t = textures + "/";
         std::vector<Output> outputs = {
             {t + "dirt.png", makeDirt(dirt)},

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "Xorshift32.h"
+
 namespace {
 
 const int Rate = 22050;
@@ -19,15 +21,7 @@ const double Peak = 0.7;
 // Length of the raised-cosine fade at each end.
 const double Fade = 0.006;
 
-// xorshift32: tiny and identical on every platform, unlike rand().
-struct Random {
-    uint32_t state;
-    uint32_t next() {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return state;
-    }
+struct Random : Xorshift32 {
     // White noise in [-1, 1).
     double noise() { return (next() >> 8) * (2.0 / 16777216.0) - 1.0; }
 };
@@ -278,7 +272,7 @@ int main(int argc, char** argv) {
     uint32_t seed = 20240611;
     for (const Effect& effect : effects) {
         // Each effect has its own stream, so changing one leaves the others as they were.
-        Random random{seed};
+        Random random{{seed}};
         seed += 7919;
         Samples samples = effect.make(random);
         finish(samples);
