@@ -4,8 +4,9 @@ returns to the menu; Play again builds another world."""
 
 import unittest
 
-from harness import (SPRITE, Session, centre, looks_like_menu, menu_buttons, player_bars,
-                     player_drawn_at, tile_textures, tiles_around_player)
+from recognise import (SPRITE, centre, in_game, looks_like_menu, menu_buttons, player_bars,
+                       player_drawn_at, tile_textures, tiles_around_player)
+from session import Session
 
 WIDTH, HEIGHT = 1024, 768
 # Where the player's sprite stands while the camera follows it.
@@ -22,15 +23,11 @@ def black_pixels(image, box):
     return image.count(box, lambda colour: colour == (0, 0, 0))
 
 
-def in_game(image):
-    return not looks_like_menu(WIDTH, HEIGHT)(image) and player_bars(image) is not None
-
-
 class GameTest(unittest.TestCase):
     def play(self, game, name):
         play_button = menu_buttons(WIDTH, HEIGHT)[0]
         game.click(*centre(play_button))
-        return game.wait_screen(in_game, name, timeout=10)
+        return game.wait_screen(in_game(WIDTH, HEIGHT), name, timeout=10)
 
     def test_a_game_from_the_menu_and_back(self):
         with Session(WIDTH, HEIGHT) as game:
