@@ -209,6 +209,12 @@ class Session:
         game."""
         return self.server.cursor_visible()
 
+    def wait_cursor(self, visible, timeout=2):
+        """Waits until the cursor is shown (visible true) or hidden; true when it is. The game
+        shows or hides it as it changes screen, but the change may reach the X server a moment
+        after the new screen's first frame (0.04 s measured here)."""
+        return wait_until(lambda: self.cursor_visible() == visible, timeout) is not None
+
     def request_close(self):
         """Asks the game's window to close, as a window manager's close button does: a
         WM_DELETE_WINDOW client message (no window manager needed)."""

@@ -38,7 +38,7 @@ class GameTest(unittest.TestCase):
             # (near the world's edges the camera is held and the sprite is off centre).
             for attempt in range(12):
                 start = self.play(game, "game_start_%dx%d" % (WIDTH, HEIGHT))
-                self.assertFalse(game.cursor_visible(), "the cursor is hidden in a game")
+                self.assertTrue(game.wait_cursor(False), "the cursor is hidden in a game")
                 if player_bars(start) == (CENTRE_X, CENTRE_Y):
                     break
                 game.back_to_menu("game_menu_again")
@@ -67,7 +67,7 @@ class GameTest(unittest.TestCase):
             self.assertTrue(player_drawn_at(after, CENTRE_X, CENTRE_Y))
 
             game.back_to_menu("game_back_to_menu")
-            self.assertTrue(game.cursor_visible(), "the menu shows the cursor again")
+            self.assertTrue(game.wait_cursor(True), "the menu shows the cursor again")
 
             # Play builds a new world: the tiles around the player differ somewhere. Two worlds
             # may both start in the middle of one large lake and look alike, so a view that

@@ -55,13 +55,19 @@ class MenuTest(unittest.TestCase):
         widths = [text_width(image, b) for b in buttons]
         self.assertEqual(sorted(range(5), key=lambda i: -widths[i])[:3], [2, 1, 3], widths)
 
+    def check_menu(self, game):
+        """Checks the window and the menu's layout with the pointer away from the buttons;
+        returns the buttons."""
+        self.check_window(game)
+        width, height = game.width, game.height
+        image = game.move_until(1, 1, looks_like_menu(width, height, hovered=None),
+                                "menu_%dx%d" % (width, height))
+        self.check_layout(image, width, height)
+        return menu_buttons(width, height)
+
     def test_menu_at_full_hd_and_escape_leaves(self):
         with Session(1920, 1080) as game:
-            self.check_window(game)
-            image = game.move_until(1, 1, looks_like_menu(1920, 1080, hovered=None),
-                                    "menu_1920x1080")
-            self.check_layout(image, 1920, 1080)
-            buttons = menu_buttons(1920, 1080)
+            buttons = self.check_menu(game)
             self.assertEqual(buttons[0][:4], (640, 54, 640, 108))
             self.assertEqual([b[1] for b in buttons], [54, 270, 486, 702, 918])
 
@@ -85,11 +91,7 @@ class MenuTest(unittest.TestCase):
 
     def test_menu_at_1366_and_exit_leaves(self):
         with Session(1366, 768) as game:
-            self.check_window(game)
-            image = game.move_until(1, 1, looks_like_menu(1366, 768, hovered=None),
-                                    "menu_1366x768")
-            self.check_layout(image, 1366, 768)
-            buttons = menu_buttons(1366, 768)
+            buttons = self.check_menu(game)
             # 455 x 76 buttons at x = 683 - 227.
             self.assertEqual(buttons[0][:4], (456, 38, 455, 76))
 
