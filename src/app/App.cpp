@@ -84,6 +84,11 @@ bool App::runFrames() {
             button_state = 5;
             continue;
         }
+        // Another window took the focus, or the window was minimised: a game waits for the
+        // player's return.
+        if (ev.type == ALLEGRO_EVENT_DISPLAY_SWITCH_OUT && button_state == 1) {
+            setPaused(true);
+        }
         if (ev.type != ALLEGRO_EVENT_TIMER) {
             continue; // only a tick makes a frame
         }
@@ -119,9 +124,28 @@ double App::lap(double& time, double now) {
     return dt;
 }
 
+double App::gameStep(double& time, double now, bool paused) {
+    const double dt = lap(time, now);
+    return paused ? 0 : dt;
+}
+
+bool App::pausePressed(const ALLEGRO_KEYBOARD_STATE& keyboard, bool& wasDown) {
+    const bool down = al_key_down(&keyboard, ALLEGRO_KEY_P);
+    const bool pressed = down && !wasDown;
+    wasDown = down;
+    return pressed;
+}
+
+void App::setPaused(bool pause) {
+    if (pause && !paused) {
+        sound.stopAll();
+    }
+    paused = pause;
+}
+
 void App::Input() {
     bool menuAtStart = button_state == 0;
-    if (returnsToMenu(button_state, Keyboard, entity.size())) {
+    if (returnsToMenu(button_state, Keyboard)) {
         // Pause so that a short press of Escape is over before the keyboard is read again;
         // a press held beyond it ends the program.
         al_rest(0.15);
@@ -131,11 +155,15 @@ void App::Input() {
             character = nullptr;
         }
         entity.clear();
+        paused = false;
         loadMenu();
         if (failed) {
             return;
         }
         al_get_keyboard_state(&Keyboard);
+    }
+    if (button_state == 1 && pausePressed(Keyboard, pauseKeyWasDown)) {
+        setPaused(!paused);
     }
     if (button_state != 1 && !buttons.empty()) {
         al_clear_to_color(Screens::background());
@@ -171,17 +199,22 @@ void App::leave() {
     button_state = 5;
 }
 
-bool App::returnsToMenu(int button_state, const ALLEGRO_KEYBOARD_STATE& keyboard,
-                        std::size_t actors) {
-    return button_state != 0 && (al_key_down(&keyboard, ALLEGRO_KEY_ESCAPE) || actors == 1);
+bool App::returnsToMenu(int button_state, const ALLEGRO_KEYBOARD_STATE& keyboard) {
+    return button_state != 0 && al_key_down(&keyboard, ALLEGRO_KEY_ESCAPE);
 }
 
 void App::Display() {
     if (button_state == 1) {
         // The step runs from the previous step to now, so drawing and flipping are part of it.
-        world->displayMap(Keyboard, font, entity, character->getXPos(), character->getYPos(), hor,
-                          ver, lap(time, al_get_time()), screenWidth, screenHeight);
-        sound.play(world->getEvents());
+        const double dt = gameStep(time, al_get_time(), paused);
+        if (paused) {
+            world->frame().displayPaused(font, entity, character->getXPos(), character->getYPos(),
+                                         hor, ver, screenWidth, screenHeight);
+        } else {
+            world->displayMap(Keyboard, font, entity, character->getXPos(), character->getYPos(),
+                              hor, ver, dt, screenWidth, screenHeight);
+            sound.play(world->getEvents());
+        }
     } else if (!buttons.empty()) {
         int which = 0;
         int howMany = (int)buttons.size();
@@ -201,7 +234,8 @@ void App::loadGame() {
         srand(worldSeed);
     }
     world = new Map(size, entity, screenWidth, screenHeight, dirt, stone, water, sand, gravel, lava,
-                    player, zombie, skeleton, bullet, bullet2);
+                    player, zombie, skeleton, bullet, bullet2, mobLimit);
+    paused = false;
     character = entity.front();
     // The picture of the tiles is made now rather than in the game's first frame.
     world->prepareTiles();
