@@ -667,19 +667,22 @@ TEST(GameOverlay, EveryEndingFitsAnyAllowedWindowAndStaysReadable) {
     ASSERT_NE(gameFont, nullptr);
     char lost[96];
     WorldFrame::formatLostMessage(lost, sizeof lost, 50, 50);
-    const std::vector<std::vector<std::string>> overlays = {
-        {lost},
-        WorldFrame::victoryLines(50, 50, 3599, 50, 99999, 99999),
-        WorldFrame::pausedLines()};
+    const struct {
+        std::vector<std::string> lines;
+        double middle;
+    } overlays[] = {{{lost}, 0.5},
+                    {WorldFrame::victoryLines(50, 50, 3599, 50, 99999, 99999), 0.5},
+                    {WorldFrame::pausedLines(), WorldFrame::pausedBandMiddle}};
     const int sizes[][2] = {{320, 240}, {400, 600}, {1024, 768}, {1920, 1080}};
     for (const auto& size : sizes) {
         const int width = size[0], height = size[1];
         ALLEGRO_BITMAP* screen = al_create_bitmap(width, height);
         al_set_target_bitmap(screen);
-        for (const auto& lines : overlays) {
+        for (const auto& overlay : overlays) {
+            const std::vector<std::string>& lines = overlay.lines;
             SCOPED_TRACE(testing::Message() << width << "x" << height << ": " << lines[0]);
             al_clear_to_color(al_map_rgb(0, 0, 0));
-            Overlay::draw(gameFont, lines, width, height);
+            Overlay::draw(gameFont, lines, width, height, overlay.middle);
             // The white text's extent: inside the screen, with room on every side.
             int left = width, right = -1, top = height, bottom = -1;
             for (int y = 0; y < height; y++) {
@@ -714,6 +717,7 @@ TEST(GameOverlay, ABandShrinksOnlyWhenItDoesNotFit) {
     EXPECT_DOUBLE_EQ(Overlay::fitScale(920, 100, 1000, 1000), 1.0);
     EXPECT_DOUBLE_EQ(Overlay::fitScale(1840, 100, 1000, 1000), 0.5);
     EXPECT_DOUBLE_EQ(Overlay::fitScale(100, 920, 1000, 500), 0.5) << "too high";
+    EXPECT_DOUBLE_EQ(Overlay::fitScale(100, 920, 1000, 1000, 0.25), 0.5) << "a quarter down";
 }
 
 } // namespace

@@ -11,13 +11,15 @@ const double margin = 0.04;
 
 } // namespace
 
-double Overlay::fitScale(double bandWidth, double bandHeight, double sWidth, double sHeight) {
+double Overlay::fitScale(double bandWidth, double bandHeight, double sWidth, double sHeight,
+                         double middle) {
     const double room = 1 - 2 * margin;
-    return std::min({1.0, room * sWidth / bandWidth, room * sHeight / bandHeight});
+    const double height = 2 * std::min(middle, 1 - middle) * sHeight;
+    return std::min({1.0, room * sWidth / bandWidth, room * height / bandHeight});
 }
 
 void Overlay::draw(ALLEGRO_FONT* font, const std::vector<std::string>& lines, double sWidth,
-                   double sHeight) {
+                   double sHeight, double middle) {
     float textWidth = 0;
     for (const std::string& line : lines) {
         textWidth = std::max(textWidth, (float)al_get_text_width(font, line.c_str()));
@@ -26,7 +28,7 @@ void Overlay::draw(ALLEGRO_FONT* font, const std::vector<std::string>& lines, do
     const float textHeight = lineHeight * lines.size();
     const float padding = lineHeight / 2;
     const double scale =
-        fitScale(textWidth + 2 * padding, textHeight + 2 * padding, sWidth, sHeight);
+        fitScale(textWidth + 2 * padding, textHeight + 2 * padding, sWidth, sHeight, middle);
 
     // The band is laid out around (0, 0) and then scaled and moved to the screen's centre.
     ALLEGRO_TRANSFORM saved;
@@ -34,7 +36,7 @@ void Overlay::draw(ALLEGRO_FONT* font, const std::vector<std::string>& lines, do
     ALLEGRO_TRANSFORM place;
     al_identity_transform(&place);
     al_scale_transform(&place, (float)scale, (float)scale);
-    al_translate_transform(&place, (float)(sWidth / 2), (float)(sHeight / 2));
+    al_translate_transform(&place, (float)(sWidth / 2), (float)(sHeight * middle));
     al_compose_transform(&place, &saved);
     al_use_transform(&place);
 

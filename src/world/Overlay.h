@@ -11,8 +11,10 @@
 class Overlay {
   public:
     // How far a band of this size in pixels must shrink to fit a screen of sWidth x sHeight
-    // with a margin around it: 1 when it fits as it is.
-    static double fitScale(double bandWidth, double bandHeight, double sWidth, double sHeight);
+    // with a margin around it, centred at the share middle of the height: 1 when it fits.
+    static double fitScale(double bandWidth, double bandHeight, double sWidth, double sHeight,
+                           double middle = 0.5);
+    // The band is centred across the screen, and at the share middle of its height.
     static void draw(ALLEGRO_FONT* font, const std::vector<std::string>& lines, double sWidth,
-                     double sHeight);
+                     double sHeight, double middle = 0.5);
 };

@@ -230,7 +230,7 @@ void WorldFrame::displayPaused(ALLEGRO_FONT* font, const std::list<Entity*>& ent
     report.begin(sWidth, sHeight);
     drawGround(font, camera, xPlayerPos, yPlayerPos, horizontal, vertical);
     drawStill(entity, camera, vertical);
-    Overlay::draw(font, pausedLines(), sWidth, sHeight);
+    Overlay::draw(font, pausedLines(), sWidth, sHeight, pausedBandMiddle);
 }
 
 void WorldFrame::actorPass(ALLEGRO_KEYBOARD_STATE& Keyboard, std::list<Entity*>& entity,

@@ -90,6 +90,8 @@ class WorldFrame {
     static std::vector<std::string> victoryLines(int killed, int all, double seconds,
                                                  int playerKills, int shots, int hits);
     static std::vector<std::string> pausedLines();
+    // The paused words stand in the upper part of the screen, clear of the player and its bars.
+    static constexpr double pausedBandMiddle = 0.25;
 
   private:
     static int endBelow(int limit, double bound);
