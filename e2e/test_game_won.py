@@ -24,6 +24,11 @@ ALIGNED = 16
 UPON = 48
 
 
+# The eight lines of fire, all round.
+ROUND = [["Right"], ["Right", "Down"], ["Down"], ["Down", "Left"], ["Left"], ["Left", "Up"],
+         ["Up"], ["Up", "Right"]]
+
+
 def aim(dx, dy):
     """The arrows that fire from the player towards a mob dx, dy pixels away (y down), or None
     when the mob stands in none of the eight lines of fire."""
@@ -66,6 +71,15 @@ class GameWonTest(unittest.TestCase):
                 mob = mobs[0]
             elif won(image):
                 return image
+            if player is not None and mob is not None and \
+                    max(abs(mob[0] - player[0]), abs(mob[1] - player[1])) <= UPON:
+                # The zombie is upon the player, all about it: fire all round.
+                for arrows in ROUND:
+                    presses = [a for arrow in arrows for a in ("keydown", arrow)]
+                    releases = [a for arrow in arrows for a in ("keyup", arrow)]
+                    game.xdotool(*presses, "sleep", "0.2", *releases)
+                mob = None
+                continue
             if player is None or not mobs:
                 # Out of sight: walk the way the zombie was last seen.
                 game.xdotool("keydown", direction[0], "keydown", direction[1], "sleep", "0.2",
