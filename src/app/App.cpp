@@ -263,7 +263,7 @@ void App::loadGame() {
     world = new Map(size, entity, screenWidth, screenHeight, dirt, stone, water, sand, gravel, lava,
                     player, zombie, skeleton, bullet, bullet2);
     character = entity.front();
-    // The picture of the tiles is made now rather than in the game's first frame.
+    // The atlas of the tiles is made now rather than in the game's first frame.
     world->prepareTiles();
     al_hide_mouse_cursor(display);
     clearButtons();
