@@ -14,7 +14,8 @@ import sys
 import tempfile
 import time
 
-from harness import Session, centre, looks_like_menu, menu_buttons, player_bars
+from recognise import centre, in_game, looks_like_menu, menu_buttons
+from session import Session
 
 
 def resident_kib(pid):
@@ -25,15 +26,16 @@ def resident_kib(pid):
     return 0
 
 
+def cpu_seconds(pid):
+    """User and system time of a process and its threads so far."""
+    with open("/proc/%d/stat" % pid) as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
 def flips(path):
     with open(path) as log:
         return [float(line) for line in log if line.strip()]
-
-
-def in_game(width, height):
-    def check(image):
-        return not looks_like_menu(width, height)(image) and player_bars(image) is not None
-    return check
 
 
 def measure(binary, width, height, seconds, flip_log_library):
@@ -47,9 +49,12 @@ def measure(binary, width, height, seconds, flip_log_library):
             game.click(*centre(menu_buttons(width, height)[0]))
             game.wait_screen(in_game(width, height), timeout=30)
             time.sleep(1)
+            processes = (game.game.pid, game.server.process.pid)
+            cpu_before = [cpu_seconds(pid) for pid in processes]
             began = time.monotonic()
             time.sleep(seconds)
             ended = time.monotonic()
+            cpu = [cpu_seconds(pid) - before for pid, before in zip(processes, cpu_before)]
             game_kib = resident_kib(game.game.pid)
             game.key_hold("Escape", 1.0)
             game.wait_exit(10)
@@ -60,6 +65,10 @@ def measure(binary, width, height, seconds, flip_log_library):
     start_gap = max(b - a for a, b in zip(after_click, after_click[1:])) if after_click else 0
     return {
         "fps": len(counted) / (ended - began),
+        # The CPU a frame costs, in the game (with its rendering threads) and in the X server.
+        "game_cpu_ms": 1000 * cpu[0] / max(1, len(counted)),
+        "server_cpu_ms": 1000 * cpu[1] / max(1, len(counted)),
+        "load": os.getloadavg()[0],
         "play_to_first_frame_ms": start_gap * 1000,
         "menu_mib": menu_kib / 1024.0,
         "game_mib": game_kib / 1024.0,
@@ -79,11 +88,12 @@ def main():
     for run in range(args.runs):
         for binary in args.binaries:
             result = measure(os.path.abspath(binary), width, height, args.seconds, library)
-            print("%s %dx%d run %d: %.1f frames/s, Play to first frame %.0f ms, "
-                  "resident %.1f MiB in the menu, %.1f MiB in a game (+%.1f)" %
-                  (binary, width, height, run + 1, result["fps"],
-                   result["play_to_first_frame_ms"], result["menu_mib"], result["game_mib"],
-                   result["game_mib"] - result["menu_mib"]))
+            print("%s %dx%d run %d: %.1f frames/s (CPU a frame: %.1f ms game, %.1f ms X server), "
+                  "Play to first frame %.0f ms, resident %.1f MiB in the menu, %.1f MiB in a "
+                  "game (+%.1f), load %.1f" %
+                  (binary, width, height, run + 1, result["fps"], result["game_cpu_ms"],
+                   result["server_cpu_ms"], result["play_to_first_frame_ms"], result["menu_mib"],
+                   result["game_mib"], result["game_mib"] - result["menu_mib"], result["load"]))
             sys.stdout.flush()
 
 
