@@ -14,7 +14,7 @@ import sys
 import tempfile
 import time
 
-from recognise import centre, in_game, looks_like_menu, menu_buttons
+from recognise import centre, looks_like_menu, menu_buttons
 from session import Session
 
 
@@ -47,7 +47,8 @@ def measure(binary, width, height, seconds, flip_log_library):
             menu_kib = resident_kib(game.game.pid)
             clicked = time.monotonic()
             game.click(*centre(menu_buttons(width, height)[0]))
-            game.wait_screen(in_game(width, height), timeout=30)
+            menu = looks_like_menu(width, height)
+            game.wait_screen(lambda image: not menu(image), timeout=60)
             time.sleep(1)
             processes = (game.game.pid, game.server.process.pid)
             cpu_before = [cpu_seconds(pid) for pid in processes]
