@@ -19,6 +19,7 @@
 #include "actors/Player.h"
 #include "actors/Skeleton.h"
 #include "actors/Zombie.h"
+#include "app/Options.h"
 #include "app/TextureFile.h"
 #include "world/Map.h"
 #include "world/WorldTextures.h"
@@ -37,29 +38,10 @@ const int pngTileSize = 16;
 const int tileKinds = 6;
 const char tileSymbols[tileKinds] = {'.', '#', '~', ':', '=', '%'};
 
-struct Options {
+struct Arguments {
     unsigned int seed = 0;
     std::string pngFile; // empty: no picture
 };
-
-// A whole number from 0 to 4294967295, digits only; leading zeros change nothing.
-bool parseSeed(const std::string& text, unsigned int& seed) {
-    if (text.empty()) {
-        return false;
-    }
-    unsigned long long value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') {
-            return false;
-        }
-        value = value * 10 + (unsigned long long)(c - '0');
-        if (value > 4294967295ULL) {
-            return false;
-        }
-    }
-    seed = (unsigned int)value;
-    return true;
-}
 
 // The picture is always a PNG, so its name says so (in any case).
 bool namesPng(const std::string& file) {
@@ -74,7 +56,7 @@ bool namesPng(const std::string& file) {
     return end == extension;
 }
 
-bool parseArguments(int argc, char** argv, Options& options) {
+bool parseArguments(int argc, char** argv, Arguments& options) {
     bool haveSeed = false;
     for (int i = 1; i < argc; i++) {
         std::string argument = argv[i];
@@ -83,7 +65,7 @@ bool parseArguments(int argc, char** argv, Options& options) {
                 return false;
             }
             options.pngFile = argv[++i];
-        } else if (haveSeed || !parseSeed(argument, options.seed)) {
+        } else if (haveSeed || !Options::parseSeed(argument, options.seed)) {
             return false;
         } else {
             haveSeed = true;
@@ -166,7 +148,7 @@ WorldTextures makeTextures(bool tilesFromFiles) {
     });
 }
 
-int run(const Options& options) {
+int run(const Arguments& options) {
     al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
     const WorldTextures textures = makeTextures(!options.pngFile.empty());
     if (!textures.complete()) {
@@ -198,7 +180,7 @@ int run(const Options& options) {
 } // namespace
 
 int main(int argc, char** argv) {
-    Options options;
+    Arguments options;
     if (!parseArguments(argc, argv, options)) {
         std::fprintf(stderr, "%s\n", usage);
         return 2;

@@ -1,0 +1,44 @@
+#include "app/AssetLoader.h"
+
+#include <allegro5/allegro_ttf.h>
+
+#include "app/ErrorLine.h"
+#include "app/TextureFile.h"
+
+namespace {
+
+const char* const texturePath = "assets/textures/";
+const char* const fontPath = "assets/fonts/ALGER.TTF";
+const char* const soundPath = "assets/sounds/";
+
+} // namespace
+
+ALLEGRO_BITMAP* AssetLoader::texture(WorldTextures::Texture texture) const {
+    const std::string path = dataDir + texturePath + WorldTextures::fileName(texture);
+    ALLEGRO_BITMAP* loaded = loadTextureFile(path);
+    if (!loaded) {
+        ErrorLine::print("cannot load texture " + ErrorLine::quote(path));
+    }
+    return loaded;
+}
+
+ALLEGRO_FONT* AssetLoader::font(int size) const {
+    const std::string path = dataDir + fontPath;
+    ALLEGRO_FONT* loaded = al_load_ttf_font(path.c_str(), size, 0);
+    if (!loaded) {
+        ErrorLine::print("cannot load font " + ErrorLine::quote(path));
+    }
+    return loaded;
+}
+
+bool AssetLoader::sounds(Sound& sound) const {
+    std::string failedPath;
+    if (!sound.load(dataDir + soundPath, failedPath)) {
+        ErrorLine::print("cannot load sound " + ErrorLine::quote(failedPath));
+        return false;
+    }
+    if (!sound.isOpen()) {
+        ErrorLine::print("no sound device found, running without sound");
+    }
+    return true;
+}
