@@ -242,3 +242,10 @@ class Session:
             except AssertionError:
                 if attempt == attempts - 1 or not self.running():
                     raise
+            # A menu that came just too late must not get another press: Escape in the menu
+            # ends the game.
+            late = self.grab()
+            if is_menu(late):
+                if name:
+                    self.save(late, name)
+                return late

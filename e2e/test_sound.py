@@ -101,8 +101,7 @@ class SoundTest(unittest.TestCase):
             self.assertTrue(game.running())
             self.assertFalse(looks_like_menu(WIDTH, HEIGHT)(shot))
 
-            game.key_tap("Escape")
-            game.wait_screen(looks_like_menu(WIDTH, HEIGHT), "sound_none_back", timeout=5)
+            game.back_to_menu("sound_none_back")
             game.key_hold("Escape", 1.0)
             self.assertEqual(game.wait_exit(5), 0, game.output())
             self.assertEqual(game.output(), NO_SOUND)
