@@ -92,8 +92,7 @@ class GameTest(unittest.TestCase):
             else:
                 self.fail("four Plays in a row showed the same tiles around the player")
 
-            game.key_hold("Escape", 1.0)
-            self.assertEqual(game.wait_exit(5), 0)
+            self.assertEqual(game.exit_by_escape(), 0)
 
 
 if __name__ == "__main__":

@@ -78,8 +78,7 @@ class GameLostTest(unittest.TestCase):
 
             menu = game.back_to_menu("lost_back")
             self.assertEqual(menu.count_colour(message_band(menu), WHITE), 0)
-            game.key_hold("Escape", 1.0)
-            self.assertEqual(game.wait_exit(5), 0, game.output())
+            self.assertEqual(game.exit_by_escape(), 0, game.output())
 
 
 if __name__ == "__main__":

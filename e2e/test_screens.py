@@ -91,8 +91,7 @@ class InformationScreensTest(unittest.TestCase):
             # Once more, and Escape held well beyond the pause ends the game.
             game.move(1, 1)
             self.open_screen(game, SCREENS[2], "author_again_1920x1080")
-            game.key_hold("Escape", 1.0)
-            self.assertEqual(game.wait_exit(5), 0, game.output())
+            self.assertEqual(game.exit_by_escape(), 0, game.output())
 
     def test_screens_at_1366(self):
         with Session(1366, 768) as game:
