@@ -57,8 +57,7 @@ def measure(binary, width, height, seconds, flip_log_library):
             ended = time.monotonic()
             cpu = [cpu_seconds(pid) - before for pid, before in zip(processes, cpu_before)]
             game_kib = resident_kib(game.game.pid)
-            game.key_hold("Escape", 1.0)
-            game.wait_exit(10)
+            game.exit_by_escape()
         times = flips(log.name)
     counted = [t for t in times if began < t <= ended]
     after_click = [t for t in times if clicked < t <= clicked + 5]

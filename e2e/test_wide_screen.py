@@ -72,8 +72,7 @@ class WideScreenTest(unittest.TestCase):
             self.assertEqual(edges_seen, {(SIDE, SIDE + WORLD - 1)},
                              "the world must stand still, centred across the screen")
             self.assertGreater(latest, MIDDLE_X + 1, "the player crossed the screen's middle")
-            game.key_hold("Escape", 1.0)
-            self.assertEqual(game.wait_exit(10), 0)
+            self.assertEqual(game.exit_by_escape(), 0)
 
 
 if __name__ == "__main__":
