@@ -1,0 +1,124 @@
+// The frame's input: presses that begin and end between two polls of the keyboard or the
+// mouse still count, once, in the next frame; presses the poll sees are not counted twice.
+
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "app/FrameInput.h"
+
+namespace {
+
+ALLEGRO_EVENT keyEvent(ALLEGRO_EVENT_TYPE type, int key) {
+    ALLEGRO_EVENT event{};
+    event.type = type;
+    event.keyboard.keycode = key;
+    return event;
+}
+
+ALLEGRO_EVENT buttonEvent(ALLEGRO_EVENT_TYPE type, int button, int x, int y) {
+    ALLEGRO_EVENT event{};
+    event.type = type;
+    event.mouse.button = button;
+    event.mouse.x = x;
+    event.mouse.y = y;
+    return event;
+}
+
+const ALLEGRO_EVENT_TYPE down = ALLEGRO_EVENT_KEY_DOWN;
+const ALLEGRO_EVENT_TYPE up = ALLEGRO_EVENT_KEY_UP;
+
+// One frame: the events since the last poll, then the poll, which saw these keys down.
+ALLEGRO_KEYBOARD_STATE frame(FrameInput& input, std::initializer_list<ALLEGRO_EVENT> events,
+                             std::initializer_list<int> polledDown) {
+    for (const ALLEGRO_EVENT& event : events) {
+        input.record(event);
+    }
+    ALLEGRO_KEYBOARD_STATE keyboard = keyboardWith(polledDown);
+    ALLEGRO_MOUSE_STATE mouse{};
+    input.addTaps(keyboard, mouse);
+    return keyboard;
+}
+
+bool isDown(ALLEGRO_KEYBOARD_STATE keyboard, int key) {
+    return al_key_down(&keyboard, key);
+}
+
+TEST(FrameInput, AKeyTappedBetweenTwoPollsIsDownForExactlyTheNextFrame) {
+    ensureAllegro();
+    const struct {
+        const char* name;
+        int key;
+    } keys[] = {{"a short Escape", ALLEGRO_KEY_ESCAPE}, {"a tapped arrow", ALLEGRO_KEY_UP}};
+    for (const auto& tap : keys) {
+        SCOPED_TRACE(tap.name);
+        FrameInput input;
+        EXPECT_FALSE(isDown(frame(input, {}, {}), tap.key));
+        ALLEGRO_KEYBOARD_STATE next =
+            frame(input, {keyEvent(down, tap.key), keyEvent(up, tap.key)}, {});
+        EXPECT_TRUE(al_key_down(&next, tap.key)) << "the tap is lost";
+        EXPECT_FALSE(al_key_down(&next, ALLEGRO_KEY_W)) << "only the tapped key";
+        EXPECT_FALSE(isDown(frame(input, {}, {}), tap.key)) << "counted twice";
+    }
+}
+
+TEST(FrameInput, APressThePollSawIsNotCountedAgainWhenItsEventsComeLate) {
+    ensureAllegro();
+    FrameInput input;
+    // The poll saw Escape down before its press event was taken from the queue.
+    EXPECT_TRUE(isDown(frame(input, {}, {ALLEGRO_KEY_ESCAPE}), ALLEGRO_KEY_ESCAPE));
+    ALLEGRO_KEYBOARD_STATE after =
+        frame(input, {keyEvent(down, ALLEGRO_KEY_ESCAPE), keyEvent(up, ALLEGRO_KEY_ESCAPE)}, {});
+    EXPECT_FALSE(al_key_down(&after, ALLEGRO_KEY_ESCAPE));
+}
+
+TEST(FrameInput, ASecondPressAfterOneThePollSawCounts) {
+    ensureAllegro();
+    FrameInput input;
+    frame(input, {keyEvent(down, ALLEGRO_KEY_LEFT)}, {ALLEGRO_KEY_LEFT});
+    ALLEGRO_KEYBOARD_STATE after =
+        frame(input,
+              {keyEvent(up, ALLEGRO_KEY_LEFT), keyEvent(down, ALLEGRO_KEY_LEFT),
+               keyEvent(up, ALLEGRO_KEY_LEFT)},
+              {});
+    EXPECT_TRUE(al_key_down(&after, ALLEGRO_KEY_LEFT));
+}
+
+TEST(FrameInput, AHeldKeyIsDownAsPolledAndUpOnceReleased) {
+    ensureAllegro();
+    FrameInput input;
+    EXPECT_TRUE(
+        isDown(frame(input, {keyEvent(down, ALLEGRO_KEY_D)}, {ALLEGRO_KEY_D}), ALLEGRO_KEY_D));
+    EXPECT_TRUE(isDown(frame(input, {}, {ALLEGRO_KEY_D}), ALLEGRO_KEY_D));
+    EXPECT_FALSE(isDown(frame(input, {keyEvent(up, ALLEGRO_KEY_D)}, {}), ALLEGRO_KEY_D));
+}
+
+TEST(FrameInput, AQuickClickCountsWhereItWasMadeForOneFrame) {
+    ensureAllegro();
+    FrameInput input;
+    input.record(buttonEvent(ALLEGRO_EVENT_MOUSE_BUTTON_DOWN, 1, 300, 200));
+    input.record(buttonEvent(ALLEGRO_EVENT_MOUSE_BUTTON_UP, 1, 300, 200));
+    ALLEGRO_KEYBOARD_STATE keyboard{};
+    ALLEGRO_MOUSE_STATE mouse{};
+    mouse.x = 500; // the pointer has moved on since
+    mouse.y = 10;
+    input.addTaps(keyboard, mouse);
+    EXPECT_EQ(mouse.buttons, 1);
+    EXPECT_EQ(mouse.x, 300);
+    EXPECT_EQ(mouse.y, 200);
+
+    ALLEGRO_MOUSE_STATE next{};
+    input.addTaps(keyboard, next);
+    EXPECT_EQ(next.buttons, 0) << "one click, one frame";
+}
+
+TEST(FrameInput, KeyCodesOutsideTheKeyboardAreIgnored) {
+    ensureAllegro();
+    FrameInput input;
+    ALLEGRO_KEYBOARD_STATE keyboard =
+        frame(input, {keyEvent(down, ALLEGRO_KEY_MAX), keyEvent(down, -3)}, {});
+    for (int key = 1; key < ALLEGRO_KEY_MAX; key++) {
+        EXPECT_FALSE(al_key_down(&keyboard, key)) << key;
+    }
+}
+
+} // namespace
