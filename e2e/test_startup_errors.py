@@ -7,7 +7,10 @@ import subprocess
 import tempfile
 import unittest
 
-import harness
+from project import copy_assets, game_binary, run_game, without_display
+from recognise import centre, looks_like_menu, menu_buttons
+from session import Session
+from xserver import XServer, display_free
 
 NO_DISPLAY = ("mirelock: no display available (is DISPLAY set and an X server running?)\n")
 
@@ -93,25 +96,20 @@ CASES = [
 class StartupErrorsTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.server = harness.XServer(800, 600).__enter__()
+        cls.server = XServer(800, 600).__enter__()
 
     @classmethod
     def tearDownClass(cls):
         cls.server.stop()
 
-    def run_game(self, cwd, env, binary=None):
-        return subprocess.run([binary or harness.game_binary()], cwd=cwd, env=env,
-                              stdin=subprocess.DEVNULL, capture_output=True, text=True,
-                              timeout=20)
-
     def test_broken_assets(self):
         for asset, damage, message in CASES:
             with self.subTest(asset=asset, damage=damage.__name__), \
                     tempfile.TemporaryDirectory() as workdir:
-                harness.copy_assets(workdir)
+                copy_assets(workdir)
                 damage(os.path.join(workdir, "assets", asset))
                 try:
-                    result = self.run_game(workdir, self.server.env())
+                    result = run_game(cwd=workdir, env=self.server.env())
                 except subprocess.TimeoutExpired as hung:
                     self.fail("still running after %.0f s; stderr %r" % (hung.timeout,
                                                                          hung.stderr))
@@ -125,11 +123,11 @@ class StartupErrorsTest(unittest.TestCase):
         with tempfile.TemporaryDirectory() as workdir, tempfile.TemporaryDirectory() as root:
             binary = os.path.join(root, "bin", "mirelock")
             os.makedirs(os.path.dirname(binary))
-            shutil.copy2(harness.game_binary(), binary)
+            shutil.copy2(game_binary(), binary)
             # An assets folder without the game's textures and fonts is someone else's.
             os.makedirs(os.path.join(workdir, "assets", "images"))
             env = self.server.env(MIRELOCK_DATA_DIR=os.path.join(root, "nowhere"))
-            result = self.run_game(workdir, env, binary)
+            result = run_game(cwd=workdir, env=env, binary=binary)
             self.assertEqual(result.returncode, 1, result.stderr)
             self.assertEqual(
                 result.stderr,
@@ -142,10 +140,10 @@ class StartupErrorsTest(unittest.TestCase):
         # The copy the other cases damage is complete: the game starts from it and shows a
         # window, so each failure above comes from the one file that was broken.
         with tempfile.TemporaryDirectory() as workdir:
-            harness.copy_assets(workdir)
-            with harness.Session(800, 600, cwd=workdir) as game:
+            copy_assets(workdir)
+            with Session(800, 600, cwd=workdir) as game:
                 # A press before the first frame would go unseen.
-                game.wait_screen(harness.looks_like_menu(800, 600), timeout=10)
+                game.wait_screen(looks_like_menu(800, 600), timeout=10)
                 game.key_hold("Escape", 0.3)
                 self.assertEqual(game.wait_exit(5), 0, game.output())
                 self.assertEqual(game.output(), "")
@@ -154,23 +152,22 @@ class StartupErrorsTest(unittest.TestCase):
         # Every screen loads its font anew: a font gone since start-up stops the game the
         # same clear way when the next screen is opened.
         with tempfile.TemporaryDirectory() as workdir:
-            harness.copy_assets(workdir)
-            with harness.Session(800, 600, cwd=workdir) as game:
-                game.move_until(1, 1, harness.looks_like_menu(800, 600, hovered=None))
+            copy_assets(workdir)
+            with Session(800, 600, cwd=workdir) as game:
+                game.move_until(1, 1, looks_like_menu(800, 600, hovered=None))
                 os.remove(os.path.join(workdir, "assets", "fonts", "ALGER.TTF"))
-                game.click(*harness.centre(harness.menu_buttons(800, 600)[1]))
+                game.click(*centre(menu_buttons(800, 600)[1]))
                 self.assertEqual(game.wait_exit(5), 1, game.output())
                 self.assertEqual(game.output(), CANNOT_LOAD_FONT)
 
     def test_no_display(self):
-        unset = dict(os.environ)
-        unset.pop("DISPLAY", None)
+        unset = without_display()
         # A display number nobody serves.
-        number = next(n for n in range(900, 999) if harness.display_free(n))
+        number = next(n for n in range(900, 999) if display_free(n))
         for name, env in [("DISPLAY unset", unset),
                           ("no server", dict(unset, DISPLAY=":%d" % number))]:
             with self.subTest(name):
-                result = self.run_game(os.getcwd(), env)
+                result = run_game(cwd=os.getcwd(), env=env)
                 self.assertEqual(result.returncode, 1, result.stderr)
                 self.assertEqual(result.stderr, NO_DISPLAY)
 

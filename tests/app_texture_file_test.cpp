@@ -73,6 +73,20 @@ void appendChunk(std::vector<unsigned char>& png, const char* type,
     put32((uint32_t)crc32(0, &png[typeAt], (uInt)(4 + data.size())));
 }
 
+// The picture with a text chunk put between its pixel data and the closing IEND chunk, its
+// checksum broken when asked.
+std::vector<unsigned char> withTextAfterPixels(std::vector<unsigned char> png, bool badChecksum) {
+    std::vector<unsigned char> end(png.end() - 12, png.end());
+    png.resize(png.size() - 12);
+    const std::string text = std::string("Comment") + '\0' + "made by hand";
+    appendChunk(png, "tEXt", std::vector<unsigned char>(text.begin(), text.end()));
+    if (badChecksum) {
+        png.back() ^= 0x01;
+    }
+    png.insert(png.end(), end.begin(), end.end());
+    return png;
+}
+
 TEST(TextureFile, LoadsAWholePngWithItsPixels) {
     ensureAllegro();
     for (const char* name : {"dirt.png", "player.png", "bullet2.png"}) {
@@ -124,6 +138,8 @@ TEST(TextureFile, RefusesADamagedPictureWhereverTheDamageIs) {
          [](std::vector<unsigned char> b) { return b[b.size() / 2] ^= 0xFF, b; }},
         {"byte flipped in the last checksum",
          [](std::vector<unsigned char> b) { return b[b.size() - 1] ^= 0x10, b; }},
+        {"text chunk after the pixels with a bad checksum",
+         [](std::vector<unsigned char> b) { return withTextAfterPixels(b, true); }},
     };
     for (const char* name : {"dirt.png", "lava.png", "gravel.png"}) {
         std::vector<unsigned char> whole = readBytes(textureFolder + name);
@@ -138,6 +154,19 @@ TEST(TextureFile, RefusesADamagedPictureWhereverTheDamageIs) {
         }
     }
     EXPECT_EQ(loadTextureFile(textureFolder + "no-such-texture.png"), nullptr);
+}
+
+TEST(TextureFile, LoadsAPictureWithAnIntactTextChunkAfterItsPixels) {
+    ensureAllegro();
+    // The chunk that, with a bad checksum, makes the picture damaged is fine where it stands.
+    std::vector<unsigned char> png =
+        withTextAfterPixels(readBytes(textureFolder + "dirt.png"), false);
+    EXPECT_TRUE(pngDecodesCompletely(png));
+    ScratchFile file;
+    file.write(png);
+    ALLEGRO_BITMAP* loaded = loadTextureFile(file.path);
+    ASSERT_NE(loaded, nullptr);
+    al_destroy_bitmap(loaded);
 }
 
 TEST(TextureFile, RefusesAHeaderTooLargeForATexture) {

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// A PNG picture decoded whole by libpng into 8-bit RGBA rows. Decoding reads every chunk up to
+// IEND and treats a checksum error in any chunk, critical or not, as damage: a file that fails
+// anywhere gives no picture at all.
+class PngImage {
+  public:
+    // Pictures wider or taller than this are refused from their header, before any pixel
+    // memory is taken.
+    explicit PngImage(unsigned maxSide) : maxSide_(maxSide) {}
+
+    // Decodes the bytes of a whole PNG file. False, with the reason in failure() and no
+    // pixels kept, when the bytes are not a complete, intact PNG no larger than maxSide.
+    bool decode(const std::vector<unsigned char>& bytes);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Row after row, four bytes per pixel (red, green, blue, alpha, not premultiplied).
+    const std::vector<unsigned char>& pixels() const { return pixels_; }
+    const std::string& failure() const { return failure_; }
+
+  private:
+    unsigned maxSide_;
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<unsigned char> pixels_;
+    std::string failure_;
+};
