@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/DataDirectory.h"
 #include "app/ErrorLine.h"
 #include "app/Options.h"
 
@@ -47,6 +48,17 @@ TEST(ErrorLine, ALongTextIsCutAndSaysSo) {
     const std::string cut = ErrorLine::quote("x" + accents);
     EXPECT_EQ(cut.substr(cut.size() - 6), "\xc3\xa9\"...");
     EXPECT_LE(cut.size(), ErrorLine::longestText + 5);
+}
+
+TEST(ErrorLine, TheDataFolderFailureEscapesEveryPlace) {
+    const DataDirectory data =
+        DataDirectory::locate("/no/such\n\x1b[2Jplace", "/no/such/work\tdir", "");
+    ASSERT_FALSE(data.found());
+    const std::string line = data.failure();
+    EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+    EXPECT_EQ(line.find('\x1b'), std::string::npos) << line;
+    EXPECT_NE(line.find("/no/such\\n\\x1b[2Jplace"), std::string::npos) << line;
+    EXPECT_NE(line.find("/no/such/work\\tdir"), std::string::npos) << line;
 }
 
 TEST(ErrorLine, ACommandLineErrorIsOneShortLineWhateverTheArgument) {
