@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "actors_support.h"
 #include "app/FrameInput.h"
 
 namespace {
@@ -28,8 +29,8 @@ const ALLEGRO_EVENT_TYPE down = ALLEGRO_EVENT_KEY_DOWN;
 const ALLEGRO_EVENT_TYPE up = ALLEGRO_EVENT_KEY_UP;
 
 // One frame: the events since the last poll, then the poll, which saw these keys down.
-ALLEGRO_KEYBOARD_STATE frame(FrameInput& input, std::initializer_list<ALLEGRO_EVENT> events,
-                             std::initializer_list<int> polledDown) {
+ALLEGRO_KEYBOARD_STATE nextFrame(FrameInput& input, std::initializer_list<ALLEGRO_EVENT> events,
+                                 std::initializer_list<int> polledDown) {
     for (const ALLEGRO_EVENT& event : events) {
         input.record(event);
     }
@@ -52,12 +53,12 @@ TEST(FrameInput, AKeyTappedBetweenTwoPollsIsDownForExactlyTheNextFrame) {
     for (const auto& tap : keys) {
         SCOPED_TRACE(tap.name);
         FrameInput input;
-        EXPECT_FALSE(isDown(frame(input, {}, {}), tap.key));
+        EXPECT_FALSE(isDown(nextFrame(input, {}, {}), tap.key));
         ALLEGRO_KEYBOARD_STATE next =
-            frame(input, {keyEvent(down, tap.key), keyEvent(up, tap.key)}, {});
+            nextFrame(input, {keyEvent(down, tap.key), keyEvent(up, tap.key)}, {});
         EXPECT_TRUE(al_key_down(&next, tap.key)) << "the tap is lost";
         EXPECT_FALSE(al_key_down(&next, ALLEGRO_KEY_W)) << "only the tapped key";
-        EXPECT_FALSE(isDown(frame(input, {}, {}), tap.key)) << "counted twice";
+        EXPECT_FALSE(isDown(nextFrame(input, {}, {}), tap.key)) << "counted twice";
     }
 }
 
@@ -65,21 +66,21 @@ TEST(FrameInput, APressThePollSawIsNotCountedAgainWhenItsEventsComeLate) {
     ensureAllegro();
     FrameInput input;
     // The poll saw Escape down before its press event was taken from the queue.
-    EXPECT_TRUE(isDown(frame(input, {}, {ALLEGRO_KEY_ESCAPE}), ALLEGRO_KEY_ESCAPE));
-    ALLEGRO_KEYBOARD_STATE after =
-        frame(input, {keyEvent(down, ALLEGRO_KEY_ESCAPE), keyEvent(up, ALLEGRO_KEY_ESCAPE)}, {});
+    EXPECT_TRUE(isDown(nextFrame(input, {}, {ALLEGRO_KEY_ESCAPE}), ALLEGRO_KEY_ESCAPE));
+    ALLEGRO_KEYBOARD_STATE after = nextFrame(
+        input, {keyEvent(down, ALLEGRO_KEY_ESCAPE), keyEvent(up, ALLEGRO_KEY_ESCAPE)}, {});
     EXPECT_FALSE(al_key_down(&after, ALLEGRO_KEY_ESCAPE));
 }
 
 TEST(FrameInput, ASecondPressAfterOneThePollSawCounts) {
     ensureAllegro();
     FrameInput input;
-    frame(input, {keyEvent(down, ALLEGRO_KEY_LEFT)}, {ALLEGRO_KEY_LEFT});
+    nextFrame(input, {keyEvent(down, ALLEGRO_KEY_LEFT)}, {ALLEGRO_KEY_LEFT});
     ALLEGRO_KEYBOARD_STATE after =
-        frame(input,
-              {keyEvent(up, ALLEGRO_KEY_LEFT), keyEvent(down, ALLEGRO_KEY_LEFT),
-               keyEvent(up, ALLEGRO_KEY_LEFT)},
-              {});
+        nextFrame(input,
+                  {keyEvent(up, ALLEGRO_KEY_LEFT), keyEvent(down, ALLEGRO_KEY_LEFT),
+                   keyEvent(up, ALLEGRO_KEY_LEFT)},
+                  {});
     EXPECT_TRUE(al_key_down(&after, ALLEGRO_KEY_LEFT));
 }
 
@@ -87,9 +88,9 @@ TEST(FrameInput, AHeldKeyIsDownAsPolledAndUpOnceReleased) {
     ensureAllegro();
     FrameInput input;
     EXPECT_TRUE(
-        isDown(frame(input, {keyEvent(down, ALLEGRO_KEY_D)}, {ALLEGRO_KEY_D}), ALLEGRO_KEY_D));
-    EXPECT_TRUE(isDown(frame(input, {}, {ALLEGRO_KEY_D}), ALLEGRO_KEY_D));
-    EXPECT_FALSE(isDown(frame(input, {keyEvent(up, ALLEGRO_KEY_D)}, {}), ALLEGRO_KEY_D));
+        isDown(nextFrame(input, {keyEvent(down, ALLEGRO_KEY_D)}, {ALLEGRO_KEY_D}), ALLEGRO_KEY_D));
+    EXPECT_TRUE(isDown(nextFrame(input, {}, {ALLEGRO_KEY_D}), ALLEGRO_KEY_D));
+    EXPECT_FALSE(isDown(nextFrame(input, {keyEvent(up, ALLEGRO_KEY_D)}, {}), ALLEGRO_KEY_D));
 }
 
 TEST(FrameInput, AQuickClickCountsWhereItWasMadeForOneFrame) {
@@ -115,9 +116,30 @@ TEST(FrameInput, KeyCodesOutsideTheKeyboardAreIgnored) {
     ensureAllegro();
     FrameInput input;
     ALLEGRO_KEYBOARD_STATE keyboard =
-        frame(input, {keyEvent(down, ALLEGRO_KEY_MAX), keyEvent(down, -3)}, {});
+        nextFrame(input, {keyEvent(down, ALLEGRO_KEY_MAX), keyEvent(down, -3)}, {});
     for (int key = 1; key < ALLEGRO_KEY_MAX; key++) {
         EXPECT_FALSE(al_key_down(&keyboard, key)) << key;
+    }
+}
+
+class TappedArrow : public ActorTest {};
+
+TEST_F(TappedArrow, AnArrowTappedBetweenTwoFramesFiresExactlyOneShot) {
+    useGrid(std::vector<std::string>(16, "..."));
+    auto player = makePlayer(textures, 1.25, 1.75);
+    std::list<Entity*> actors{player.get()};
+    FrameInput input;
+    // Pressed and released while the previous frame was drawn: the poll sees nothing down.
+    ALLEGRO_KEYBOARD_STATE keyboard =
+        nextFrame(input, {keyEvent(down, ALLEGRO_KEY_UP), keyEvent(up, ALLEGRO_KEY_UP)}, {});
+    frame(*player, actors, keyboard);
+    EXPECT_EQ(player->getCapacity(), 19) << "the tap fired nothing";
+    EXPECT_EQ(player->getBullets().size(), 1u);
+    // Half a second of frames without input: long past the cooldown, and no second shot.
+    for (int later = 0; later < 30; later++) {
+        const double before = player->getCapacity();
+        frame(*player, actors, nextFrame(input, {}, {}));
+        EXPECT_GE(player->getCapacity(), before) << "another shot in frame " << later;
     }
 }
 
