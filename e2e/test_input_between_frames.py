@@ -55,13 +55,14 @@ class TapShorterThanAFrameTest(unittest.TestCase):
             for attempt in range(3):
                 game.move(*centre(instruction))
                 self.tap(game, "mousedown", "mouseup", 1)
+                # A lost tap never shows; building a screen of this size takes seconds.
                 game.wait_screen(not_menu(width, height), "tap_click_%d" % attempt,
-                                 timeout=10 * frame_time + 3)
+                                 timeout=30)
                 # Out of the way, so that the menu comes back unlit.
                 game.move(1, 1)
                 self.tap(game, "keydown", "keyup", "Escape")
                 game.wait_screen(looks_like_menu(width, height), "tap_escape_%d" % attempt,
-                                 timeout=10 * frame_time + 3)
+                                 timeout=30)
                 # A short press returns to the menu; it does not end the game.
                 self.assertTrue(game.running(), game.output())
 
