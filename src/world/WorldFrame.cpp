@@ -113,6 +113,9 @@ void WorldFrame::noteFall(const Entity* ent, bool byPlayer) {
     if (ent == hero) {
         if (ending == Outcome::Playing) {
             ending = Outcome::Lost;
+            char line[96];
+            formatLostMessage(line, sizeof line, playerKills, all);
+            endingText = {line};
         }
         return;
     }
@@ -121,7 +124,10 @@ void WorldFrame::noteFall(const Entity* ent, bool byPlayer) {
         playerKills++;
     }
     if (killed >= all && ending == Outcome::Playing) {
+        // The world stands still from now on, and with it the player's record.
         ending = Outcome::Won;
+        endingText =
+            victoryLines(killed, all, gameTime, playerKills, hero->getShotsFired(), playerHits);
     }
 }
 
@@ -161,9 +167,8 @@ void WorldFrame::display(ALLEGRO_KEYBOARD_STATE Keyboard, ALLEGRO_FONT* font,
         }
         actorPass(Keyboard, entity, camera, dt, vertical);
     }
-    const std::vector<std::string> lines = endingLines();
-    if (!lines.empty()) {
-        Overlay::draw(font, lines, sWidth, sHeight);
+    if (!endingText.empty()) {
+        Overlay::draw(font, endingText, sWidth, sHeight);
     }
 }
 
@@ -175,7 +180,7 @@ void WorldFrame::displayPaused(ALLEGRO_FONT* font, const std::list<Entity*>& ent
     report.begin(sWidth, sHeight);
     drawGround(font, camera, xPlayerPos, yPlayerPos, horizontal, vertical, sWidth, sHeight);
     drawStill(entity, camera, vertical);
-    Overlay::draw(font, pausedLines(), sWidth, sHeight, pausedBandMiddle);
+    Overlay::draw(font, pausedText, sWidth, sHeight, pausedBandMiddle);
 }
 
 void WorldFrame::actorPass(ALLEGRO_KEYBOARD_STATE& Keyboard, std::list<Entity*>& entity,
@@ -218,16 +223,4 @@ std::vector<std::string> WorldFrame::victoryLines(int killed, int all, double se
 
 std::vector<std::string> WorldFrame::pausedLines() {
     return {"Paused", "P to play on", "Escape for the menu"};
-}
-
-std::vector<std::string> WorldFrame::endingLines() const {
-    if (ending == Outcome::Lost) {
-        char line[96];
-        formatLostMessage(line, sizeof line, playerKills, all);
-        return {line};
-    }
-    if (ending == Outcome::Won) {
-        return victoryLines(killed, all, gameTime, playerKills, hero->getShotsFired(), playerHits);
-    }
-    return {};
 }

@@ -75,8 +75,9 @@ class WorldFrame {
     }
     // Whether the player's actor has left the list.
     bool playerFell(const std::list<Entity*>& entity) const;
-    // The lines said over the world once a game has ended, none while it goes on.
-    std::vector<std::string> endingLines() const;
+    // The lines said over the world once a game has ended, none while it goes on. Written once,
+    // when the game ends, so that drawing them costs a frame no allocation.
+    const std::vector<std::string>& endingLines() const { return endingText; }
     // The line of a lost game, for the player's kills of all mobs.
     static void formatLostMessage(char* buffer, std::size_t bufferSize, int kills, int all);
     // The lines of a won game and of a paused one.
@@ -115,6 +116,8 @@ class WorldFrame {
     int playerHits = 0;
     double gameTime = 0;
     Outcome ending = Outcome::Playing;
+    std::vector<std::string> endingText;
+    const std::vector<std::string> pausedText = pausedLines();
     TileLayer tiles;
     FrameReport report;
 };
