@@ -8,6 +8,7 @@
 #include <allegro5/allegro_ttf.h>
 
 #include "actors/Entity.h"
+#include "app/FontFile.h"
 #include "app/TextureFile.h"
 #include "world/Map.h"
 
@@ -315,17 +316,19 @@ void App::fail(const std::string& what) {
 
 ALLEGRO_BITMAP* App::loadTexture(const std::string& name) {
     std::string path = dataDir + texturePath + name;
-    ALLEGRO_BITMAP* texture = loadTextureFile(path);
+    std::string failure;
+    ALLEGRO_BITMAP* texture = loadTextureFile(path, failure);
     if (!texture) {
-        fail("cannot load texture \"" + path + "\"");
+        fail("cannot load texture \"" + path + "\": " + failure);
     }
     return texture;
 }
 
 ALLEGRO_FONT* App::loadFont(const char* path, int fontSize) {
-    ALLEGRO_FONT* loaded = al_load_ttf_font(path, fontSize, 0);
+    std::string failure;
+    ALLEGRO_FONT* loaded = loadFontFile(path, fontSize, failure);
     if (!loaded) {
-        fail("cannot load font \"" + std::string(path) + "\"");
+        fail("cannot load font \"" + std::string(path) + "\": " + failure);
     }
     return loaded;
 }
@@ -448,7 +451,7 @@ bool App::loadSounds() {
     }
     std::string failedPath;
     if (!sound.load(dataDir + soundPath, failedPath)) {
-        fail("cannot load sound \"" + failedPath + "\"");
+        fail("cannot load sound \"" + failedPath + "\": " + sound.loadFailure());
         return false;
     }
     if (!sound.isOpen()) {

@@ -7,6 +7,8 @@
 
 #include <allegro5/allegro_acodec.h>
 
+#include "app/SoundFile.h"
+
 namespace {
 
 // Sends this process's stderr to /dev/null until destroyed. Probing for a sound device makes
@@ -105,8 +107,13 @@ bool Sound::load(const std::string& folder, std::string& failedPath) {
         const std::string path = folder + fileName((Effect)effect);
         if (samples[effect]) {
             al_destroy_sample(samples[effect]);
+            samples[effect] = nullptr;
         }
-        samples[effect] = codecStarted ? al_load_sample(path.c_str()) : nullptr;
+        if (codecStarted) {
+            samples[effect] = loadSoundFile(path, loadFailure_);
+        } else {
+            loadFailure_ = "cannot start Allegro's audio codecs";
+        }
         if (!samples[effect]) {
             failedPath = path;
             return false;
