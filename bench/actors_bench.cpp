@@ -33,9 +33,9 @@ void BM_ActorPass(benchmark::State& state) {
     unsigned seed = 0;
     int framesOfWorld = 0;
     auto actorPass = [&] {
-        Map::Camera camera = world->placeCamera(character->getXPos(), character->getYPos(),
-                                                width / 64.0, height / 64.0, width, height);
-        world->actorPass(keyboard, entity, camera, 1.0 / 60, height / 64.0);
+        Camera camera = world->frame().placeCamera(character->getXPos(), character->getYPos(),
+                                                   width / 64.0, height / 64.0, width, height);
+        world->frame().actorPass(keyboard, entity, camera, 1.0 / 60, height / 64.0);
     };
     auto freshWorld = [&] {
         delete world;

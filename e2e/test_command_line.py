@@ -18,12 +18,15 @@ import subprocess
 import tempfile
 import unittest
 
-import harness
-from harness import Image, Session, centre, looks_like_menu, menu_buttons
+from image import Image
+from project import (asset_path, copy_assets, game_binary, project_version, run_game,
+                     without_display)
+from recognise import TILE, centre, looks_like_menu, menu_buttons
+from session import Session
+from xserver import XServer
 
 SCREEN = (1280, 1024)  # the Xvfb screen; the window is smaller
 WINDOW = (1024, 768)
-TILE = 64
 SIDE = 50  # tiles per side of a world
 SEED = 4242
 
@@ -32,27 +35,8 @@ TEXTURES = {".": "dirt.png", ":": "sand.png", "=": "gravel.png", "~": "water.png
             "%": "lava.png", "#": "stone.png"}
 
 
-def project_version():
-    with open("CMakeLists.txt") as cmake:
-        return re.search(r"project\(Mirelock VERSION ([0-9.]+)", cmake.read()).group(1)
-
-
 def usage_line():
-    help_text = subprocess.run([harness.game_binary(), "--help"], capture_output=True,
-                               text=True, timeout=10).stdout
-    return help_text.splitlines()[0]
-
-
-def run_game(args, env=None, cwd=None, binary=None, timeout=20):
-    return subprocess.run([binary or harness.game_binary()] + list(args), env=env, cwd=cwd,
-                          stdin=subprocess.DEVNULL, capture_output=True, text=True,
-                          timeout=timeout)
-
-
-def without_display():
-    env = dict(os.environ)
-    env.pop("DISPLAY", None)
-    return env
+    return run_game(["--help"], timeout=10).stdout.splitlines()[0]
 
 
 class HelpVersionAndBadOptionsTest(unittest.TestCase):
@@ -101,7 +85,7 @@ class HelpVersionAndBadOptionsTest(unittest.TestCase):
 
     def test_window_larger_than_the_desktop(self):
         usage = usage_line()
-        with harness.XServer(*WINDOW) as server:
+        with XServer(*WINDOW) as server:
             for args, size in [(["--windowed", "1025x768"], "1025x768"),
                                (["--windowed=1024x769"], "1024x769"),
                                (["--windowed"], "1280x720")]:
@@ -118,7 +102,7 @@ class HelpVersionAndBadOptionsTest(unittest.TestCase):
 
 def worldgen(seed):
     """(grid rows, (x, y) of the player) as mirelock-worldgen prints them."""
-    tool = os.path.join(os.path.dirname(harness.game_binary()), "mirelock-worldgen")
+    tool = os.path.join(os.path.dirname(game_binary()), "mirelock-worldgen")
     lines = subprocess.run([tool, str(seed)], capture_output=True, text=True, check=True,
                            timeout=30).stdout.splitlines()
     player = next(line.split() for line in lines[SIDE:] if line.startswith("player "))
@@ -158,7 +142,7 @@ def segments(image, left, top):
 
 
 def texture_segments():
-    return {symbol: segments(Image.load(os.path.join("assets", "textures", name)), 0, 0)
+    return {symbol: segments(Image.load(asset_path("textures", name)), 0, 0)
             for symbol, name in TEXTURES.items()}
 
 
@@ -212,14 +196,7 @@ class SeedTest(unittest.TestCase):
                               "expected, shown): %s" % (play + 1, result.get("compared", 0),
                                                         result.get("wrong", [])[:20]))
                 # Back to the menu with a short Escape, for the next Play.
-                for attempt in range(3):
-                    game.key_tap("Escape")
-                    try:
-                        game.wait_screen(looks_like_menu(width, height), timeout=3)
-                        break
-                    except AssertionError:
-                        if attempt == 2 or not game.running():
-                            raise
+                game.back_to_menu(size=WINDOW)
             game.key_hold("Escape", 1.0)
             self.assertEqual(game.wait_exit(5), 0, game.output())
 
@@ -269,29 +246,30 @@ class DataFromAnywhereTest(unittest.TestCase):
             with self.subTest(name), tempfile.TemporaryDirectory() as root:
                 binary = os.path.join(root, program)
                 os.makedirs(os.path.dirname(binary))
-                shutil.copy2(harness.game_binary(), binary)
+                shutil.copy2(game_binary(), binary)
                 os.makedirs(os.path.join(root, data), exist_ok=True)
-                harness.copy_assets(os.path.join(root, data))
+                copy_assets(os.path.join(root, data))
                 self.start_from_root(binary, env={"MIRELOCK_DATA_DIR": None})
 
     def test_data_dir_variable(self):
         with tempfile.TemporaryDirectory() as root:
             binary = os.path.join(root, "bin", "mirelock")
             os.makedirs(os.path.dirname(binary))
-            shutil.copy2(harness.game_binary(), binary)
-            harness.copy_assets(os.path.join(root, "data"))
+            shutil.copy2(game_binary(), binary)
+            copy_assets(os.path.join(root, "data"))
             self.start_from_root(binary, env={"MIRELOCK_DATA_DIR": os.path.join(root, "data")})
 
     def test_data_dir_variable_comes_first(self):
         # Started from the repository root, whose assets are complete, with the variable
         # naming a copy without its first texture: the game reads the copy and says so.
-        with tempfile.TemporaryDirectory() as data, harness.XServer(640, 480) as server:
-            harness.copy_assets(data)
+        with tempfile.TemporaryDirectory() as data, XServer(640, 480) as server:
+            copy_assets(data)
             os.remove(os.path.join(data, "assets", "textures", "dirt.png"))
             env = server.env(MIRELOCK_DATA_DIR=data)
             result = run_game(["--windowed", "640x480"], env=env)
             self.assertEqual(result.returncode, 1, result.stderr)
-            self.assertEqual(result.stderr, 'mirelock: cannot load texture "%s"\n' %
+            self.assertEqual(result.stderr, 'mirelock: cannot load texture "%s": '
+                             'No such file or directory\n' %
                              os.path.join(data, "assets", "textures", "dirt.png"))
 
 

@@ -6,8 +6,8 @@ import re
 import time
 import unittest
 
-import harness
-from harness import Session, centre, looks_like_menu, menu_buttons
+from recognise import centre, looks_like_menu, menu_buttons
+from session import Session
 
 WIDTH, HEIGHT = 800, 600
 # The connection closed, or first a request on the vanished window refused.
@@ -35,7 +35,7 @@ def in_game(game):
     in_menu(game)
     game.click(*centre(menu_buttons(WIDTH, HEIGHT)[0]))
     # A game hides the cursor and draws the world over the menu.
-    if not harness.wait_until(lambda: not game.cursor_visible(), 10):
+    if not game.wait_cursor(False, 10):
         raise AssertionError("the cursor stayed visible after a click on Play")
     game.wait_screen(lambda image: not looks_like_menu(WIDTH, HEIGHT)(image),
                      "display_loss_game", timeout=10)

@@ -4,8 +4,9 @@ returns to the menu; Play again builds another world."""
 
 import unittest
 
-from harness import (SPRITE, Session, centre, looks_like_menu, menu_buttons, player_bars,
-                     player_drawn_at, tile_textures, tiles_around_player)
+from recognise import (SPRITE, centre, in_game, looks_like_menu, menu_buttons, player_bars,
+                       player_drawn_at, tile_textures, tiles_around_player)
+from session import Session
 
 WIDTH, HEIGHT = 1024, 768
 # Where the player's sprite stands while the camera follows it.
@@ -22,15 +23,11 @@ def black_pixels(image, box):
     return image.count(box, lambda colour: colour == (0, 0, 0))
 
 
-def in_game(image):
-    return not looks_like_menu(WIDTH, HEIGHT)(image) and player_bars(image) is not None
-
-
 class GameTest(unittest.TestCase):
     def play(self, game, name):
         play_button = menu_buttons(WIDTH, HEIGHT)[0]
         game.click(*centre(play_button))
-        return game.wait_screen(in_game, name, timeout=10)
+        return game.wait_screen(in_game(WIDTH, HEIGHT), name, timeout=10)
 
     def test_a_game_from_the_menu_and_back(self):
         with Session(WIDTH, HEIGHT) as game:
@@ -41,7 +38,7 @@ class GameTest(unittest.TestCase):
             # (near the world's edges the camera is held and the sprite is off centre).
             for attempt in range(12):
                 start = self.play(game, "game_start_%dx%d" % (WIDTH, HEIGHT))
-                self.assertFalse(game.cursor_visible(), "the cursor is hidden in a game")
+                self.assertTrue(game.wait_cursor(False), "the cursor is hidden in a game")
                 if player_bars(start) == (CENTRE_X, CENTRE_Y):
                     break
                 game.back_to_menu("game_menu_again")
@@ -70,7 +67,7 @@ class GameTest(unittest.TestCase):
             self.assertTrue(player_drawn_at(after, CENTRE_X, CENTRE_Y))
 
             game.back_to_menu("game_back_to_menu")
-            self.assertTrue(game.cursor_visible(), "the menu shows the cursor again")
+            self.assertTrue(game.wait_cursor(True), "the menu shows the cursor again")
 
             # Play builds a new world: the tiles around the player differ somewhere. Two worlds
             # may both start in the middle of one large lake and look alike, so a view that

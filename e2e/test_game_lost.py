@@ -5,9 +5,11 @@ frame, until a short Escape returns to the menu."""
 import time
 import unittest
 
-from harness import (RED, SPRITE, Session, bar_fill, centre, looks_like_menu, menu_buttons,
-                     player_bars)
-from test_game import HEIGHT, WIDTH, in_game
+from recognise import (RED, SPRITE, bar_fill, centre, in_game, looks_like_menu, menu_buttons,
+                       player_bars)
+from session import Session
+
+WIDTH, HEIGHT = 1024, 768
 
 # `mirelock-worldgen 168`: the player starts on dirt at (28.25, 23.75), with lava in the four
 # tiles below its tile.
@@ -46,7 +48,7 @@ class GameLostTest(unittest.TestCase):
         and runs on for four tiles; walks down onto it and returns once the player's health
         is burning away."""
         game.click(*centre(menu_buttons(WIDTH, HEIGHT)[0]))
-        game.wait_screen(in_game, "lost_start", timeout=10)
+        game.wait_screen(in_game(WIDTH, HEIGHT), "lost_start", timeout=10)
         # Half a tile takes the centre of the box over the edge; lava slows a walker to a
         # quarter of its speed, so a short hold ends well inside the lava.
         game.key_hold("s", 0.7)

@@ -6,17 +6,12 @@ held drains the player's stamina at one second of sprint per second of game time
 import time
 import unittest
 
-from harness import (GREEN, SPRITE, Session, bar_fill, centre, looks_like_menu, menu_buttons,
-                     player_bars)
+from recognise import (GREEN, SPRITE, bar_fill, centre, in_game, looks_like_menu, menu_buttons,
+                       player_bars)
+from session import Session
 
 STAMINA_PIXELS_PER_SECOND = SPRITE / 10.0
 HOLD_SECONDS = 6.0
-
-
-def in_game(width, height):
-    def check(image):
-        return not looks_like_menu(width, height)(image) and player_bars(image) is not None
-    return check
 
 
 def drain_rate(points):

@@ -3,8 +3,9 @@ buttons where the layout puts them, the highlight under the pointer, and both wa
 
 import unittest
 
-import harness
-from harness import BACKGROUND, BORDER, FILLING, Session, close, lit
+from recognise import (BACKGROUND, BORDER, FILLING, centre, close, filling_point, ink_outside,
+                       lit, looks_like_menu, menu_buttons)
+from session import Session
 
 
 def text_width(image, button):
@@ -30,7 +31,7 @@ class MenuTest(unittest.TestCase):
         self.assertEqual(values[:3], ["0x2", "0x0", "0x0"], hints)
 
     def check_layout(self, image, width, height):
-        buttons = harness.menu_buttons(width, height)
+        buttons = menu_buttons(width, height)
         for index, (left, top, button_width, button_height) in enumerate(buttons):
             with self.subTest(button=index):
                 middle = top + button_height // 2
@@ -48,34 +49,40 @@ class MenuTest(unittest.TestCase):
                                     (x, y, image.pixel(x, y)))
                 self.assertGreater(text_width(image, buttons[index]), 0, "no text")
         # Between the buttons and beside the column: background only.
-        self.assertIsNone(harness.ink_outside(image, buttons))
+        self.assertIsNone(ink_outside(image, buttons))
         # The labels in order: "Instruction" is the longest, then "Settings", then "Author";
         # "Play" and "Exit" are the shortest.
         widths = [text_width(image, b) for b in buttons]
         self.assertEqual(sorted(range(5), key=lambda i: -widths[i])[:3], [2, 1, 3], widths)
 
+    def check_menu(self, game):
+        """Checks the window and the menu's layout with the pointer away from the buttons;
+        returns the buttons."""
+        self.check_window(game)
+        width, height = game.width, game.height
+        image = game.move_until(1, 1, looks_like_menu(width, height, hovered=None),
+                                "menu_%dx%d" % (width, height))
+        self.check_layout(image, width, height)
+        return menu_buttons(width, height)
+
     def test_menu_at_full_hd_and_escape_leaves(self):
         with Session(1920, 1080) as game:
-            self.check_window(game)
-            image = game.move_until(1, 1, harness.looks_like_menu(1920, 1080, hovered=None),
-                                    "menu_1920x1080")
-            self.check_layout(image, 1920, 1080)
-            buttons = harness.menu_buttons(1920, 1080)
+            buttons = self.check_menu(game)
             self.assertEqual(buttons[0][:4], (640, 54, 640, 108))
             self.assertEqual([b[1] for b in buttons], [54, 270, 486, 702, 918])
 
             # The button under the pointer is lighter; the others are not.
-            hovered = game.move_until(*harness.centre(buttons[3]),
-                                      harness.looks_like_menu(1920, 1080, hovered=3),
+            hovered = game.move_until(*centre(buttons[3]),
+                                      looks_like_menu(1920, 1080, hovered=3),
                                       "menu_hover_author_1920x1080")
-            self.assertTrue(close(hovered.pixel(*harness.filling_point(buttons[3])),
+            self.assertTrue(close(hovered.pixel(*filling_point(buttons[3])),
                                   lit(FILLING), 2))
             # On the right edge of the button the pointer still counts as over it.
             left, top, button_width, button_height = buttons[1]
             game.move_until(left + button_width, top + button_height,
-                            harness.looks_like_menu(1920, 1080, hovered=1))
+                            looks_like_menu(1920, 1080, hovered=1))
             game.move_until(left + button_width + 1, top + button_height,
-                            harness.looks_like_menu(1920, 1080, hovered=None))
+                            looks_like_menu(1920, 1080, hovered=None))
             self.assertTrue(game.running())
 
             game.key_hold("Escape", 0.3)
@@ -84,21 +91,17 @@ class MenuTest(unittest.TestCase):
 
     def test_menu_at_1366_and_exit_leaves(self):
         with Session(1366, 768) as game:
-            self.check_window(game)
-            image = game.move_until(1, 1, harness.looks_like_menu(1366, 768, hovered=None),
-                                    "menu_1366x768")
-            self.check_layout(image, 1366, 768)
-            buttons = harness.menu_buttons(1366, 768)
+            buttons = self.check_menu(game)
             # 455 x 76 buttons at x = 683 - 227.
             self.assertEqual(buttons[0][:4], (456, 38, 455, 76))
 
             # A click with the secondary button held too chooses nothing.
             exit_button = buttons[4]
-            game.xdotool("mousemove", *harness.centre(exit_button), "mousedown", 3, "mousedown",
+            game.xdotool("mousemove", *centre(exit_button), "mousedown", 3, "mousedown",
                          1, "sleep", 0.3, "mouseup", 1, "mouseup", 3)
             self.assertIsNone(game.wait_exit(0.5))
 
-            game.click(*harness.centre(exit_button))
+            game.click(*centre(exit_button))
             self.assertEqual(game.wait_exit(5), 0, game.output())
 
 

@@ -7,14 +7,14 @@ makes it; scripts/test runs it before these tests)."""
 
 import glob
 import os
-import re
 import shutil
 import subprocess
 import tempfile
 import unittest
 
-from harness import Session, centre, looks_like_menu, menu_buttons
-from test_game import in_game, player_bars
+from project import project_version
+from recognise import centre, in_game, looks_like_menu, menu_buttons, player_bars
+from session import Session
 
 WIDTH, HEIGHT = 1024, 768
 
@@ -28,11 +28,6 @@ def package_path():
     if not found:
         raise RuntimeError("no package: run scripts/package or set MIRELOCK_DEB")
     return found[-1]
-
-
-def project_version():
-    with open("CMakeLists.txt") as cmake:
-        return re.search(r"project\(Mirelock VERSION ([0-9.]+)", cmake.read()).group(1)
 
 
 class PackageTest(unittest.TestCase):
@@ -63,7 +58,7 @@ class PackageTest(unittest.TestCase):
             game.wait_screen(looks_like_menu(WIDTH, HEIGHT), "package_menu", timeout=10)
 
             game.click(*centre(menu_buttons(WIDTH, HEIGHT)[0]))
-            start = game.wait_screen(in_game, "package_game", timeout=10)
+            start = game.wait_screen(in_game(WIDTH, HEIGHT), "package_game", timeout=10)
             self.assertIsNotNone(player_bars(start))
             # Walk and fire for a while: the game goes on showing the world.
             game.key_hold("d", 1.0)

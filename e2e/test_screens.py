@@ -4,13 +4,12 @@ the menu by a short press of Escape, and a long press that ends the game."""
 
 import unittest
 
-import harness
-from harness import BACKGROUND, Session
+from recognise import BACKGROUND, BLACK, centre, ink_outside, looks_like_menu, menu_buttons
+from session import Session
 
 PURPLE = (184, 3, 255)
 PINK = (255, 128, 128)
 GREEN = (0, 128, 0)
-BLACK = (0, 0, 0)
 
 
 def settings_labels(width, height):
@@ -19,10 +18,8 @@ def settings_labels(width, height):
              label_height)]
 
 
-def instruction_labels(width, height):
-    label_width, label_height = width // 3, height // 10
-    return [(width // 2 - label_width // 2, label_height // 2 + (i * height) // 5, label_width,
-             label_height) for i in range(5)]
+# The five instruction labels stand where the menu's five buttons stand.
+instruction_labels = menu_buttons
 
 
 def author_labels(width, height):
@@ -44,16 +41,16 @@ def shows_labels(labels, colours):
         for (left, top, width, height), colour in zip(labels, colours):
             if image.count_colour((left, top, left + width, top + height), colour) < 20:
                 return False
-        return harness.ink_outside(image, labels) is None
+        return ink_outside(image, labels) is None
     return check
 
 
 class InformationScreensTest(unittest.TestCase):
     def open_screen(self, game, screen, shot):
         name, index, labels_of, colours = screen
-        button = harness.menu_buttons(game.width, game.height)[index]
+        button = menu_buttons(game.width, game.height)[index]
         labels = labels_of(game.width, game.height)
-        game.click(*harness.centre(button))
+        game.click(*centre(button))
         return game.wait_screen(shows_labels(labels, colours), shot)
 
     def check_text_placement(self, image, labels):
@@ -72,7 +69,7 @@ class InformationScreensTest(unittest.TestCase):
 
     def return_to_menu(self, game, shot):
         """A short press of Escape; pressed again only if no frame saw the first one."""
-        is_menu = harness.looks_like_menu(game.width, game.height)
+        is_menu = looks_like_menu(game.width, game.height)
         for _ in range(3):
             game.key_tap("Escape")
             try:
@@ -89,7 +86,7 @@ class InformationScreensTest(unittest.TestCase):
                 name, _, labels_of, _ = screen
                 with self.subTest(screen=name):
                     labels = labels_of(1920, 1080)
-                    game.move_until(1, 1, harness.looks_like_menu(1920, 1080, hovered=None))
+                    game.move_until(1, 1, looks_like_menu(1920, 1080, hovered=None))
                     before = self.open_screen(game, screen, "%s_1920x1080" % name)
                     self.check_text_placement(before, labels)
 
@@ -112,7 +109,7 @@ class InformationScreensTest(unittest.TestCase):
 
     def test_screens_at_1366(self):
         with Session(1366, 768) as game:
-            game.move_until(1, 1, harness.looks_like_menu(1366, 768, hovered=None))
+            game.move_until(1, 1, looks_like_menu(1366, 768, hovered=None))
             for screen in SCREENS:
                 name, _, labels_of, _ = screen
                 with self.subTest(screen=name):
@@ -120,7 +117,7 @@ class InformationScreensTest(unittest.TestCase):
                     self.check_text_placement(image, labels_of(1366, 768))
                     game.move(1, 1)
                     self.return_to_menu(game, "%s_back_to_menu_1366x768" % name)
-            game.click(*harness.centre(harness.menu_buttons(1366, 768)[4]))
+            game.click(*centre(menu_buttons(1366, 768)[4]))
             self.assertEqual(game.wait_exit(5), 0, game.output())
 
 

@@ -1,5 +1,5 @@
 """Sound as a player hears it, recorded from a sound device that needs no sound card (OpenAL
-Soft's wave writer, see harness.openal_wave_env): the menu is silent while nothing happens, a
+Soft's wave writer, see sound.openal_wave_env): the menu is silent while nothing happens, a
 shot is heard within 0.3 s of the arrow key going down, and a game started with no sound at
 all says so in one line and plays as before."""
 
@@ -8,9 +8,12 @@ import tempfile
 import time
 import unittest
 
-import harness
-from harness import Session, WaveCapture, centre, looks_like_menu, menu_buttons
-from test_game import HEIGHT, WIDTH, in_game
+from recognise import centre, in_game, looks_like_menu, menu_buttons
+from session import Session
+from sound import WaveCapture, no_sound_server_env, openal_wave_env
+from waiting import wait_until
+
+WIDTH, HEIGHT = 1024, 768
 
 # Quieter than this is silence: a sixteenth of a 16-bit step above nothing.
 SILENCE = 2.0 / 32768
@@ -27,14 +30,14 @@ class SoundTest(unittest.TestCase):
 
     def recording_session(self):
         recording = os.path.join(self.folder.name, "played.wav")
-        env = harness.openal_wave_env(self.folder.name, recording)
+        env = openal_wave_env(self.folder.name, recording)
         return Session(WIDTH, HEIGHT, env=env), WaveCapture(recording)
 
     def test_menu_is_silent_and_a_shot_is_heard_at_once(self):
         session, capture = self.recording_session()
         with session as game:
             game.move_until(1, 1, looks_like_menu(WIDTH, HEIGHT, hovered=None), "sound_menu")
-            self.assertTrue(harness.wait_until(capture.ready, 5), "the device records nothing")
+            self.assertTrue(wait_until(capture.ready, 5), "the device records nothing")
             self.assertEqual(game.output(), "")
 
             # Two seconds of menu with nothing happening: nothing but silence.
@@ -45,7 +48,7 @@ class SoundTest(unittest.TestCase):
             self.assertLessEqual(max(menu), SILENCE, "the idle menu makes a sound")
 
             game.click(*centre(menu_buttons(WIDTH, HEIGHT)[0]))
-            game.wait_screen(in_game, "sound_game", timeout=10)
+            game.wait_screen(in_game(WIDTH, HEIGHT), "sound_game", timeout=10)
 
             # The world may make its own noises (a skeleton that wanders close): a shot is
             # fired only after 0.3 s of quiet, so the sound that follows is the shot's. Every
@@ -78,14 +81,14 @@ class SoundTest(unittest.TestCase):
             self.assertEqual(game.output(), "")
 
     def test_without_any_sound_the_game_says_so_once_and_plays(self):
-        env = harness.no_sound_server_env(self.folder.name)
+        env = no_sound_server_env(self.folder.name)
         with Session(WIDTH, HEIGHT, env=env) as game:
             game.move_until(1, 1, looks_like_menu(WIDTH, HEIGHT, hovered=None),
                             "sound_none_menu")
             self.assertEqual(game.output(), NO_SOUND)
 
             game.click(*centre(menu_buttons(WIDTH, HEIGHT)[0]))
-            game.wait_screen(in_game, "sound_none_game", timeout=10)
+            game.wait_screen(in_game(WIDTH, HEIGHT), "sound_none_game", timeout=10)
             for key in ["d", "a", "w", "s"]:
                 game.key_hold(key, 0.3)
             # Mobs may have come close enough by now to cover the player's bars: the game

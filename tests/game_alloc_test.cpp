@@ -85,7 +85,7 @@ TEST(GameFrameMemory, AFrameOfALostGameAllocatesNothing) {
         frame();
         strikeDown(player);
         frame(); // the player leaves the list
-        ASSERT_TRUE(world->playerFell(entity));
+        ASSERT_TRUE(world->frame().playerFell(entity));
 
         auto shotsFired = [&] {
             int shots = 0;

@@ -317,8 +317,8 @@ TEST_F(GameEventsTest, MobsAreHeardOnTheScreenAndUpToTwoTilesBeyondIt) {
     build(1);
     // The camera on (25.25, 24.75) of a 1920 x 1080 screen shows x from 10.5 to 40.5 and
     // y from 16.0625 to 32.9375 (top-left corners of the boxes on the screen's edges).
-    const Map::Camera camera =
-        world->placeCamera(25.25, 24.75, 30, 16.875, kWindowWidth, kWindowHeight);
+    const Camera camera =
+        world->frame().placeCamera(25.25, 24.75, 30, 16.875, kWindowWidth, kWindowHeight);
     struct Case {
         double x, y;
         bool heard;
@@ -329,16 +329,16 @@ TEST_F(GameEventsTest, MobsAreHeardOnTheScreenAndUpToTwoTilesBeyondIt) {
         {25, 13.9, false}, {8.6, 34.8, true}, {5, 45, false},    {45, 5, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(world->nearScreen(c.x, c.y, camera, kWindowWidth, kWindowHeight), c.heard)
+        EXPECT_EQ(world->frame().nearScreen(c.x, c.y, camera, kWindowWidth, kWindowHeight), c.heard)
             << c.x << ", " << c.y;
     }
 }
 
 TEST(GameLostMessage, SaysTheGameIsLostWithTheCounter) {
     char line[96];
-    Map::formatLostMessage(line, sizeof line, 3, 50);
+    WorldFrame::formatLostMessage(line, sizeof line, 3, 50);
     EXPECT_STREQ(line, "You fell \xE2\x80\x94 3/50 defeated. Press Escape");
-    Map::formatLostMessage(line, sizeof line, 50, 50);
+    WorldFrame::formatLostMessage(line, sizeof line, 50, 50);
     EXPECT_STREQ(line, "You fell \xE2\x80\x94 50/50 defeated. Press Escape");
 }
 
@@ -404,7 +404,7 @@ TEST_F(GameLostTest, TheLineAppearsCentredOnceThePlayerHasFallenAndStays) {
 
     for (int i = 0; i < 3; i++) {
         gameFrame();
-        EXPECT_FALSE(world->playerFell(worldActors));
+        EXPECT_FALSE(world->frame().playerFell(worldActors));
         EXPECT_EQ(whiteExtent()[0], -1) << "no line while the player lives, frame " << i;
     }
     // Two mobs down, then the player.
@@ -415,10 +415,10 @@ TEST_F(GameLostTest, TheLineAppearsCentredOnceThePlayerHasFallenAndStays) {
     ASSERT_EQ(world->getKilled(), 2);
     strikeDown(character);
     gameFrame();
-    ASSERT_TRUE(world->playerFell(worldActors));
+    ASSERT_TRUE(world->frame().playerFell(worldActors));
 
     char line[96];
-    Map::formatLostMessage(line, sizeof line, 2, 50);
+    WorldFrame::formatLostMessage(line, sizeof line, 2, 50);
     const int textWidth = al_get_text_width(gameFont, line);
     for (int i = 0; i < 3; i++) {
         if (i > 0) {

@@ -159,14 +159,14 @@ TEST_F(GameWorldTest, CameraFollowsThePlayerAndHoldsAtTheWorldsEdges) {
     const double W = kScreenWidth / 64.0, H = kScreenHeight / 64.0;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "player at " << c.x << ", " << c.y);
-        Map::Camera camera = world->placeCamera(c.x, c.y, W, H, kScreenWidth, kScreenHeight);
+        Camera camera = world->frame().placeCamera(c.x, c.y, W, H, kScreenWidth, kScreenHeight);
         EXPECT_EQ(camera.xMove, c.xMove);
         EXPECT_EQ(camera.yMove, c.yMove);
         EXPECT_EQ(camera.xLBorder, c.left);
         EXPECT_EQ(camera.xRBorder, c.right);
         EXPECT_EQ(camera.yUBorder, c.top);
         EXPECT_EQ(camera.yDBorder, c.bottom);
-        Map::TileRange range = world->visibleTiles(c.x, c.y, W, H);
+        WorldFrame::TileRange range = world->frame().visibleTiles(c.x, c.y, W, H);
         EXPECT_EQ(range.firstRow, c.firstRow);
         EXPECT_EQ(range.endRow - 1, c.lastRow);
         EXPECT_EQ(range.firstColumn, c.firstColumn);
@@ -177,9 +177,9 @@ TEST_F(GameWorldTest, CameraFollowsThePlayerAndHoldsAtTheWorldsEdges) {
 TEST_F(GameWorldTest, ViewDoesNotJumpWhereTheHeldCameraMeetsTheFollowingOne) {
     build(1);
     const double W = kScreenWidth / 64.0, H = kScreenHeight / 64.0;
-    Map::Camera previous = world->placeCamera(1.0, 1.5, W, H, kScreenWidth, kScreenHeight);
+    Camera previous = world->frame().placeCamera(1.0, 1.5, W, H, kScreenWidth, kScreenHeight);
     for (double t = 1.0; t <= 49.0; t += 0.001) {
-        Map::Camera camera = world->placeCamera(t, t + 0.5, W, H, kScreenWidth, kScreenHeight);
+        Camera camera = world->frame().placeCamera(t, t + 0.5, W, H, kScreenWidth, kScreenHeight);
         ASSERT_LE(std::abs(camera.xMove - previous.xMove), 1) << "x " << t;
         ASSERT_LE(std::abs(camera.yMove - previous.yMove), 1) << "y " << t + 0.5;
         previous = camera;
@@ -190,8 +190,8 @@ TEST_F(GameWorldTest, ScreenWiderThanTheWorldHoldsTheCameraAtAnEdge) {
     build(1);
     const int wide = 64 * 60; // 60 tiles across, the world has 50
     for (double x = 1.0; x <= 49.0; x += 0.25) {
-        Map::Camera camera =
-            world->placeCamera(x, 25, wide / 64.0, kScreenHeight / 64.0, wide, kScreenHeight);
+        Camera camera = world->frame().placeCamera(x, 25, wide / 64.0, kScreenHeight / 64.0, wide,
+                                                   kScreenHeight);
         EXPECT_TRUE(camera.xLBorder != camera.xRBorder) << x;
         EXPECT_EQ(camera.xLBorder, x < 29.75) << x;
         EXPECT_EQ(camera.xMove, camera.xLBorder ? 0 : wide - 50 * 64) << x;
@@ -247,7 +247,7 @@ TEST_F(GameWorldTest, InAFrameWithADeathTheActorsAfterItAreDrawnButNotMoved) {
     strikeDown(&dying);
     std::list<Entity*> actors{&before, &dying, &after, &last};
     ALLEGRO_KEYBOARD_STATE keyboard = keyboardWith({});
-    world->actorPass(keyboard, actors, Map::Camera{}, 1.0 / 60, 16.875);
+    world->frame().actorPass(keyboard, actors, Camera{}, 1.0 / 60, 16.875);
 
     EXPECT_EQ(actors, (std::list<Entity*>{&before, &after, &last}));
     for (const CountingActor* actor : {&before, &dying, &after, &last}) {
@@ -361,7 +361,7 @@ TEST_P(TileDrawingTest, WholeGridPictureDrawsTheSameFramesAsTileByTile) {
         srand(11);
         worlds[w] = textures.newWorld(lists[w], width, height);
     }
-    worlds[0]->setTileCache(false);
+    worlds[0]->frame().setTileCache(false);
 
     // Centred, the four held edges, two held corners and an uneven spot.
     const double spots[][2] = {{25.25, 24.75}, {25.3, 24.81}, {3.25, 24.75},

@@ -17,6 +17,7 @@
 
 #include "AssetFixtures.h"
 #include "TestSupport.h"
+#include "app/Options.h"
 #include "tiles/Block.h"
 #include "world/Map.h"
 #include "world/WorldTextures.h"
@@ -155,6 +156,43 @@ TEST(WorldgenTool, SameSeedSameWorldOtherSeedsOtherWorlds) {
         }
         grids.push_back(grid);
     }
+}
+
+// A seed shared from the tool must start the game on the same world, and the other way round.
+TEST(WorldgenTool, TakesExactlyTheSeedsTheGameTakes) {
+    const std::string manyZeros(100000, '0');
+    const std::vector<std::string> seeds = {"0",
+                                            "1",
+                                            "00000000001",
+                                            "4294967295",
+                                            "4294967296",
+                                            "0004294967295",
+                                            manyZeros,
+                                            manyZeros + "7",
+                                            "99999999999999999999",
+                                            "",
+                                            "-1",
+                                            "+1",
+                                            " 5",
+                                            "12a",
+                                            "0x10"};
+    for (const std::string& seed : seeds) {
+        SCOPED_TRACE("seed '" + seed.substr(0, 24) + "' of " + std::to_string(seed.size()) +
+                     " characters");
+        const char* arguments[] = {"mirelock", "--seed", seed.c_str()};
+        const Options options = Options::parse(3, arguments);
+        const bool gameTakes = options.action() == Options::Play;
+        const ToolRun run = runTool({seed});
+        EXPECT_EQ(run.status == 0, gameTakes) << run.err << options.error();
+        if (gameTakes && run.status == 0) {
+            EXPECT_EQ(run.out, runTool({std::to_string(options.seed())}).out);
+        }
+    }
+    // The cases above are not all taken, nor all refused.
+    unsigned int seed = 0;
+    EXPECT_TRUE(Options::parseSeed("00000000001", seed));
+    EXPECT_EQ(seed, 1u);
+    EXPECT_FALSE(Options::parseSeed("4294967296", seed));
 }
 
 TEST(WorldgenTool, RejectsBadArgumentsWithAUsageLine) {

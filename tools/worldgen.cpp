@@ -20,6 +20,7 @@
 #include "actors/Skeleton.h"
 #include "actors/Zombie.h"
 #include "app/DataDirectory.h"
+#include "app/Options.h"
 #include "app/TextureFile.h"
 #include "world/Map.h"
 #include "world/WorldTextures.h"
@@ -38,29 +39,10 @@ const int pngTileSize = 16;
 const int tileKinds = 6;
 const char tileSymbols[tileKinds] = {'.', '#', '~', ':', '=', '%'};
 
-struct Options {
+struct Arguments {
     unsigned int seed = 0;
     std::string pngFile; // empty: no picture
 };
-
-// A whole number from 0 to 4294967295, digits only; leading zeros change nothing.
-bool parseSeed(const std::string& text, unsigned int& seed) {
-    if (text.empty()) {
-        return false;
-    }
-    unsigned long long value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') {
-            return false;
-        }
-        value = value * 10 + (unsigned long long)(c - '0');
-        if (value > 4294967295ULL) {
-            return false;
-        }
-    }
-    seed = (unsigned int)value;
-    return true;
-}
 
 // The picture is always a PNG, so its name says so (in any case).
 bool namesPng(const std::string& file) {
@@ -75,7 +57,7 @@ bool namesPng(const std::string& file) {
     return end == extension;
 }
 
-bool parseArguments(int argc, char** argv, Options& options) {
+bool parseArguments(int argc, char** argv, Arguments& options) {
     bool haveSeed = false;
     for (int i = 1; i < argc; i++) {
         std::string argument = argv[i];
@@ -84,7 +66,7 @@ bool parseArguments(int argc, char** argv, Options& options) {
                 return false;
             }
             options.pngFile = argv[++i];
-        } else if (haveSeed || !parseSeed(argument, options.seed)) {
+        } else if (haveSeed || !Options::parseSeed(argument, options.seed)) {
             return false;
         } else {
             haveSeed = true;
@@ -170,7 +152,7 @@ WorldTextures makeTextures(bool tilesFromFiles, const std::string& dataPrefix) {
     });
 }
 
-int run(const Options& options) {
+int run(const Arguments& options) {
     al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
     // The picture is drawn with the game's textures, found where the game finds them.
     std::string dataPrefix;
@@ -212,7 +194,7 @@ int run(const Options& options) {
 } // namespace
 
 int main(int argc, char** argv) {
-    Options options;
+    Arguments options;
     if (!parseArguments(argc, argv, options)) {
         std::fprintf(stderr, "%s\n", usage);
         return 2;

@@ -10,15 +10,14 @@ class Position {
     double getXPos() const { return xPos; }
     double getYPos() const { return yPos; }
     double distance(const Position* other) const;
+    // Nothing outside the class calls it; kept for the class's interface.
     double distance(double x, double y) const;
     void move(double xVec, double yVec);
 
   private:
+    // The only classes that set a position outright.
     friend class Button;
     friend class Entity;
-    friend class Player;
-    friend class Zombie;
-    friend class Skeleton;
     void setPos(double x, double y);
 
     double xPos;

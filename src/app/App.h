@@ -6,8 +6,11 @@
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_font.h>
 
+#include "app/AssetLoader.h"
 #include "app/Button.h"
+#include "app/Screens.h"
 #include "app/Sound.h"
+#include "app/Window.h"
 
 class Entity;
 class Map;
@@ -51,13 +54,24 @@ class App {
     void setMuted(bool sMuted);
 
   private:
+    // The library, its add-ons, the window, the textures, the menu, the game font and the
+    // sounds; false when one of them cannot be had (reported).
+    bool startUp();
+    bool loadAssets();
+    // The frames, one per timer tick, until the player leaves; false when a screen failed.
+    bool runFrames();
     void Input();
+    // Opens the screen that a click asked for, once the scan of the buttons is over.
+    void openRequestedScreen();
+    // The Exit button: the loop ends after this frame.
+    void leave();
     void Display();
-    // Puts a button at the front of the current screen's list, which owns it.
+    // Puts a button at the front of the list. Kept for the class's interface: nothing calls it.
     void Add_button(Button* temp);
-    void setScreenWidth(int sWidth);
-    void setScreenHeight(int sHeight);
-    void setFullscreen(bool sFullscreen);
+    // Kept for the class's interface: nothing calls them; the constructor sets all three.
+    void setScreenWidth(int sWidth) { screenWidth = sWidth; }
+    void setScreenHeight(int sHeight) { screenHeight = sHeight; }
+    void setFullscreen(bool sFullscreen) { fullscreen = sFullscreen ? 1 : 0; }
     void clearButtons();
     void clearLists();
 
@@ -67,23 +81,15 @@ class App {
     void loadSettings();
     void loadInctruction(); // the Instruction screen: the key help
     void loadAuthor();
+    // Replaces the buttons with the screen's and sets its state code.
+    void loadScreen(const Screen& screen);
 
-    // Prints one line to stderr and marks the run as failed.
-    void fail(const std::string& what);
-    // Loads one texture from the texture folder; reports a failure.
-    ALLEGRO_BITMAP* loadTexture(const std::string& name);
-    // Loads the font at a size; reports a failure.
-    ALLEGRO_FONT* loadFont(const char* path, int fontSize);
-    // Unless muted: opens the sound device and loads the effects (a broken file is reported);
-    // without a device the game runs silent, after saying so in one line.
-    bool loadSounds();
-    // Loads a font for one button, makes the button and appends it; false when the font
-    // cannot be loaded (reported).
-    bool addButton(int fontSize, ALLEGRO_COLOR border, ALLEGRO_COLOR filling,
-                   ALLEGRO_COLOR textColor, const char* text, int width, int height, int x, int y,
-                   bool middle, bool backlight, int code);
+    // The texture fields in the order of WorldTextures, which is the order they load in.
+    static ALLEGRO_BITMAP* App::*const textureFields[WorldTextures::textureCount];
 
     int button_state = 0;
+    // The state code a click in this frame asked for; 0 when none.
+    int requestedScreen = 0;
     ALLEGRO_BITMAP* dirt = nullptr;
     ALLEGRO_BITMAP* water = nullptr;
     ALLEGRO_BITMAP* stone = nullptr;
@@ -95,11 +101,10 @@ class App {
     ALLEGRO_BITMAP* skeleton = nullptr;
     ALLEGRO_BITMAP* bullet = nullptr;
     ALLEGRO_BITMAP* bullet2 = nullptr;
-    ALLEGRO_DISPLAY* display = nullptr;
+    // The library, the display, the frame timer and the event queue.
+    Window window;
     ALLEGRO_MOUSE_STATE Mouse{};
     ALLEGRO_KEYBOARD_STATE Keyboard{};
-    ALLEGRO_EVENT_QUEUE* event_queue = nullptr;
-    ALLEGRO_TIMER* timer = nullptr;
     ALLEGRO_FONT* font = nullptr;
     Entity* character = nullptr;
     Map* world = nullptr;
@@ -114,14 +119,12 @@ class App {
     int screenHeight;
     int fullscreen;
 
-    std::string dataDir;
+    AssetLoader assets;
     bool seeded = false;
     unsigned int worldSeed = 0;
 
     // Set by fail(): the loop stops and Run reports the failure.
     bool failed = false;
-    // The add-ons were started by Run, so teardown shuts them down.
-    bool addonsStarted = false;
 
     Sound sound;
     bool muted = false;

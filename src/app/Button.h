@@ -43,6 +43,7 @@ class Button : public Position {
 
   private:
     void setButtonPos(int x, int y);
+    // Kept for the class's interface: nothing calls it.
     void moveButton(int x, int y);
     void updatePos();
 

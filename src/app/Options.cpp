@@ -1,5 +1,7 @@
 #include "app/Options.h"
 
+#include "app/ErrorLine.h"
+
 #ifndef MIRELOCK_VERSION
 #error "the build must define MIRELOCK_VERSION"
 #endif
@@ -7,24 +9,7 @@
 namespace {
 
 const unsigned long long largestSeed = 4294967295ULL;
-// A window side of more digits than this is no size any display gives.
-const std::size_t longestSide = 5;
-
-// Digits only, at most maxDigits of them, value at most largest.
-bool parseNumber(const std::string& text, std::size_t maxDigits, unsigned long long largest,
-                 unsigned long long& value) {
-    if (text.empty() || text.size() > maxDigits) {
-        return false;
-    }
-    value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') {
-            return false;
-        }
-        value = value * 10 + (unsigned long long)(c - '0');
-    }
-    return value <= largest;
-}
+const unsigned long long largestSide = 99999;
 
 // "WxH", both sides whole numbers.
 bool parseSize(const std::string& text, int& width, int& height) {
@@ -34,8 +19,8 @@ bool parseSize(const std::string& text, int& width, int& height) {
     }
     unsigned long long w = 0;
     unsigned long long h = 0;
-    if (!parseNumber(text.substr(0, cross), longestSide, 99999, w) ||
-        !parseNumber(text.substr(cross + 1), longestSide, 99999, h)) {
+    if (!Options::parseNumber(text.substr(0, cross), largestSide, w) ||
+        !Options::parseNumber(text.substr(cross + 1), largestSide, h)) {
         return false;
     }
     width = (int)w;
@@ -49,6 +34,34 @@ std::string sizeText(int width, int height) {
 
 } // namespace
 
+bool Options::parseNumber(const std::string& text, unsigned long long largest,
+                          unsigned long long& value) {
+    if (text.empty()) {
+        return false;
+    }
+    value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        value = value * 10 + (unsigned long long)(c - '0');
+        // Checked at every digit, so no length of text can overflow the value.
+        if (value > largest) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Options::parseSeed(const std::string& text, unsigned int& seed) {
+    unsigned long long value = 0;
+    if (!parseNumber(text, largestSeed, value)) {
+        return false;
+    }
+    seed = (unsigned int)value;
+    return true;
+}
+
 Options Options::parse(int argc, const char* const* argv) {
     Options options;
     for (int index = 1; index < argc; index++) {
@@ -59,6 +72,13 @@ Options Options::parse(int argc, const char* const* argv) {
     return options;
 }
 
+const char* Options::Argument::takeNext(bool optional) {
+    if (index + 1 >= argc || (optional && argv[index + 1][0] == '-')) {
+        return nullptr;
+    }
+    return argv[++index];
+}
+
 bool Options::parseArgument(int argc, const char* const* argv, int& index) {
     const std::string argument = argv[index];
     if (argument == "-h") {
@@ -67,76 +87,102 @@ bool Options::parseArgument(int argc, const char* const* argv, int& index) {
     }
     if (argument.compare(0, 2, "--") != 0) {
         if (argument.size() > 1 && argument[0] == '-') {
-            return fail("unknown option '" + argument + "'");
+            return fail("unknown option " + quote(argument));
         }
-        return fail("unexpected argument '" + argument + "'");
+        return fail("unexpected argument " + quote(argument));
     }
     const std::size_t equals = argument.find('=');
-    const std::string name = argument.substr(0, equals);
-    const bool inlineValue = equals != std::string::npos;
-    const std::string value = inlineValue ? argument.substr(equals + 1) : "";
-
-    if (name == "--help" || name == "--version" || name == "--fullscreen" || name == "--mute") {
-        if (inlineValue) {
-            return fail("option '" + name + "' takes no value");
+    Argument option{argument.substr(0, equals),
+                    equals != std::string::npos,
+                    equals != std::string::npos ? argument.substr(equals + 1) : "",
+                    argc,
+                    argv,
+                    index};
+    static const struct {
+        const char* name;
+        bool (Options::*parse)(Argument&);
+    } parsers[] = {{"--help", &Options::parseHelp},
+                   {"--version", &Options::parseVersion},
+                   {"--fullscreen", &Options::parseFullscreen},
+                   {"--mute", &Options::parseMute},
+                   {"--windowed", &Options::parseWindowed},
+                   {"--seed", &Options::parseSeedOption}};
+    for (const auto& parser : parsers) {
+        if (option.name == parser.name) {
+            return (this->*parser.parse)(option);
         }
-        if (name == "--help") {
-            action_ = Help;
-        } else if (name == "--version") {
-            action_ = Version;
-        } else if (name == "--fullscreen") {
-            mode_ = fullscreenMode;
-            width_ = 0;
-            height_ = 0;
-        } else {
-            muted_ = true;
-        }
-        return true;
     }
+    return fail("unknown option " + quote(option.name));
+}
 
-    if (name == "--windowed") {
-        // The size is optional: the next argument is it unless that is an option.
-        std::string size = sizeText(defaultWindowWidth, defaultWindowHeight);
-        if (inlineValue) {
-            size = value;
-        } else if (index + 1 < argc && argv[index + 1][0] != '-') {
-            size = argv[++index];
-        }
-        int width = 0;
-        int height = 0;
-        if (!parseSize(size, width, height)) {
-            return fail("option '--windowed' takes a size WxH such as 1280x720, not '" + size +
-                        "'");
-        }
-        if (width < smallestWidth || height < smallestHeight) {
-            return fail("window size " + size + " is smaller than the smallest, " +
-                        sizeText(smallestWidth, smallestHeight));
-        }
-        mode_ = windowedMode;
-        width_ = width;
-        height_ = height;
-        return true;
+bool Options::takesNoValue(const Argument& option) {
+    return !option.inlineValue || fail("option " + quote(option.name) + " takes no value");
+}
+
+bool Options::parseHelp(Argument& option) {
+    action_ = Help;
+    return takesNoValue(option);
+}
+
+bool Options::parseVersion(Argument& option) {
+    action_ = Version;
+    return takesNoValue(option);
+}
+
+bool Options::parseFullscreen(Argument& option) {
+    mode_ = fullscreenMode;
+    width_ = 0;
+    height_ = 0;
+    return takesNoValue(option);
+}
+
+bool Options::parseMute(Argument& option) {
+    muted_ = true;
+    return takesNoValue(option);
+}
+
+bool Options::parseWindowed(Argument& option) {
+    // The size is optional: the next argument is it unless that is an option.
+    std::string size = sizeText(defaultWindowWidth, defaultWindowHeight);
+    if (option.inlineValue) {
+        size = option.value;
+    } else if (const char* next = option.takeNext(true)) {
+        size = next;
     }
-
-    if (name == "--seed") {
-        std::string seed = value;
-        if (!inlineValue) {
-            if (index + 1 >= argc) {
-                return fail("option '--seed' needs a value");
-            }
-            seed = argv[++index];
-        }
-        unsigned long long number = 0;
-        if (!parseNumber(seed, 10, largestSeed, number)) {
-            return fail("option '--seed' takes a whole number from 0 to 4294967295, not '" + seed +
-                        "'");
-        }
-        seeded_ = true;
-        seed_ = (unsigned int)number;
-        return true;
+    int width = 0;
+    int height = 0;
+    if (!parseSize(size, width, height)) {
+        return fail("option '--windowed' takes a size WxH such as 1280x720, not " + quote(size));
     }
+    if (width < smallestWidth || height < smallestHeight) {
+        return fail("window size " + sizeText(width, height) + " is smaller than the smallest, " +
+                    sizeText(smallestWidth, smallestHeight));
+    }
+    mode_ = windowedMode;
+    width_ = width;
+    height_ = height;
+    return true;
+}
 
-    return fail("unknown option '" + name + "'");
+bool Options::parseSeedOption(Argument& option) {
+    std::string seed = option.value;
+    if (!option.inlineValue) {
+        const char* next = option.takeNext(false);
+        if (next == nullptr) {
+            return fail("option '--seed' needs a value");
+        }
+        seed = next;
+    }
+    if (!parseSeed(seed, seed_)) {
+        return fail("option '--seed' takes a whole number from 0 to 4294967295, not " +
+                    quote(seed));
+    }
+    seeded_ = true;
+    return true;
+}
+
+std::string Options::quote(const std::string& text) {
+    return ErrorLine::quote(text, '\'');
 }
 
 bool Options::fitsDesktop(int desktopWidth, int desktopHeight) {

@@ -47,16 +47,46 @@ class Options {
     // names the problem and the action becomes Error.
     bool fitsDesktop(int desktopWidth, int desktopHeight);
 
+    // A whole number of digits only, at most largest; any number of leading zeros.
+    static bool parseNumber(const std::string& text, unsigned long long largest,
+                            unsigned long long& value);
+    // A world's seed, 0 to 4294967295, as the game and mirelock-worldgen take it.
+    static bool parseSeed(const std::string& text, unsigned int& seed);
+
     static std::string usageLine();
     static std::string helpText();
     static std::string versionText();
 
   private:
+    // An option as written, "--name" or "--name=value", and the arguments after it.
+    struct Argument {
+        std::string name;
+        bool inlineValue;
+        std::string value;
+        int argc;
+        const char* const* argv;
+        int& index;
+        // The next argument, taken as this option's value; null when there is none, or when
+        // optional and the next argument is an option itself.
+        const char* takeNext(bool optional);
+    };
+
     Options() = default;
     // Marks the parse as failed with this problem; returns false for the caller's return.
     bool fail(const std::string& problem);
     // One argument at argv[index]; may take the next one as its value and advance index.
     bool parseArgument(int argc, const char* const* argv, int& index);
+    // One function per option.
+    bool parseHelp(Argument& option);
+    bool parseVersion(Argument& option);
+    bool parseFullscreen(Argument& option);
+    bool parseMute(Argument& option);
+    bool parseWindowed(Argument& option);
+    bool parseSeedOption(Argument& option);
+    // False, reported, when a flag was given a value.
+    bool takesNoValue(const Argument& option);
+    // An argument as an error line shows it: quoted, controls escaped, cut when long.
+    static std::string quote(const std::string& text);
 
     Action action_ = Play;
     std::string error_;

@@ -22,9 +22,6 @@ Map::~Map() {
     for (Entity* actor : actors) {
         delete actor;
     }
-    if (tileCache) {
-        al_destroy_bitmap(tileCache);
-    }
     for (int i = 0; i < width_size; i++) {
         for (int j = 0; j < height_size; j++) {
             delete map[i][j];
@@ -80,10 +77,19 @@ void Map::path() {
 }
 
 void Map::mobs(std::list<Entity*>& entity, int screenWidth, int screenHeight) {
-    killed = 0;
     const Population population(map, width_size, height_size, size, lava,
                                 {player, zombie, skeleton, bullet, bullet2});
+    Entity* hero = nullptr;
+    int all = 0;
     population.place(entity, actors, screenWidth, screenHeight, hero, all);
+    frames = std::make_unique<WorldFrame>(map, width_size, height_size, size, lava, hero, all);
+}
+
+void Map::displayMap(ALLEGRO_KEYBOARD_STATE Keyboard, ALLEGRO_FONT* font,
+                     std::list<Entity*>& entity, double xPlayerPos, double yPlayerPos,
+                     double horizontal, double vertical, double dt, double sWidth, double sHeight) {
+    frames->display(Keyboard, font, entity, xPlayerPos, yPlayerPos, horizontal, vertical, dt,
+                    sWidth, sHeight);
 }
 
 bool Map::outsidePlayerBands(double x, double y, double sX, double sY) {

@@ -90,20 +90,3 @@ void Population::place(std::list<Entity*>& entity, std::vector<Entity*>& made, i
         }
     }
 }
-
-Population::ActorKind Population::kindOf(const Entity* actor) {
-    if (isPlayer(actor)) {
-        return ActorKind::Player;
-    }
-    if (dynamic_cast<const Zombie*>(actor)) {
-        return ActorKind::Zombie;
-    }
-    if (dynamic_cast<const Skeleton*>(actor)) {
-        return ActorKind::Skeleton;
-    }
-    return ActorKind::Other;
-}
-
-bool Population::isPlayer(const Entity* actor) {
-    return dynamic_cast<const Player*>(actor) != nullptr;
-}

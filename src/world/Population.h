@@ -9,8 +9,7 @@ class Block;
 class Entity;
 
 // Places the actors of a new world: the player's actor on open ground, then the mobs outside
-// the player's row and column bands, zombies and skeletons by a draw. The only part of the
-// world that knows the actor kinds; it also tells the frame which kind an actor is.
+// the player's row and column bands, zombies and skeletons by a draw.
 class Population {
   public:
     // The textures lent to the actors.
@@ -21,7 +20,6 @@ class Population {
         ALLEGRO_BITMAP* bullet;  // the player's
         ALLEGRO_BITMAP* bullet2; // a skeleton's
     };
-    enum class ActorKind { Player, Zombie, Skeleton, Other };
 
     // A grid of columns x rows tiles of `size` pixels, in which a tile whose texture is lava
     // is no place to stand.
@@ -35,8 +33,6 @@ class Population {
 
     // A mob may stand on the cell (x, y) only outside the player's row and column bands.
     static bool outsidePlayerBands(double x, double y, double sX, double sY);
-    static ActorKind kindOf(const Entity* actor);
-    static bool isPlayer(const Entity* actor);
 
   private:
     // The cell whose top edge lies on the line y in column x.

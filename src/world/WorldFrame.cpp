@@ -1,6 +1,4 @@
-// The frame of a game's world: the camera, the tiles from the picture of the whole grid, the
-// kill counter, the actors' pass with its hits and deaths, the events for sound and the line
-// saying a game is lost.
+#include "world/WorldFrame.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,11 +8,20 @@
 
 #include "actors/Entity.h"
 #include "tiles/Block.h"
-#include "world/Map.h"
-#include "world/Population.h"
 
-Map::Camera Map::placeCamera(double xPlayerPos, double yPlayerPos, double horizontal,
-                             double vertical, double sWidth, double sHeight) const {
+WorldFrame::WorldFrame(Block*** map, int columns, int rows, double size, ALLEGRO_BITMAP* lava,
+                       Entity* hero, int all)
+    : map(map), width_size(columns), height_size(rows), size(size), lava(lava), hero(hero),
+      all(all), report(map, columns, rows, size, lava) {}
+
+WorldFrame::~WorldFrame() {
+    if (tileCache) {
+        al_destroy_bitmap(tileCache);
+    }
+}
+
+Camera WorldFrame::placeCamera(double xPlayerPos, double yPlayerPos, double horizontal,
+                               double vertical, double sWidth, double sHeight) const {
     Camera camera;
     const double W = sWidth / size;
     const double h = horizontal;
@@ -42,8 +49,8 @@ Map::Camera Map::placeCamera(double xPlayerPos, double yPlayerPos, double horizo
     return camera;
 }
 
-Map::TileRange Map::visibleTiles(double xPlayerPos, double yPlayerPos, double horizontal,
-                                 double vertical) const {
+WorldFrame::TileRange WorldFrame::visibleTiles(double xPlayerPos, double yPlayerPos,
+                                               double horizontal, double vertical) const {
     // Rows and columns reach one screen beyond the player on each side.
     TileRange range;
     range.firstRow = std::max(0, (int)(height_size - yPlayerPos - vertical));
@@ -54,11 +61,11 @@ Map::TileRange Map::visibleTiles(double xPlayerPos, double yPlayerPos, double ho
 }
 
 // One past the last whole number i with i < bound, capped at limit.
-int Map::endBelow(int limit, double bound) {
+int WorldFrame::endBelow(int limit, double bound) {
     return (int)std::min<double>(limit, std::ceil(bound));
 }
 
-void Map::drawTilesOneByOne(const TileRange& range, const Camera& camera) {
+void WorldFrame::drawTilesOneByOne(const TileRange& range, const Camera& camera) {
     for (int i = range.firstRow; i < range.endRow; i++) {
         for (int j = range.firstColumn; j < range.endColumn; j++) {
             map[j][i]->display(j + camera.xMove / size, i + camera.yMove / size, size);
@@ -66,7 +73,7 @@ void Map::drawTilesOneByOne(const TileRange& range, const Camera& camera) {
     }
 }
 
-bool Map::buildTileCache() {
+bool WorldFrame::buildTileCache() {
     const int pixels = (int)size;
     ALLEGRO_BITMAP* target = al_get_target_bitmap();
     // On a display the picture must live on the graphics card: a memory bitmap would be
@@ -93,13 +100,13 @@ bool Map::buildTileCache() {
     return true;
 }
 
-void Map::prepareTiles() {
+void WorldFrame::prepareTiles() {
     if (useCache && !tileCache && !tileCacheFailed) {
         tileCacheFailed = !buildTileCache();
     }
 }
 
-void Map::drawTiles(const TileRange& range, const Camera& camera) {
+void WorldFrame::drawTiles(const TileRange& range, const Camera& camera) {
     // The grid never changes after generation, so it is drawn once into a bitmap of the whole
     // world; each frame then copies the same tiles in one draw, pixel for pixel.
     prepareTiles();
@@ -117,11 +124,11 @@ void Map::drawTiles(const TileRange& range, const Camera& camera) {
                           top + camera.yMove, 0);
 }
 
-void Map::setTileCache(bool enabled) {
+void WorldFrame::setTileCache(bool enabled) {
     useCache = enabled;
 }
 
-void Map::drawActor(Entity* ent, const Camera& camera, double vertical) {
+void WorldFrame::drawActor(Entity* ent, const Camera& camera, double vertical) {
     ent->display(height_size, width_size, (int)size, camera.xMove, camera.yMove, camera.xLBorder,
                  camera.xRBorder, camera.yUBorder, camera.yDBorder);
     for (Bullet* shot : ent->getBullets()) {
@@ -129,18 +136,19 @@ void Map::drawActor(Entity* ent, const Camera& camera, double vertical) {
     }
 }
 
-bool Map::actorTurn(Entity* ent, std::list<Entity*>& entity, ALLEGRO_KEYBOARD_STATE& Keyboard,
-                    const Camera& camera, double dt, double vertical) {
+bool WorldFrame::actorTurn(Entity* ent, std::list<Entity*>& entity,
+                           ALLEGRO_KEYBOARD_STATE& Keyboard, const Camera& camera, double dt,
+                           double vertical) {
     const int shotsBefore = ent->getShotsFired();
     ent->move(Keyboard, lava, entity, map, dt, size, height_size, width_size);
-    noteShots(ent, shotsBefore, camera);
-    noteFooting(ent, dt);
+    report.noteShots(ent, shotsBefore, camera);
+    report.noteFooting(ent, dt);
     drawActor(ent, camera, vertical);
     for (Entity* ent2 : entity) {
         if (ent2 != ent && !ent2->getBullets().empty()) {
             if (Bullet* temp = ent->hited(ent2->getBullets(), size)) {
                 ent->getDamage(temp);
-                noteHit(ent, camera);
+                report.noteHit(ent, camera);
             }
         }
         if (ent->getHealth() <= 0) {
@@ -148,7 +156,7 @@ bool Map::actorTurn(Entity* ent, std::list<Entity*>& entity, ALLEGRO_KEYBOARD_ST
             if (ent != hero) {
                 killed++;
             }
-            noteDeath(ent, camera);
+            report.noteDeath(ent, camera);
             entity.remove(ent);
             return true;
         }
@@ -156,14 +164,13 @@ bool Map::actorTurn(Entity* ent, std::list<Entity*>& entity, ALLEGRO_KEYBOARD_ST
     return false;
 }
 
-void Map::displayMap(ALLEGRO_KEYBOARD_STATE Keyboard, ALLEGRO_FONT* font,
-                     std::list<Entity*>& entity, double xPlayerPos, double yPlayerPos,
-                     double horizontal, double vertical, double dt, double sWidth, double sHeight) {
+void WorldFrame::display(ALLEGRO_KEYBOARD_STATE Keyboard, ALLEGRO_FONT* font,
+                         std::list<Entity*>& entity, double xPlayerPos, double yPlayerPos,
+                         double horizontal, double vertical, double dt, double sWidth,
+                         double sHeight) {
     const Camera camera =
         placeCamera(xPlayerPos, yPlayerPos, horizontal, vertical, sWidth, sHeight);
-    events = FrameEvents{};
-    viewWidth = sWidth;
-    viewHeight = sHeight;
+    report.begin(sWidth, sHeight);
     al_clear_to_color(al_map_rgb(0, 0, 0));
     drawTiles(visibleTiles(xPlayerPos, yPlayerPos, horizontal, vertical), camera);
     al_draw_textf(font, al_map_rgb(0, 0, 0), 20, 20, 0, "%d/%d", killed, all);
@@ -174,8 +181,8 @@ void Map::displayMap(ALLEGRO_KEYBOARD_STATE Keyboard, ALLEGRO_FONT* font,
     }
 }
 
-void Map::actorPass(ALLEGRO_KEYBOARD_STATE& Keyboard, std::list<Entity*>& entity,
-                    const Camera& camera, double dt, double vertical) {
+void WorldFrame::actorPass(ALLEGRO_KEYBOARD_STATE& Keyboard, std::list<Entity*>& entity,
+                           const Camera& camera, double dt, double vertical) {
     // At most one actor leaves per frame; the pass ends with that removal, and the actors after
     // it are only drawn, so that none of them vanishes for a frame.
     for (auto it = entity.begin(); it != entity.end();) {
@@ -189,86 +196,16 @@ void Map::actorPass(ALLEGRO_KEYBOARD_STATE& Keyboard, std::list<Entity*>& entity
     }
 }
 
-// What the player hears and sees of the frame.
-
-bool Map::nearScreen(double x, double y, const Camera& camera, double sWidth,
-                     double sHeight) const {
-    const double margin = 2 * size;
-    const double left = x * size + camera.xMove;
-    const double top = (height_size - y) * size + camera.yMove;
-    return left >= -margin && left <= sWidth + margin && top >= -margin && top <= sHeight + margin;
-}
-
-// The player is always heard; a mob only on or near the screen.
-bool Map::heard(const Entity* ent, const Camera& camera) const {
-    return Population::isPlayer(ent) ||
-           nearScreen(ent->getXPos(), ent->getYPos(), camera, viewWidth, viewHeight);
-}
-
-void Map::noteShots(const Entity* ent, int shotsBefore, const Camera& camera) {
-    const int fired = ent->getShotsFired() - shotsBefore;
-    if (fired <= 0 || !heard(ent, camera)) {
-        return;
-    }
-    const Population::ActorKind kind = Population::kindOf(ent);
-    if (kind == Population::ActorKind::Player) {
-        events.playerShots += fired;
-    } else if (kind == Population::ActorKind::Skeleton) {
-        events.skeletonShots += fired;
-    }
-}
-
-void Map::noteHit(const Entity* ent, const Camera& camera) {
-    if (Population::isPlayer(ent)) {
-        events.playerHits++;
-    } else if (heard(ent, camera)) {
-        events.mobHits++;
-    }
-}
-
-void Map::noteDeath(const Entity* ent, const Camera& camera) {
-    const Population::ActorKind kind = Population::kindOf(ent);
-    if (kind == Population::ActorKind::Player) {
-        events.playerDeaths++;
-    } else if (!heard(ent, camera)) {
-        return;
-    } else if (kind == Population::ActorKind::Zombie) {
-        events.zombieDeaths++;
-    } else if (kind == Population::ActorKind::Skeleton) {
-        events.skeletonDeaths++;
-    }
-}
-
-// A hiss when the player steps onto lava, and again every lavaHissEvery seconds it stays.
-void Map::noteFooting(const Entity* ent, double dt) {
-    if (!Population::isPlayer(ent)) {
-        return;
-    }
-    const Block* tile = ent->tileUnderCentre(map, size, height_size, width_size);
-    const bool onLava = tile != nullptr && tile->getTexture() == lava;
-    if (onLava && !playerOnLava) {
-        events.lavaHisses++;
-        lavaClock = 0;
-    } else if (onLava) {
-        lavaClock += dt;
-        if (lavaClock >= lavaHissEvery) {
-            events.lavaHisses++;
-            lavaClock = 0;
-        }
-    }
-    playerOnLava = onLava;
-}
-
-bool Map::playerFell(const std::list<Entity*>& entity) const {
+bool WorldFrame::playerFell(const std::list<Entity*>& entity) const {
     return hero != nullptr && std::find(entity.begin(), entity.end(), hero) == entity.end();
 }
 
-void Map::formatLostMessage(char* buffer, std::size_t bufferSize, int killed, int all) {
+void WorldFrame::formatLostMessage(char* buffer, std::size_t bufferSize, int killed, int all) {
     // UTF-8, with an em dash after "fell".
     std::snprintf(buffer, bufferSize, "You fell \u2014 %d/%d defeated. Press Escape", killed, all);
 }
 
-void Map::drawLostMessage(ALLEGRO_FONT* font, double sWidth, double sHeight) const {
+void WorldFrame::drawLostMessage(ALLEGRO_FONT* font, double sWidth, double sHeight) const {
     char message[96];
     formatLostMessage(message, sizeof message, killed, all);
     const float textWidth = (float)al_get_text_width(font, message);

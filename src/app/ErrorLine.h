@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+// The game's one-line messages on stderr, "mirelock: ..." with any outside text quoted so
+// that it can neither break the line nor flood the terminal.
+class ErrorLine {
+  public:
+    // Prints "mirelock: " and the line.
+    static void print(const std::string& line);
+    // The text between quote characters, every control character, backslash and the quote
+    // itself written as an escape (\n, \\, \x1b), cut after longestText characters with "..."
+    // after the closing quote.
+    static std::string quote(const std::string& text, char quote = '"');
+
+    static const std::size_t longestText = 200;
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <allegro5/allegro.h>
+
+#include "world/Camera.h"
+#include "world/FrameEvents.h"
+
+class Block;
+class Entity;
+
+// What one frame reports for the player to hear: shots, hits and deaths by the actor's kind,
+// and lava under the player. A mob's events count only when it is on or near the screen.
+class FrameReport {
+  public:
+    // A grid of columns x rows tiles of size pixels, in which the tiles of the lava texture hiss.
+    FrameReport(Block*** map, int columns, int rows, double size, ALLEGRO_BITMAP* lava);
+
+    // Starts a frame on a screen of the given size in pixels, with every count at zero.
+    void begin(double sWidth, double sHeight);
+    const FrameEvents& events() const { return counts; }
+
+    // From an actor's turn: the shots it fired since shotsBefore, a bullet that hit it, its
+    // death, and its footing over the frame's time step.
+    void noteShots(const Entity* ent, int shotsBefore, const Camera& camera);
+    void noteHit(const Entity* ent, const Camera& camera);
+    void noteDeath(const Entity* ent, const Camera& camera);
+    void noteFooting(const Entity* ent, double dt);
+
+    // A mob at (x, y) is heard when it stands on the screen or within two tiles of its edge.
+    bool nearScreen(double x, double y, const Camera& camera, double sWidth, double sHeight) const;
+    // While the player stands on lava it hisses again after this many seconds.
+    static constexpr double lavaHissEvery = 1.0;
+
+  private:
+    enum class ActorKind { Player, Zombie, Skeleton, Other };
+    static ActorKind kindOf(const Entity* actor);
+    bool heard(const Entity* ent, const Camera& camera) const;
+
+    Block*** map;
+    int columns;
+    int rows;
+    double size;
+    ALLEGRO_BITMAP* lava;
+    FrameEvents counts;
+    // The screen of the current frame, in pixels.
+    double viewWidth = 0;
+    double viewHeight = 0;
+    bool playerOnLava = false;
+    double lavaClock = 0;
+};
