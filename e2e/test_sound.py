@@ -76,8 +76,7 @@ class SoundTest(unittest.TestCase):
             self.assertTrue(onsets, "the game never fell quiet to fire into")
             self.assertLessEqual(min(onsets), LATENCY)
 
-            game.key_hold("Escape", 1.0)
-            self.assertEqual(game.wait_exit(5), 0, game.output())
+            self.assertEqual(game.exit_by_escape(), 0, game.output())
             self.assertEqual(game.output(), "")
 
     def test_without_any_sound_the_game_says_so_once_and_plays(self):
@@ -101,10 +100,8 @@ class SoundTest(unittest.TestCase):
             self.assertTrue(game.running())
             self.assertFalse(looks_like_menu(WIDTH, HEIGHT)(shot))
 
-            game.key_tap("Escape")
-            game.wait_screen(looks_like_menu(WIDTH, HEIGHT), "sound_none_back", timeout=5)
-            game.key_hold("Escape", 1.0)
-            self.assertEqual(game.wait_exit(5), 0, game.output())
+            game.back_to_menu("sound_none_back")
+            self.assertEqual(game.exit_by_escape(), 0, game.output())
             self.assertEqual(game.output(), NO_SOUND)
 
 
