@@ -209,16 +209,19 @@ class StartupErrorsTest(unittest.TestCase):
                 self.assertRegex(result.stderr, "^" + cannot_load(asset, reason) + "$")
                 self.assertEqual(result.stdout, "")
 
+    def assert_starts_to_the_menu(self, workdir, timeout=10):
+        with Session(800, 600, cwd=workdir) as game:
+            # A press before the first frame would go unseen.
+            game.wait_screen(looks_like_menu(800, 600), timeout=timeout)
+            self.assertEqual(game.exit_by_escape(), 0, game.output())
+            self.assertEqual(game.output(), "")
+
     def test_texture_as_large_as_a_texture_may_be_loads(self):
         # A modder's detailed texture, at the limit: the game starts and shows its menu.
         with tempfile.TemporaryDirectory() as workdir:
             copy_assets(workdir)
             write_flat_png(os.path.join(workdir, "assets", "textures", "dirt.png"), 2048)
-            with Session(800, 600, cwd=workdir) as game:
-                game.wait_screen(looks_like_menu(800, 600), timeout=20)
-                game.key_hold("Escape", 0.3)
-                self.assertEqual(game.wait_exit(5), 0, game.output())
-                self.assertEqual(game.output(), "")
+            self.assert_starts_to_the_menu(workdir, timeout=20)
 
     def test_no_assets_folder(self):
         # A copy of the program in a folder of its own, so that no place near it holds the
@@ -244,12 +247,7 @@ class StartupErrorsTest(unittest.TestCase):
         # window, so each failure above comes from the one file that was broken.
         with tempfile.TemporaryDirectory() as workdir:
             copy_assets(workdir)
-            with Session(800, 600, cwd=workdir) as game:
-                # A press before the first frame would go unseen.
-                game.wait_screen(looks_like_menu(800, 600), timeout=10)
-                game.key_hold("Escape", 0.3)
-                self.assertEqual(game.wait_exit(5), 0, game.output())
-                self.assertEqual(game.output(), "")
+            self.assert_starts_to_the_menu(workdir)
 
     def test_font_lost_while_running(self):
         # Every screen loads its font anew: a font gone since start-up stops the game the
