@@ -78,6 +78,8 @@ class WorldFrame {
                    const Camera& camera, double dt, double vertical);
     // An actor's sprite and its bullets.
     void drawActor(Entity* ent, const Camera& camera, double vertical);
+    // What the actors drawn in this frame show over all of them: the player's bars.
+    void drawBars(const std::list<Entity*>& entity, const Camera& camera);
 
     Block*** map;
     int width_size;
@@ -91,5 +93,7 @@ class WorldFrame {
     ALLEGRO_BITMAP* tileCache = nullptr;
     bool useCache = true;
     bool tileCacheFailed = false;
+    // The actor taken out of the list in this frame's pass, if any.
+    Entity* fallen = nullptr;
     FrameReport report;
 };
