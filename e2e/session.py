@@ -230,6 +230,12 @@ class Session:
         except subprocess.TimeoutExpired:
             return None
 
+    def exit_by_escape(self):
+        """Holds Escape well beyond the pause that a short press is given, which ends the
+        game; returns its exit status, or None if it is still running 5 s later."""
+        self.key_hold("Escape", 1.0)
+        return self.wait_exit(5)
+
     def back_to_menu(self, name=None, attempts=3, size=None):
         """Leaves a game or an information screen with a short Escape and waits for the main
         menu of size = (width, height), the whole screen by default (a window may be
@@ -242,3 +248,10 @@ class Session:
             except AssertionError:
                 if attempt == attempts - 1 or not self.running():
                     raise
+            # A menu that came just too late must not get another press: Escape in the menu
+            # ends the game.
+            late = self.grab()
+            if is_menu(late):
+                if name:
+                    self.save(late, name)
+                return late

@@ -50,7 +50,10 @@ def no_sound_server_env(folder):
 
 class WaveCapture:
     """Reads the WAV file a wave device is writing, while it grows. Positions are in frames
-    (one sample per channel) from the start of the recording."""
+    (one sample per channel) from the start of the recording.
+
+    Python's wave module cannot: the device writes the extensible format (65534), which the
+    module refuses, and sizes of 0xFFFFFFFF until it closes."""
 
     def __init__(self, path):
         self.path = path
@@ -72,9 +75,7 @@ class WaveCapture:
             if kind == b"fmt ":
                 fmt = struct.unpack("<HHIIHH", data[body:body + 16])
             elif kind == b"data" and fmt:
-                # The size field is filled in only when the device closes (which is why the
-                # wave module, which trusts it, cannot read a recording in progress): read to
-                # the end.
+                # The size field is filled in only when the device closes: read to the end.
                 return fmt[1], fmt[2], fmt[5], data[body:]
             position = body + size + (size & 1)
         return None

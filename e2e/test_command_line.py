@@ -197,8 +197,7 @@ class SeedTest(unittest.TestCase):
                                                         result.get("wrong", [])[:20]))
                 # Back to the menu with a short Escape, for the next Play.
                 game.back_to_menu(size=WINDOW)
-            game.key_hold("Escape", 1.0)
-            self.assertEqual(game.wait_exit(5), 0, game.output())
+            self.assertEqual(game.exit_by_escape(), 0, game.output())
 
 
 def close_window(game, in_game, timeout):

@@ -76,11 +76,9 @@ class GameLostTest(unittest.TestCase):
             self.assertIsNotNone(lost_message(game.screenshot("lost_message_later")),
                                  "the line stays while the game goes on")
 
-            game.key_tap("Escape")
-            menu = game.wait_screen(looks_like_menu(WIDTH, HEIGHT), "lost_back", timeout=5)
+            menu = game.back_to_menu("lost_back")
             self.assertEqual(menu.count_colour(message_band(menu), WHITE), 0)
-            game.key_hold("Escape", 1.0)
-            self.assertEqual(game.wait_exit(5), 0, game.output())
+            self.assertEqual(game.exit_by_escape(), 0, game.output())
 
 
 if __name__ == "__main__":

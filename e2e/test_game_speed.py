@@ -64,8 +64,7 @@ class GameSpeedTest(unittest.TestCase):
                     break
                 game.back_to_menu()
             self.assertGreaterEqual(shown, 0.8 * polls, "the stamina bar was hidden in every try")
-            game.key_hold("Escape", 1.0)
-            self.assertEqual(game.wait_exit(5), 0)
+            self.assertEqual(game.exit_by_escape(), 0)
         if len(transitions) < 2:
             return 0.0  # the bar hardly moved: game time stood still
         return drain_rate(transitions) / STAMINA_PIXELS_PER_SECOND

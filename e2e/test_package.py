@@ -69,8 +69,7 @@ class PackageTest(unittest.TestCase):
 
             game.back_to_menu("package_menu_again")
 
-            game.key_hold("Escape", 1.0)
-            self.assertEqual(game.wait_exit(5), 0, game.output())
+            self.assertEqual(game.exit_by_escape(), 0, game.output())
 
 
 if __name__ == "__main__":

@@ -67,19 +67,6 @@ class InformationScreensTest(unittest.TestCase):
             self.assertGreaterEqual(text_top, top + height // 7)
             self.assertLessEqual(text_top, top + height // 7 + height // 3)
 
-    def return_to_menu(self, game, shot):
-        """A short press of Escape; pressed again only if no frame saw the first one."""
-        is_menu = looks_like_menu(game.width, game.height)
-        for _ in range(3):
-            game.key_tap("Escape")
-            try:
-                return game.wait_screen(is_menu, shot, timeout=2)
-            except AssertionError:
-                self.assertTrue(game.running(), "the short press ended the game")
-                if is_menu(game.grab()):
-                    return None
-        self.fail("a short press of Escape did not return to the menu")
-
     def test_screens_at_full_hd(self):
         with Session(1920, 1080) as game:
             for screen in SCREENS:
@@ -99,13 +86,12 @@ class InformationScreensTest(unittest.TestCase):
                     self.assertEqual(game.grab(), before)
                     self.assertTrue(game.running())
 
-                    self.return_to_menu(game, "%s_back_to_menu_1920x1080" % name)
+                    game.back_to_menu("%s_back_to_menu_1920x1080" % name)
 
             # Once more, and Escape held well beyond the pause ends the game.
             game.move(1, 1)
             self.open_screen(game, SCREENS[2], "author_again_1920x1080")
-            game.key_hold("Escape", 1.0)
-            self.assertEqual(game.wait_exit(5), 0, game.output())
+            self.assertEqual(game.exit_by_escape(), 0, game.output())
 
     def test_screens_at_1366(self):
         with Session(1366, 768) as game:
@@ -116,7 +102,7 @@ class InformationScreensTest(unittest.TestCase):
                     image = self.open_screen(game, screen, "%s_1366x768" % name)
                     self.check_text_placement(image, labels_of(1366, 768))
                     game.move(1, 1)
-                    self.return_to_menu(game, "%s_back_to_menu_1366x768" % name)
+                    game.back_to_menu("%s_back_to_menu_1366x768" % name)
             game.click(*centre(menu_buttons(1366, 768)[4]))
             self.assertEqual(game.wait_exit(5), 0, game.output())
 

@@ -98,8 +98,7 @@ class SoundTest(unittest.TestCase):
             self.assertTrue(onsets, "the game never fell quiet to fire into")
             self.assertLessEqual(min(onsets), LATENCY)
 
-            game.key_hold("Escape", 1.0)
-            self.assertEqual(game.wait_exit(5), 0, game.output())
+            self.assertEqual(game.exit_by_escape(), 0, game.output())
             self.assertEqual(game.output(), "")
 
     def test_a_zombies_touch_is_heard_as_a_pulse_of_hurt_sounds(self):
@@ -158,10 +157,8 @@ class SoundTest(unittest.TestCase):
             self.assertTrue(game.running())
             self.assertFalse(looks_like_menu(WIDTH, HEIGHT)(shot))
 
-            game.key_tap("Escape")
-            game.wait_screen(looks_like_menu(WIDTH, HEIGHT), "sound_none_back", timeout=5)
-            game.key_hold("Escape", 1.0)
-            self.assertEqual(game.wait_exit(5), 0, game.output())
+            game.back_to_menu("sound_none_back")
+            self.assertEqual(game.exit_by_escape(), 0, game.output())
             self.assertEqual(game.output(), NO_SOUND)
 
 

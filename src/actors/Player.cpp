@@ -98,20 +98,26 @@ bool Player::touchesAnother(const std::list<Entity*>& entity, Block*** map, doub
     return false;
 }
 
-void Player::spriteCorner(int mapHeight, int mapWidth, int scale, bool xLBorder, bool xRBorder,
-                          bool yUBorder, bool yDBorder, double& sx, double& sy) const {
+void Player::spriteCorner(int mapHeight, int mapWidth, int scale, int xMove, int yMove,
+                          bool xLBorder, bool xRBorder, bool yUBorder, bool yDBorder, double& sx,
+                          double& sy) const {
     // The parameters give the grid in tiles; the fields this->mapWidth and this->mapHeight
-    // give the window in pixels. The camera centres the player unless held at an edge.
+    // give the window in pixels. The camera centres the player unless held at an edge; held
+    // at both, the world stands still on the screen and the player walks across it.
     double x = getXPos();
     double y = getYPos();
-    if (xLBorder) {
+    if (xLBorder && xRBorder) {
+        sx = x * scale + xMove;
+    } else if (xLBorder) {
         sx = x * scale;
     } else if (xRBorder) {
         sx = this->mapWidth - (mapWidth - x) * scale;
     } else {
         sx = (this->mapWidth - width) / 2;
     }
-    if (yDBorder) {
+    if (yUBorder && yDBorder) {
+        sy = (mapHeight - y) * scale + yMove;
+    } else if (yDBorder) {
         sy = this->mapHeight - y * scale;
     } else if (yUBorder) {
         sy = (mapHeight - y - 0.25) * scale;
@@ -120,19 +126,21 @@ void Player::spriteCorner(int mapHeight, int mapWidth, int scale, bool xLBorder,
     }
 }
 
-void Player::display(int mapHeight, int mapWidth, int scale, int, int, bool xLBorder, bool xRBorder,
-                     bool yUBorder, bool yDBorder) {
+void Player::display(int mapHeight, int mapWidth, int scale, int xMove, int yMove, bool xLBorder,
+                     bool xRBorder, bool yUBorder, bool yDBorder) {
     double sx, sy;
-    spriteCorner(mapHeight, mapWidth, scale, xLBorder, xRBorder, yUBorder, yDBorder, sx, sy);
+    spriteCorner(mapHeight, mapWidth, scale, xMove, yMove, xLBorder, xRBorder, yUBorder, yDBorder,
+                 sx, sy);
     al_draw_scaled_bitmap(entityTexture, 0, 0, al_get_bitmap_width(entityTexture),
                           al_get_bitmap_height(entityTexture), float(sx), float(sy), float(width),
                           float(length), 0);
 }
 
-void Player::displayBars(int mapHeight, int mapWidth, int scale, int, int, bool xLBorder,
-                         bool xRBorder, bool yUBorder, bool yDBorder) {
+void Player::displayBars(int mapHeight, int mapWidth, int scale, int xMove, int yMove,
+                         bool xLBorder, bool xRBorder, bool yUBorder, bool yDBorder) {
     double sx, sy;
-    spriteCorner(mapHeight, mapWidth, scale, xLBorder, xRBorder, yUBorder, yDBorder, sx, sy);
+    spriteCorner(mapHeight, mapWidth, scale, xMove, yMove, xLBorder, xRBorder, yUBorder, yDBorder,
+                 sx, sy);
     ALLEGRO_COLOR grey = al_map_rgb(128, 128, 128);
     if (actualCapacity < baseCapacity) {
         double top = sy - length / 4 + 4;

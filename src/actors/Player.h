@@ -32,8 +32,8 @@ class Player : public Entity {
   private:
     // The sprite's top-left pixel: the middle of the window, or the world point where the camera
     // is held at an edge.
-    void spriteCorner(int mapHeight, int mapWidth, int scale, bool xLBorder, bool xRBorder,
-                      bool yUBorder, bool yDBorder, double& sx, double& sy) const;
+    void spriteCorner(int mapHeight, int mapWidth, int scale, int xMove, int yMove, bool xLBorder,
+                      bool xRBorder, bool yUBorder, bool yDBorder, double& sx, double& sy) const;
     // This frame's vertical and horizontal steps, as the keys ask, over dt seconds.
     void walk(ALLEGRO_KEYBOARD_STATE& keyboard, const std::list<Entity*>& entity, Block*** map,
               double dt, double size, int mapHeight, int mapWidth);
