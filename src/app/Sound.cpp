@@ -78,6 +78,8 @@ const char* Sound::fileName(Effect effect) {
         return "menu_click.wav";
     case LavaHiss:
         return "lava_hiss.wav";
+    case PlayerHurt:
+        return "player_hurt.wav";
     case EffectCount:
         break;
     }
@@ -94,6 +96,7 @@ void Sound::effectsFor(const FrameEvents& events, bool (&play)[EffectCount]) {
     play[PlayerDeath] = events.playerDeaths > 0;
     play[MenuClick] = false;
     play[LavaHiss] = events.lavaHisses > 0;
+    play[PlayerHurt] = events.playerHurts > 0;
 }
 
 bool Sound::load(const std::string& folder, std::string& failedPath) {

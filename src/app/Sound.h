@@ -21,6 +21,7 @@ class Sound {
         PlayerDeath,
         MenuClick,
         LavaHiss,
+        PlayerHurt,
         EffectCount
     };
     // How many effects can sound at once.
