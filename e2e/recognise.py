@@ -228,3 +228,57 @@ def in_game(width, height):
     def check(image):
         return not looks_like_menu(width, height)(image) and player_bars(image) is not None
     return check
+
+
+# A mob in a game: its health bar, red on black, 5 pixels high and 32 wide, lies 5 pixels
+# below its sprite (the player's bars are 4 pixels high, over a grey panel).
+
+MOB_BAR_GAP = 5
+MOB_BAR_HEIGHT = 5
+
+
+def mob_sprites(image):
+    """[(left, top)] of the sprites of the mobs on the screen, found by their health bars."""
+    found = []
+    for y in range(1, image.height - MOB_BAR_HEIGHT):
+        for start, end in runs(image, y, RED):
+            if image.pixel(start, y - 1) == RED:
+                continue
+            # Five red rows and then none: not the player's bar of four over green.
+            if all(image.pixel(start, y + i) == RED for i in range(MOB_BAR_HEIGHT)) and \
+                    image.pixel(start, y + MOB_BAR_HEIGHT) != RED and \
+                    image.pixel(start, y + 4) != GREEN:
+                found.append((start, y - MOB_BAR_GAP - SPRITE))
+    return found
+
+
+# The words said over a game (lost, won, paused): white text centred on the screen.
+
+def overlay_lines(image):
+    """[(left, top, right, bottom)] of each line of bright text in the middle of the screen,
+    top to bottom: rows with bright pixels, split where a run of rows has none."""
+    box = (image.width // 20, image.height // 10, image.width - image.width // 20,
+           image.height - image.height // 10)
+    rows = {}
+    for x, y, colour in image.pixels(box):
+        if min(colour) >= 230:
+            rows.setdefault(y, []).append(x)
+    lines = []
+    for y in sorted(rows):
+        left, right = min(rows[y]), max(rows[y])
+        if lines and y - lines[-1][3] <= 2:
+            top_left, top, top_right, _ = lines[-1]
+            lines[-1] = (min(top_left, left), top, max(top_right, right), y)
+        else:
+            lines.append((left, y, right, y))
+    # Glyphs' dots and accents make short runs of their own: a line of text is 6 pixels high.
+    return [line for line in lines if line[3] - line[1] >= 5]
+
+
+def overlay_shows(line_count):
+    """A predicate for a screenshot with an overlay of line_count lines, each centred."""
+    def check(image):
+        lines = overlay_lines(image)
+        return len(lines) == line_count and all(
+            abs((left + right) / 2 - image.width / 2) <= 8 for left, _, right, _ in lines)
+    return check

@@ -87,6 +87,11 @@ bool App::runFrames() {
             continue;
         }
         input.poll(Keyboard, Mouse);
+        // Another window took the focus, or the window was minimised: a game waits for the
+        // player's return.
+        if (input.takeFocusLoss() && button_state == 1) {
+            setPaused(true);
+        }
         Input();
         if (failed) {
             return false;
@@ -98,9 +103,28 @@ bool App::runFrames() {
     return true;
 }
 
+double App::gameStep(double& time, double now, bool paused) {
+    const double dt = lap(time, now);
+    return paused ? 0 : dt;
+}
+
+bool App::pausePressed(const ALLEGRO_KEYBOARD_STATE& keyboard, bool& wasDown) {
+    const bool down = al_key_down(&keyboard, ALLEGRO_KEY_P);
+    const bool pressed = down && !wasDown;
+    wasDown = down;
+    return pressed;
+}
+
+void App::setPaused(bool pause) {
+    if (pause && !paused) {
+        sound.stopAll();
+    }
+    paused = pause;
+}
+
 void App::Input() {
     bool menuAtStart = button_state == 0;
-    if (returnsToMenu(button_state, Keyboard, entity.size())) {
+    if (returnsToMenu(button_state, Keyboard)) {
         // Pause so that a short press of Escape is over before the keyboard is read again;
         // a press held beyond it ends the program.
         al_rest(0.15);
@@ -110,11 +134,15 @@ void App::Input() {
             character = nullptr;
         }
         entity.clear();
+        paused = false;
         loadMenu();
         if (failed) {
             return;
         }
         al_get_keyboard_state(&Keyboard);
+    }
+    if (button_state == 1 && pausePressed(Keyboard, pauseKeyWasDown)) {
+        setPaused(!paused);
     }
     if (button_state != 1 && !buttons.empty()) {
         al_clear_to_color(Screens::background());
@@ -150,17 +178,22 @@ void App::leave() {
     button_state = 5;
 }
 
-bool App::returnsToMenu(int button_state, const ALLEGRO_KEYBOARD_STATE& keyboard,
-                        std::size_t actors) {
-    return button_state != 0 && (al_key_down(&keyboard, ALLEGRO_KEY_ESCAPE) || actors == 1);
+bool App::returnsToMenu(int button_state, const ALLEGRO_KEYBOARD_STATE& keyboard) {
+    return button_state != 0 && al_key_down(&keyboard, ALLEGRO_KEY_ESCAPE);
 }
 
 void App::Display() {
     if (button_state == 1) {
         // The step runs from the previous step to now, so drawing and flipping are part of it.
-        world->displayMap(Keyboard, font, entity, character->getXPos(), character->getYPos(), hor,
-                          ver, lap(time, al_get_time()), screenWidth, screenHeight);
-        sound.play(world->getEvents());
+        const double dt = gameStep(time, al_get_time(), paused);
+        if (paused) {
+            world->frame().displayPaused(font, entity, character->getXPos(), character->getYPos(),
+                                         hor, ver, screenWidth, screenHeight);
+        } else {
+            world->displayMap(Keyboard, font, entity, character->getXPos(), character->getYPos(),
+                              hor, ver, dt, screenWidth, screenHeight);
+            sound.play(world->getEvents());
+        }
     } else if (!buttons.empty()) {
         int which = 0;
         int howMany = (int)buttons.size();
@@ -180,7 +213,8 @@ void App::loadGame() {
         srand(worldSeed);
     }
     world = new Map(size, entity, screenWidth, screenHeight, dirt, stone, water, sand, gravel, lava,
-                    player, zombie, skeleton, bullet, bullet2);
+                    player, zombie, skeleton, bullet, bullet2, mobLimit);
+    paused = false;
     character = entity.front();
     // The atlas of the tiles is made now rather than in the game's first frame.
     world->prepareTiles();

@@ -36,6 +36,9 @@ void FrameInput::record(const ALLEGRO_EVENT& event) {
     case ALLEGRO_EVENT_MOUSE_BUTTON_UP:
         buttonsDown &= ~(1 << (event.mouse.button - 1));
         break;
+    case ALLEGRO_EVENT_DISPLAY_SWITCH_OUT:
+        focusLost = true;
+        break;
     default:
         break;
     }

@@ -17,6 +17,14 @@ class FrameInput {
     // become the ground against which the next events are read.
     void addTaps(ALLEGRO_KEYBOARD_STATE& keyboard, ALLEGRO_MOUSE_STATE& mouse);
 
+    // Whether the window lost the focus (another window took it, or it was minimised) since
+    // the last call.
+    bool takeFocusLoss() {
+        const bool lost = focusLost;
+        focusLost = false;
+        return lost;
+    }
+
     // Marks the key down in a keyboard state, as al_key_down reads it.
     static void setKeyDown(ALLEGRO_KEYBOARD_STATE& keyboard, int key);
 
@@ -30,4 +38,5 @@ class FrameInput {
     // Where the pointer was at the first new press of a button.
     int pressX = 0;
     int pressY = 0;
+    bool focusLost = false;
 };

@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
     App* app = new App(width, height, options.mode());
     app->setDataDir(data.prefix());
     app->setMuted(options.muted());
+    app->setMobLimit(options.mobs());
     if (options.seeded()) {
         app->setWorldSeed(options.seed());
     }
