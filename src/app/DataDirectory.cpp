@@ -1,5 +1,6 @@
 #include "app/DataDirectory.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -61,6 +62,13 @@ DataDirectory DataDirectory::locate(const char* overrideDirectory,
         }
     }
     return result;
+}
+
+DataDirectory DataDirectory::locateForThisProcess() {
+    std::error_code error;
+    const fs::path working = fs::current_path(error);
+    return locate(std::getenv("MIRELOCK_DATA_DIR"), error ? std::string(".") : working.string(),
+                  executablePath());
 }
 
 std::string DataDirectory::executablePath() {

@@ -1,9 +1,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include <allegro5/allegro.h>
 
@@ -19,12 +17,6 @@ const int badCommandLine = 2;
 int commandLineError(const Options& options) {
     fprintf(stderr, "mirelock: %s\n%s\n", options.error().c_str(), Options::usageLine().c_str());
     return badCommandLine;
-}
-
-std::string workingDirectory() {
-    std::error_code error;
-    std::filesystem::path path = std::filesystem::current_path(error);
-    return error ? std::string(".") : path.string();
 }
 
 } // namespace
@@ -44,8 +36,7 @@ int main(int argc, char** argv) {
         break;
     }
 
-    DataDirectory data = DataDirectory::locate(getenv("MIRELOCK_DATA_DIR"), workingDirectory(),
-                                               DataDirectory::executablePath());
+    DataDirectory data = DataDirectory::locateForThisProcess();
     if (!data.found()) {
         fprintf(stderr, "mirelock: %s\n", data.failure().c_str());
         return 1;

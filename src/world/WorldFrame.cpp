@@ -76,6 +76,21 @@ void WorldFrame::drawActor(Entity* ent, const Camera& camera, double vertical) {
     }
 }
 
+void WorldFrame::drawBars(const std::list<Entity*>& entity, const Camera& camera) {
+    // After every actor, so that no mob covers them; the one that fell in this frame's pass was
+    // drawn in it too.
+    auto bars = [&](Entity* ent) {
+        ent->displayBars(height_size, width_size, (int)size, camera.xMove, camera.yMove,
+                         camera.xLBorder, camera.xRBorder, camera.yUBorder, camera.yDBorder);
+    };
+    for (Entity* ent : entity) {
+        bars(ent);
+    }
+    if (fallen) {
+        bars(fallen);
+    }
+}
+
 bool WorldFrame::actorTurn(Entity* ent, std::list<Entity*>& entity,
                            ALLEGRO_KEYBOARD_STATE& Keyboard, const Camera& camera, double dt,
                            double vertical) {
@@ -83,6 +98,7 @@ bool WorldFrame::actorTurn(Entity* ent, std::list<Entity*>& entity,
     ent->move(Keyboard, lava, entity, map, dt, size, height_size, width_size);
     report.noteShots(ent, shotsBefore, camera);
     report.noteFooting(ent, dt);
+    report.noteTouch(ent);
     drawActor(ent, camera, vertical);
     // Set when a bullet of the player's takes the actor from standing to fallen.
     bool felledByPlayer = false;
@@ -102,6 +118,7 @@ bool WorldFrame::actorTurn(Entity* ent, std::list<Entity*>& entity,
             noteFall(ent, felledByPlayer);
             report.noteDeath(ent, camera);
             entity.remove(ent);
+            fallen = ent;
             return true;
         }
     }
@@ -155,9 +172,10 @@ void WorldFrame::display(ALLEGRO_KEYBOARD_STATE Keyboard, ALLEGRO_FONT* font,
                          double sHeight) {
     const Camera camera =
         placeCamera(xPlayerPos, yPlayerPos, horizontal, vertical, sWidth, sHeight);
-    report.begin(sWidth, sHeight);
+    report.begin(sWidth, sHeight, dt);
     drawGround(font, camera, xPlayerPos, yPlayerPos, horizontal, vertical, sWidth, sHeight);
 
+    fallen = nullptr;
     if (ending == Outcome::Won) {
         // The game is over and won: the world stands still under the player's record.
         drawStill(entity, camera, vertical);
@@ -167,6 +185,7 @@ void WorldFrame::display(ALLEGRO_KEYBOARD_STATE Keyboard, ALLEGRO_FONT* font,
         }
         actorPass(Keyboard, entity, camera, dt, vertical);
     }
+    drawBars(entity, camera);
     if (!endingText.empty()) {
         Overlay::draw(font, endingText, sWidth, sHeight);
     }
@@ -177,9 +196,12 @@ void WorldFrame::displayPaused(ALLEGRO_FONT* font, const std::list<Entity*>& ent
                                double vertical, double sWidth, double sHeight) {
     const Camera camera =
         placeCamera(xPlayerPos, yPlayerPos, horizontal, vertical, sWidth, sHeight);
-    report.begin(sWidth, sHeight);
+    // No game time passes while paused.
+    report.begin(sWidth, sHeight, 0);
     drawGround(font, camera, xPlayerPos, yPlayerPos, horizontal, vertical, sWidth, sHeight);
+    fallen = nullptr;
     drawStill(entity, camera, vertical);
+    drawBars(entity, camera);
     Overlay::draw(font, pausedText, sWidth, sHeight, pausedBandMiddle);
 }
 

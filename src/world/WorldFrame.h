@@ -94,6 +94,8 @@ class WorldFrame {
                    const Camera& camera, double dt, double vertical);
     // An actor's sprite and its bullets.
     void drawActor(Entity* ent, const Camera& camera, double vertical);
+    // What the actors drawn in this frame show over all of them: the player's bars.
+    void drawBars(const std::list<Entity*>& entity, const Camera& camera);
     // The screen cleared, the tiles around the player and the kill counter.
     void drawGround(ALLEGRO_FONT* font, const Camera& camera, double xPlayerPos, double yPlayerPos,
                     double horizontal, double vertical, double sWidth, double sHeight);
@@ -119,5 +121,7 @@ class WorldFrame {
     std::vector<std::string> endingText;
     const std::vector<std::string> pausedText = pausedLines();
     TileLayer tiles;
+    // The actor taken out of the list in this frame's pass, if any.
+    Entity* fallen = nullptr;
     FrameReport report;
 };
