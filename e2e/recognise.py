@@ -254,6 +254,19 @@ def mob_sprites(image):
 
 # The words said over a game (lost, won, paused): white text centred on the screen.
 
+def centre_span(xs, middle, gap=40):
+    """(left, right) of the group of xs (split where they lie more than gap apart) that spans
+    the middle, or None."""
+    xs = sorted(xs)
+    start = 0
+    for i in range(1, len(xs) + 1):
+        if i == len(xs) or xs[i] - xs[i - 1] > gap:
+            if xs[start] - 8 <= middle <= xs[i - 1] + 8:
+                return xs[start], xs[i - 1]
+            start = i
+    return None
+
+
 def overlay_lines(image):
     """[(left, top, right, bottom)] of each line of bright text in the middle of the screen,
     top to bottom: rows with bright pixels, split where a run of rows has none."""
@@ -263,14 +276,22 @@ def overlay_lines(image):
     for x, y, colour in image.pixels(box):
         if min(colour) >= 230:
             rows.setdefault(y, []).append(x)
-    lines = []
+    groups = []
     for y in sorted(rows):
-        left, right = min(rows[y]), max(rows[y])
-        if lines and y - lines[-1][3] <= 2:
-            top_left, top, top_right, _ = lines[-1]
-            lines[-1] = (min(top_left, left), top, max(top_right, right), y)
+        if groups and y - groups[-1][-1] <= 2:
+            groups[-1].append(y)
         else:
-            lines.append((left, y, right, y))
+            groups.append([y])
+    lines = []
+    for group in groups:
+        # A line is centred, so its glyphs' columns run across the middle; a bullet flying past
+        # beside it stands apart from them and is no part of the line.
+        span = centre_span({x for y in group for x in rows[y]}, image.width / 2)
+        if span is None:
+            continue
+        left, right = span
+        ys = [y for y in group if any(left <= x <= right for x in rows[y])]
+        lines.append((left, ys[0], right, ys[-1]))
     # Glyphs' dots and accents make short runs of their own: a line of text is 6 pixels high.
     return [line for line in lines if line[3] - line[1] >= 5]
 

@@ -17,6 +17,8 @@ SEED, MOBS = "55", "1"
 # Where the zombie starts, from the player: `mirelock-worldgen 55`, first mob.
 START_DIRECTION = ("d", "w")
 VICTORY_LINES = 4
+# Games of the same world played before the test gives up.
+ATTEMPTS = 4
 # A bullet (a third of a sprite) hits a mob (a sprite) whose centre lies up to 21 pixels off
 # its line: aim with some room to spare.
 ALIGNED = 16
@@ -56,8 +58,10 @@ def closer(dx, dy):
 
 class GameWonTest(unittest.TestCase):
     def hunt(self, game, seconds):
-        """Plays until the victory overlay shows; returns the screenshot that shows it."""
+        """Plays until the victory overlay shows; returns the screenshot that shows it, or None
+        when the zombie fells the player first."""
         won = overlay_shows(VICTORY_LINES)
+        lost = overlay_shows(1)
         # Where the player and the zombie were last seen: a zombie touching the player covers
         # the player's bars, and the zombie may stand off the screen.
         player, mob = None, None
@@ -65,12 +69,14 @@ class GameWonTest(unittest.TestCase):
         deadline = time.monotonic() + seconds
         while time.monotonic() < deadline:
             image = game.grab()
+            if won(image):
+                return image
+            if lost(image):
+                return None
             player = player_bars(image) or player
             mobs = mob_sprites(image)
             if mobs:
                 mob = mobs[0]
-            elif won(image):
-                return image
             if player is not None and mob is not None and \
                     max(abs(mob[0] - player[0]), abs(mob[1] - player[1])) <= UPON:
                 # The zombie is upon the player, all about it: fire all round.
@@ -110,7 +116,18 @@ class GameWonTest(unittest.TestCase):
             self.assertEqual(overlay_lines(game.screenshot("won_playing")), [],
                              "no overlay while the game goes on")
 
-            won = self.hunt(game, 90)
+            # On a busy machine the zombie may reach the player between two looks at the
+            # screen and win: then the same world is played again from the menu.
+            won = None
+            for attempt in range(ATTEMPTS):
+                won = self.hunt(game, 60)
+                if won is not None:
+                    break
+                game.save(game.grab(), "won_lost_%d" % attempt)
+                game.back_to_menu()
+                game.click(*centre(menu_buttons(WIDTH, HEIGHT)[0]))
+                game.wait_screen(in_game(WIDTH, HEIGHT), "won_again", timeout=10)
+            self.assertIsNotNone(won, "the zombie felled the player in every game")
             game.save(won, "won_overlay")
             lines = overlay_lines(won)
             self.assertEqual(len(lines), VICTORY_LINES)
