@@ -179,8 +179,10 @@ bool App::returnsToMenu(int button_state, const ALLEGRO_KEYBOARD_STATE& keyboard
 void App::Display() {
     if (button_state == 1) {
         // The step runs from the previous step to now, so drawing and flipping are part of it.
-        world->displayMap(Keyboard, font, entity, character->getXPos(), character->getYPos(), hor,
-                          ver, lap(time, al_get_time()), screenWidth, screenHeight);
+        // The actors read the default keys; the map stands in for the keys the player chose.
+        world->displayMap(keyMap.gameKeys(Keyboard), font, entity, character->getXPos(),
+                          character->getYPos(), hor, ver, lap(time, al_get_time()), screenWidth,
+                          screenHeight);
         sound.play(world->getEvents());
     } else if (!buttons.empty()) {
         int which = 0;

@@ -8,6 +8,7 @@
 
 #include "app/AssetLoader.h"
 #include "app/Button.h"
+#include "app/KeyMap.h"
 #include "app/Screens.h"
 #include "app/Sound.h"
 #include "app/Window.h"
@@ -128,4 +129,5 @@ class App {
 
     Sound sound;
     bool muted = false;
+    KeyMap keyMap;
 };
