@@ -1,9 +1,20 @@
 #include "app/App.h"
 
 #include <cstdlib>
+#include <iterator>
 
 #include "actors/Entity.h"
+#include "app/ErrorLine.h"
 #include "world/Map.h"
+
+namespace {
+
+void releaseKey(ALLEGRO_KEYBOARD_STATE& keyboard, int key) {
+    // Allegro offers no setter; this is the bit that al_key_down tests.
+    keyboard.__key_down__internal__[key / 32] &= ~(1u << (key % 32));
+}
+
+} // namespace
 
 ALLEGRO_BITMAP* App::*const App::textureFields[WorldTextures::textureCount] = {
     &App::dirt,   &App::stone,  &App::water,    &App::sand,   &App::gravel, &App::lava,
@@ -84,6 +95,11 @@ bool App::runFrames() {
             button_state = 5;
             continue;
         }
+        if (ev.type == ALLEGRO_EVENT_DISPLAY_RESIZE) {
+            al_acknowledge_resize(window.display());
+            adoptDisplaySize();
+            continue;
+        }
         if (ev.type != ALLEGRO_EVENT_TIMER) {
             continue; // only a tick makes a frame
         }
@@ -92,6 +108,10 @@ bool App::runFrames() {
         dropWaitingTicks(window.queue());
         al_get_keyboard_state(&Keyboard);
         al_get_mouse_state(&Mouse);
+        if (escapeSwallowed) {
+            escapeSwallowed = al_key_down(&Keyboard, ALLEGRO_KEY_ESCAPE);
+            releaseKey(Keyboard, ALLEGRO_KEY_ESCAPE);
+        }
         Input();
         if (failed) {
             return false;
@@ -99,6 +119,8 @@ bool App::runFrames() {
         if (!al_key_down(&Keyboard, ALLEGRO_KEY_ESCAPE)) {
             Display();
         }
+        previousKeyboard = Keyboard;
+        previousMouse = Mouse;
     }
     return true;
 }
@@ -121,7 +143,8 @@ double App::lap(double& time, double now) {
 
 void App::Input() {
     bool menuAtStart = button_state == 0;
-    if (returnsToMenu(button_state, Keyboard, entity.size())) {
+    // While a key is awaited, Escape cancels the rebinding instead.
+    if (rebinding < 0 && returnsToMenu(button_state, Keyboard, entity.size())) {
         // Pause so that a short press of Escape is over before the keyboard is read again;
         // a press held beyond it ends the program.
         al_rest(0.15);
@@ -137,22 +160,221 @@ void App::Input() {
         }
         al_get_keyboard_state(&Keyboard);
     }
+    const bool altDown =
+        al_key_down(&Keyboard, ALLEGRO_KEY_ALT) || al_key_down(&Keyboard, ALLEGRO_KEY_ALTGR);
+    if (pressedNow(ALLEGRO_KEY_F11) || (altDown && pressedNow(ALLEGRO_KEY_ENTER))) {
+        toggleFullScreen();
+    }
     if (button_state != 1 && !buttons.empty()) {
         al_clear_to_color(Screens::background());
     }
-    if (!menuAtStart || buttons.empty()) {
+    if (button_state == 1 || buttons.empty()) {
+        return;
+    }
+    if (rebinding >= 0) {
+        takeRebinding();
+        return;
+    }
+    followPointerAndKeys(menuAtStart);
+    if (!menuAtStart) {
         return;
     }
     // At most one button is dispatched a frame; its screen opens once the scan is over.
+    int which = 0;
     for (Button* button : buttons) {
-        if (button->on_click(Mouse) && button->getButtonState() >= 1 &&
+        if (!requestedScreen && button->on_click(Mouse) && button->getButtonState() >= 1 &&
             button->getButtonState() <= 5) {
             requestedScreen = button->getButtonState();
+            menuChoice = which;
             sound.play(Sound::MenuClick);
             break;
         }
+        which++;
     }
     openRequestedScreen();
+}
+
+void App::followPointerAndKeys(bool menuAtStart) {
+    if (Mouse.x != previousMouse.x || Mouse.y != previousMouse.y ||
+        Mouse.buttons != previousMouse.buttons) {
+        pointerLights = true;
+    }
+    if (pointerLights) {
+        highlight = buttonUnderPointer();
+    }
+    // Alt+Enter switches full screen and chooses nothing.
+    if (al_key_down(&Keyboard, ALLEGRO_KEY_ALT) || al_key_down(&Keyboard, ALLEGRO_KEY_ALTGR)) {
+        return;
+    }
+    for (MenuKeys::Command command : MenuKeys::pressed(previousKeyboard, Keyboard, keyMap)) {
+        pointerLights = false;
+        if (command == MenuKeys::Previous || command == MenuKeys::Next) {
+            highlight =
+                MenuKeys::step(choosableButtons(), highlight, command == MenuKeys::Next ? 1 : -1);
+        } else if (command == MenuKeys::Activate && menuAtStart && highlight >= 0 &&
+                   !requestedScreen) {
+            requestedScreen = (*std::next(buttons.begin(), highlight))->getButtonState();
+            menuChoice = highlight;
+            sound.play(Sound::MenuClick);
+        } else if (button_state == 2 && highlight >= 0) {
+            changeSetting((*std::next(buttons.begin(), highlight))->getButtonState(), command);
+            return; // the screen was built again
+        }
+    }
+    // A click on the Settings screen counts once, when the button goes down.
+    const int clicked = buttonUnderPointer();
+    if (button_state == 2 && clicked >= 0 && Mouse.buttons == 1 && previousMouse.buttons == 0) {
+        highlight = clicked;
+        changeSetting((*std::next(buttons.begin(), clicked))->getButtonState(), MenuKeys::Activate);
+    }
+}
+
+void App::changeSetting(int code, MenuKeys::Command command) {
+    const int step = command == MenuKeys::Less ? -1 : 1;
+    if (code == Screens::volumeRow) {
+        const int steps = Settings::loudest / Settings::volumeStep + 1;
+        // Enter and a click go round; Left and Right stop at the ends.
+        int volume = settings.volume + step * Settings::volumeStep;
+        if (command == MenuKeys::Activate) {
+            volume = (volume / Settings::volumeStep % steps) * Settings::volumeStep;
+        }
+        if (volume < 0 || volume > Settings::loudest) {
+            return;
+        }
+        settings.volume = volume;
+        sound.setVolume(volume);
+        // Heard at once, at the new volume.
+        sound.play(Sound::MenuClick);
+    } else if (code == Screens::displayRow) {
+        const Settings::Display order[] = {Settings::Desktop, Settings::Window,
+                                           Settings::FullScreen};
+        int at = 0;
+        while (order[at] != settings.display) {
+            at++;
+        }
+        settings.display = order[(at + step + 3) % 3];
+        displayNote = applyDisplay(settings.display) ? "Applied now" : "Applies at the next start";
+    } else if (code == Screens::restoreRow && command == MenuKeys::Activate) {
+        // The keys' defaults: the volume and the display have their own rows.
+        keyMap.restoreDefaults();
+        settings.keys = keyMap;
+    } else if (code >= Screens::firstKeyRow && code < Screens::firstKeyRow + KeyMap::ActionCount &&
+               command == MenuKeys::Activate) {
+        rebinding = code - Screens::firstKeyRow;
+        reloadScreen();
+        return;
+    } else {
+        return;
+    }
+    saveSettings();
+    reloadScreen();
+}
+
+bool App::pressedNow(int key) const {
+    return al_key_down(&Keyboard, key) && !al_key_down(&previousKeyboard, key);
+}
+
+void App::takeRebinding() {
+    for (int key = 1; key < ALLEGRO_KEY_MAX; key++) {
+        if (!pressedNow(key)) {
+            continue;
+        }
+        if (key == ALLEGRO_KEY_ESCAPE) {
+            // Cancels, and is not seen again until released: it must not leave the screen.
+            escapeSwallowed = true;
+            releaseKey(Keyboard, ALLEGRO_KEY_ESCAPE);
+        } else if (!keyMap.bind(KeyMap::Action(rebinding), key)) {
+            continue; // a key the game keeps for itself
+        }
+        settings.keys = keyMap;
+        rebinding = -1;
+        saveSettings();
+        reloadScreen();
+        return;
+    }
+}
+
+bool App::applyDisplay(Settings::Display display) {
+    ALLEGRO_DISPLAY* shown = window.display();
+    // A window made in full screen mode cannot leave it; the others can go in and out.
+    if (fullscreen == Settings::FullScreen) {
+        return display == Settings::FullScreen;
+    }
+    const bool wantFullScreen = display == Settings::FullScreen;
+    if (!wantFullScreen && display != fullscreen) {
+        return false;
+    }
+    const bool isFullScreen = al_get_display_flags(shown) & ALLEGRO_FULLSCREEN_WINDOW;
+    if (wantFullScreen != isFullScreen &&
+        !al_set_display_flag(shown, ALLEGRO_FULLSCREEN_WINDOW, wantFullScreen)) {
+        return false;
+    }
+    adoptDisplaySize();
+    return true;
+}
+
+void App::adoptDisplaySize() {
+    screenWidth = al_get_display_width(window.display());
+    screenHeight = al_get_display_height(window.display());
+    if (button_state == 1) {
+        // The same tile size shows more or less of the world.
+        hor = screenWidth / size;
+        ver = screenHeight / size;
+        character->setScreenSize(screenWidth, screenHeight);
+        for (Entity* actor : entity) {
+            actor->setScreenSize(screenWidth, screenHeight);
+        }
+    } else if (!buttons.empty() && button_state != 5) {
+        reloadScreen();
+    }
+}
+
+void App::toggleFullScreen() {
+    ALLEGRO_DISPLAY* shown = window.display();
+    const bool isFullScreen = al_get_display_flags(shown) & ALLEGRO_FULLSCREEN_WINDOW;
+    if (al_set_display_flag(shown, ALLEGRO_FULLSCREEN_WINDOW, !isFullScreen)) {
+        adoptDisplaySize();
+    }
+}
+
+void App::saveSettings() {
+    std::string message;
+    settingsFile.save(settings, message);
+    if (!message.empty()) {
+        ErrorLine::print(message);
+    }
+}
+
+void App::reloadScreen() {
+    static void (App::*const loaders[])() = {&App::loadMenu, nullptr, &App::loadSettings,
+                                             &App::loadInctruction, &App::loadAuthor};
+    if (button_state < 0 || button_state > 4 || !loaders[button_state]) {
+        return;
+    }
+    const int lit = highlight;
+    const bool byPointer = pointerLights;
+    (this->*loaders[button_state])();
+    highlight = lit;
+    pointerLights = byPointer;
+}
+
+std::vector<bool> App::choosableButtons() const {
+    std::vector<bool> choosable;
+    for (const Button* button : buttons) {
+        choosable.push_back(button->hasBacklight());
+    }
+    return choosable;
+}
+
+int App::buttonUnderPointer() const {
+    int which = 0;
+    for (const Button* button : buttons) {
+        if (button->hasBacklight() && button->on_button(Mouse)) {
+            return which;
+        }
+        which++;
+    }
+    return -1;
 }
 
 void App::openRequestedScreen() {
@@ -188,7 +410,11 @@ void App::Display() {
         int which = 0;
         int howMany = (int)buttons.size();
         for (Button* button : buttons) {
-            button->display(Mouse, screenWidth, screenHeight, which, howMany);
+            if (pointerLights) {
+                button->display(Mouse, screenWidth, screenHeight, which, howMany);
+            } else {
+                button->display(which == highlight, screenWidth, screenHeight, which, howMany);
+            }
             which++;
         }
     }
@@ -222,8 +448,8 @@ void App::loadScreen(const Screen& screen) {
         al_show_mouse_cursor(window.display());
     }
     const int width = screenWidth / screen.widthDivisor;
-    const int height = screenHeight / Screens::buttonHeightDivisor;
-    const int fontSize = screenHeight / Screens::fontSizeDivisor;
+    const int height = screenHeight / screen.heightDivisor;
+    const int fontSize = screenHeight / screen.fontDivisor;
     for (const ScreenButton& entry : screen.buttons) {
         // Every button gets a font of its own, which it releases once its text is drawn.
         ALLEGRO_FONT* textFont = assets.font((int)(fontSize / entry.fontDivisor));
@@ -240,6 +466,8 @@ void App::loadScreen(const Screen& screen) {
     }
     al_set_target_backbuffer(window.display());
     button_state = screen.state;
+    // By keyboard, a screen opens with a button lit: the menu with the one chosen last.
+    highlight = screen.state == 0 ? menuChoice : MenuKeys::step(choosableButtons(), -1, 1);
 }
 
 void App::loadMenu() {
@@ -247,11 +475,11 @@ void App::loadMenu() {
 }
 
 void App::loadSettings() {
-    loadScreen(Screens::settings());
+    loadScreen(Screens::settings(settings, displayNote, rebinding));
 }
 
 void App::loadInctruction() {
-    loadScreen(Screens::instruction());
+    loadScreen(Screens::instruction(keyMap));
 }
 
 void App::loadAuthor() {
@@ -265,6 +493,13 @@ void App::setDataDir(const std::string& sDataDir) {
 void App::setWorldSeed(unsigned int seed) {
     seeded = true;
     worldSeed = seed;
+}
+
+void App::setSettings(const SettingsFile& file, const Settings& chosen) {
+    settingsFile = file;
+    settings = chosen;
+    keyMap = chosen.keys;
+    sound.setVolume(chosen.volume);
 }
 
 void App::setMuted(bool sMuted) {

@@ -66,7 +66,8 @@ bool Window::installLibrary(double tickSeconds) {
 bool Window::createDisplay(int width, int height, int mode) {
     al_set_new_bitmap_flags(ALLEGRO_MIN_LINEAR | ALLEGRO_MAG_LINEAR);
     if (mode == 0) {
-        al_set_new_display_flags(ALLEGRO_WINDOWED);
+        // The desktop may resize a window; the screens lay out for its new size.
+        al_set_new_display_flags(ALLEGRO_WINDOWED | ALLEGRO_RESIZABLE);
     } else if (mode == 1) {
         al_set_new_display_flags(ALLEGRO_FULLSCREEN);
     } else {
