@@ -87,11 +87,9 @@ def looks_like_menu(width, height, hovered=ANY):
     return check
 
 
-# The Settings screen: fifteen rows in the menu's colours, half the display wide, in a centred
-# column; the third is a line of text only.
-SETTINGS_ROWS = 15
-SETTINGS_NOTE_ROW = 2
-SETTINGS_VOLUME_ROW, SETTINGS_DISPLAY_ROW, SETTINGS_FIRST_KEY_ROW = 0, 1, 3
+# The Settings screen: fourteen rows in the menu's colours, half the display wide, in a
+# centred column: the volume, the display, the eleven actions' keys, Restore defaults.
+SETTINGS_ROWS = 14
 
 
 def settings_rows(width, height):
@@ -109,8 +107,6 @@ def looks_like_settings(width, height, lit=ANY):
 
     def check(image):
         for i, row in enumerate(rows):
-            if i == SETTINGS_NOTE_ROW:
-                continue
             look = button_look(image, row)
             if look is None or (lit != ANY and look != ("lit" if i == lit else "plain")):
                 return False

@@ -40,25 +40,22 @@ TEST(Screens, TheSettingsRowsShowWhatIsSetAndWhichKeyIsAwaited) {
     settings.volume = 40;
     settings.display = Settings::FullScreen;
     settings.keys.bind(KeyMap::WalkRight, ALLEGRO_KEY_L);
-    const Screen screen = Screens::settings(settings, "Applied now", KeyMap::FireUp);
+    const Screen screen = Screens::settings(settings, "applied now", KeyMap::FireUp);
     const std::vector<std::string> rows = texts(screen);
-    ASSERT_EQ(rows.size(), 3u + KeyMap::ActionCount + 1);
+    ASSERT_EQ(rows.size(), 2u + KeyMap::ActionCount + 1);
     EXPECT_EQ(rows[0], "Volume: 40 %");
-    EXPECT_EQ(rows[1], "Display: full screen");
-    EXPECT_EQ(rows[2], "Applied now");
-    EXPECT_EQ(rows[3], "Walk up: W");
-    EXPECT_EQ(rows[6], "Walk right: L");
-    EXPECT_EQ(rows[7], "Fire up: press a key (Esc cancels)");
-    EXPECT_EQ(rows[13], "Pause: P");
+    EXPECT_EQ(rows[1], "Display: full screen - applied now");
+    EXPECT_EQ(rows[2], "Walk up: W");
+    EXPECT_EQ(rows[5], "Walk right: L");
+    EXPECT_EQ(rows[6], "Fire up: press a key (Esc cancels)");
+    EXPECT_EQ(rows[12], "Pause: P");
     EXPECT_EQ(rows.back(), "Restore defaults");
-    // Every row but the note can be chosen, and each asks for its own code.
-    EXPECT_FALSE(screen.buttons[2].backlight);
+    EXPECT_EQ(texts(Screens::settings(Settings(), "", -1))[1], "Display: desktop-sized window");
+    // Every row can be chosen, and each asks for its own code.
     for (std::size_t row = 0; row < rows.size(); row++) {
-        if (row != 2) {
-            EXPECT_TRUE(screen.buttons[row].backlight) << rows[row];
-            for (std::size_t other = row + 1; other < rows.size(); other++) {
-                EXPECT_NE(screen.buttons[row].code, screen.buttons[other].code);
-            }
+        EXPECT_TRUE(screen.buttons[row].backlight) << rows[row];
+        for (std::size_t other = row + 1; other < rows.size(); other++) {
+            EXPECT_NE(screen.buttons[row].code, screen.buttons[other].code);
         }
     }
     // The rows fit the screen: each one's top is below the previous one's bottom.

@@ -49,10 +49,10 @@ Screen Screens::settings(const Settings& settings, const std::string& displayNot
     screen.state = 2;
     screen.widthDivisor = 2;
     screen.showsCursor = false;
-    screen.buttons = {
-        menuButton("Volume: " + std::to_string(settings.volume) + " %", volumeRow),
-        menuButton(std::string("Display: ") + displayName(settings.display), displayRow),
-        label(displayNote, 1.5, al_map_rgb(255, 255, 255))};
+    screen.buttons = {menuButton("Volume: " + std::to_string(settings.volume) + " %", volumeRow),
+                      menuButton(std::string("Display: ") + displayName(settings.display) +
+                                     (displayNote.empty() ? "" : " - " + displayNote),
+                                 displayRow)};
     for (int action = 0; action < KeyMap::ActionCount; action++) {
         const KeyMap::Action which = KeyMap::Action(action);
         const std::string key = action == rebinding ? "press a key (Esc cancels)"

@@ -55,8 +55,8 @@ class Screens {
     static const char* displayName(Settings::Display display);
 
     static Screen menu();
-    // The Settings screen's rows: the volume, the display mode with a line saying when a
-    // change applies (displayNote), each action's key (the one being rebound, from 0, asks
+    // The Settings screen's rows: the volume, the display mode with when its change applies
+    // (displayNote, may be empty), each action's key (the one being rebound, from 0, asks
     // for a key; -1 for none) and Restore defaults.
     static Screen settings(const Settings& settings, const std::string& displayNote, int rebinding);
     // The key help, naming the keys in use.
