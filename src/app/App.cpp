@@ -253,7 +253,7 @@ void App::changeSetting(int code, MenuKeys::Command command) {
             at++;
         }
         settings.display = order[(at + step + 3) % 3];
-        displayNote = applyDisplay(settings.display) ? "Applied now" : "Applies at the next start";
+        displayNote = applyDisplay(settings.display) ? "applied now" : "at the next start";
     } else if (code == Screens::restoreRow && command == MenuKeys::Activate) {
         // The keys' defaults: the volume and the display have their own rows.
         keyMap.restoreDefaults();
@@ -295,20 +295,45 @@ void App::takeRebinding() {
 }
 
 bool App::applyDisplay(Settings::Display display) {
-    ALLEGRO_DISPLAY* shown = window.display();
     // A window made in full screen mode cannot leave it; the others can go in and out.
     if (fullscreen == Settings::FullScreen) {
         return display == Settings::FullScreen;
     }
-    const bool wantFullScreen = display == Settings::FullScreen;
-    if (!wantFullScreen && display != fullscreen) {
-        return false;
+    if (display == Settings::FullScreen || display == fullscreen) {
+        return setFullScreen(display == Settings::FullScreen);
     }
-    const bool isFullScreen = al_get_display_flags(shown) & ALLEGRO_FULLSCREEN_WINDOW;
-    if (wantFullScreen != isFullScreen &&
-        !al_set_display_flag(shown, ALLEGRO_FULLSCREEN_WINDOW, wantFullScreen)) {
-        return false;
+    return false;
+}
+
+bool App::setFullScreen(bool on) {
+    ALLEGRO_DISPLAY* shown = window.display();
+    ALLEGRO_MONITOR_INFO monitor;
+    if (fullscreen == Settings::FullScreen || on == fullScreenNow ||
+        !al_get_monitor_info(0, &monitor)) {
+        return on == fullScreenNow;
     }
+    if (on) {
+        al_get_window_position(shown, &windowedPlace[0], &windowedPlace[1]);
+        windowedPlace[2] = screenWidth;
+        windowedPlace[3] = screenHeight;
+    }
+    const int width = on ? monitor.x2 - monitor.x1 : windowedPlace[2];
+    const int height = on ? monitor.y2 - monitor.y1 : windowedPlace[3];
+    al_set_display_flag(shown, ALLEGRO_FULLSCREEN_WINDOW, on);
+    // Without a window manager the flag changes nothing: the window then covers the monitor,
+    // and comes back, by hand (a window flagged full screen cannot be resized).
+    if (al_get_display_width(shown) != width || al_get_display_height(shown) != height) {
+        if (al_get_display_flags(shown) & ALLEGRO_FULLSCREEN_WINDOW) {
+            al_set_display_flag(shown, ALLEGRO_FULLSCREEN_WINDOW, false);
+        }
+        if (fullscreen == Settings::Window) {
+            al_set_display_flag(shown, ALLEGRO_FRAMELESS, on);
+        }
+        al_resize_display(shown, width, height);
+        al_set_window_position(shown, on ? monitor.x1 : windowedPlace[0],
+                               on ? monitor.y1 : windowedPlace[1]);
+    }
+    fullScreenNow = on;
     adoptDisplaySize();
     return true;
 }
@@ -330,11 +355,7 @@ void App::adoptDisplaySize() {
 }
 
 void App::toggleFullScreen() {
-    ALLEGRO_DISPLAY* shown = window.display();
-    const bool isFullScreen = al_get_display_flags(shown) & ALLEGRO_FULLSCREEN_WINDOW;
-    if (al_set_display_flag(shown, ALLEGRO_FULLSCREEN_WINDOW, !isFullScreen)) {
-        adoptDisplaySize();
-    }
+    setFullScreen(!fullScreenNow);
 }
 
 void App::saveSettings() {

@@ -85,6 +85,9 @@ class App {
     void adoptDisplaySize();
     // F11 and Alt+Enter: full screen and back, in any mode.
     void toggleFullScreen();
+    // Covers the monitor, or goes back to the window's own place and size; false when the
+    // window cannot (made in full screen mode, it stays so).
+    bool setFullScreen(bool on);
     // The settings in use are written; the first failure is said once.
     void saveSettings();
     // The button screen built again for a change or a new size, its lit button kept.
@@ -174,6 +177,10 @@ class App {
     int rebinding = -1;
     // Under the display row: when its last change applies.
     std::string displayNote;
+    // Full screen by F11, Alt+Enter or the settings, and the window's x, y, width and height
+    // to come back to.
+    bool fullScreenNow = false;
+    int windowedPlace[4] = {};
     // Escape that cancelled a rebinding is not seen again until it is released.
     bool escapeSwallowed = false;
 };
