@@ -8,8 +8,11 @@ that needs no card: it mixes in real time and writes what is played to a WAV fil
 driver is chosen in ~/.allegro5rc, so each game gets a HOME of its own.
 """
 
+import math
+import operator
 import os
 import struct
+import wave
 
 from waiting import wait_until
 
@@ -104,6 +107,77 @@ class WaveCapture:
         return [max(abs(value) for value in samples[i:i + channels]) / 32768.0
                 for i in range(0, len(samples), channels)]
 
+    def samples(self, start, end, channel=0):
+        """The samples of one channel from frame start to end, as values from -1 to 1."""
+        channels, _, bits, pcm = self._read()
+        if bits != 16:
+            raise ValueError("expected 16-bit samples, got %d" % bits)
+        count = len(pcm) // (2 * channels)
+        end = min(end, count)
+        values = struct.unpack("<%dh" % ((end - start) * channels),
+                               pcm[2 * channels * start:2 * channels * end])
+        return [value / 32768.0 for value in values[channel::channels]]
+
     def wait_frames(self, frames, timeout):
         """Waits until at least frames frames have been written; true when they have."""
         return wait_until(lambda: self.frames() >= frames, timeout) is not None
+
+
+def read_effect(path, rate):
+    """The samples of one of the game's effect files (16-bit mono WAV) as values from -1 to 1,
+    resampled to rate by linear interpolation."""
+    with wave.open(path) as effect:
+        own_rate = effect.getframerate()
+        count = effect.getnframes()
+        values = [v / 32768.0 for v in struct.unpack("<%dh" % count, effect.readframes(count))]
+    out = []
+    for i in range(int(count * rate / own_rate)):
+        position = i * own_rate / rate
+        left = int(position)
+        right = min(left + 1, count - 1)
+        share = position - left
+        out.append(values[left] * (1 - share) + values[right] * share)
+    return out
+
+
+def similarity(a, b):
+    """Normalised correlation of two equally long lists of samples: 1 for the same shape at
+    any loudness, near 0 for unrelated sounds."""
+    energy = math.sqrt(sum(map(operator.mul, a, a)) * sum(map(operator.mul, b, b)))
+    return sum(map(operator.mul, a, b)) / energy if energy else 0.0
+
+
+def onsets(values, audible, quiet_before):
+    """Indices where values (one channel) rise above audible after at least quiet_before
+    samples that were not."""
+    found, last_loud = [], -quiet_before - 1
+    for i, value in enumerate(values):
+        if abs(value) > audible:
+            if i - last_loud > quiet_before:
+                found.append(i)
+            last_loud = i
+    return found
+
+
+def find_effect(capture, effect, start, end, audible=0.02, lead=0.015, compared=0.1):
+    """[(seconds from start, similarity)] for every sound that begins, after a quiet moment,
+    between frames start and end of the recording, compared with effect (its samples at the
+    recording's rate, see read_effect): its first `compared` seconds against the recording,
+    the effect started up to `lead` seconds before the sound became audible (its fade-in and
+    attack), the best alignment kept."""
+    rate = capture.rate
+    values = capture.samples(start, end)
+    template = effect[:int(compared * rate)]
+    result = []
+    for onset in onsets(values, audible, int(0.05 * rate)):
+        def shape(shift):
+            begin = onset - shift
+            if begin < 0 or begin + len(template) > len(values):
+                return 0.0
+            return similarity(values[begin:begin + len(template)], template)
+        # Every third alignment, then the neighbours of the best: the effects' sounds are far
+        # lower than a third of the rate.
+        coarse = max(range(0, int(lead * rate), 3), key=shape)
+        best = max(shape(shift) for shift in range(max(0, coarse - 2), coarse + 3))
+        result.append((onset / rate, best))
+    return result

@@ -267,7 +267,8 @@ class DataFromAnywhereTest(unittest.TestCase):
             env = server.env(MIRELOCK_DATA_DIR=data)
             result = run_game(["--windowed", "640x480"], env=env)
             self.assertEqual(result.returncode, 1, result.stderr)
-            self.assertEqual(result.stderr, 'mirelock: cannot load texture "%s"\n' %
+            self.assertEqual(result.stderr, 'mirelock: cannot load texture "%s": '
+                             'No such file or directory\n' %
                              os.path.join(data, "assets", "textures", "dirt.png"))
 
 

@@ -1,16 +1,19 @@
 """Sound as a player hears it, recorded from a sound device that needs no sound card (OpenAL
 Soft's wave writer, see sound.openal_wave_env): the menu is silent while nothing happens, a
-shot is heard within 0.3 s of the arrow key going down, and a game started with no sound at
-all says so in one line and plays as before."""
+shot is heard within 0.3 s of the arrow key going down, a zombie's touch is heard as a
+pulse of hurt sounds while it costs health, and a game started with no sound at all says so
+in one line and plays as before."""
 
 import os
 import tempfile
 import time
 import unittest
 
-from recognise import centre, in_game, looks_like_menu, menu_buttons
+from project import asset_path
+from recognise import RED, SPRITE, bar_fill, centre, in_game, looks_like_menu, menu_buttons, \
+    player_bars
 from session import Session
-from sound import WaveCapture, no_sound_server_env, openal_wave_env
+from sound import WaveCapture, find_effect, no_sound_server_env, openal_wave_env, read_effect
 from waiting import wait_until
 
 WIDTH, HEIGHT = 1024, 768
@@ -23,15 +26,34 @@ LATENCY = 0.3
 NO_SOUND = "mirelock: no sound device found, running without sound\n"
 
 
+def health(image):
+    """The width of the player's red health bar, or None when it is not found."""
+    corner = player_bars(image)
+    if corner is None:
+        return None
+    return bar_fill(image, corner[0], corner[1] + SPRITE + 4, RED)
+
+
+# `mirelock-worldgen 263`: the player starts at (43.25, 22.75) in an open field of dirt; the
+# nearest mob, a zombie, stands at (48.25, 27.75), up and to the right; three more are 11 to
+# 14 tiles away, and so are the nearest skeletons. A zombie sees the player within 5 tiles
+# and then chases it; here they come within seconds.
+ZOMBIE_NEAR_SEED = "263"
+# A recorded sound is the hurt effect when its shape matches the file's this closely (played
+# through the game's mixer and the device's, the hurt sound measures 1.000 here; the other
+# effects at most 0.37, a mob's hit).
+SAME_SHAPE = 0.8
+
+
 class SoundTest(unittest.TestCase):
     def setUp(self):
         self.folder = tempfile.TemporaryDirectory()
         self.addCleanup(self.folder.cleanup)
 
-    def recording_session(self):
+    def recording_session(self, args=()):
         recording = os.path.join(self.folder.name, "played.wav")
         env = openal_wave_env(self.folder.name, recording)
-        return Session(WIDTH, HEIGHT, env=env), WaveCapture(recording)
+        return Session(WIDTH, HEIGHT, env=env, args=args), WaveCapture(recording)
 
     def test_menu_is_silent_and_a_shot_is_heard_at_once(self):
         session, capture = self.recording_session()
@@ -78,6 +100,41 @@ class SoundTest(unittest.TestCase):
 
             self.assertEqual(game.exit_by_escape(), 0, game.output())
             self.assertEqual(game.output(), "")
+
+    def test_a_zombies_touch_is_heard_as_a_pulse_of_hurt_sounds(self):
+        session, capture = self.recording_session(["--seed", ZOMBIE_NEAR_SEED])
+        with session as game:
+            game.move_until(1, 1, looks_like_menu(WIDTH, HEIGHT, hovered=None), "hurt_menu")
+            self.assertTrue(wait_until(capture.ready, 5), "the device records nothing")
+            rate = capture.rate
+            game.click(*centre(menu_buttons(WIDTH, HEIGHT)[0]))
+            game.wait_screen(in_game(WIDTH, HEIGHT), "hurt_game", timeout=10)
+            begin = capture.frames()
+
+            # Towards the zombie, up and to the right, until it is within sight; then the
+            # player stands still and lets the zombies come. Reading the screen takes a
+            # while, so the recording runs from the start of the game to two seconds after the
+            # player is seen hurt.
+            game.xdotool("keydown", "d", "keydown", "w", "sleep", "0.7", "keyup", "w",
+                         "keyup", "d")
+            game.wait_screen(lambda image: (health(image) or SPRITE) < SPRITE, "hurt_touched",
+                             timeout=20)
+            end = capture.frames() + 2 * rate
+            self.assertTrue(capture.wait_frames(end, 10))
+            game.screenshot("hurt_later")
+
+            hurt = read_effect(asset_path("sounds", "player_hurt.wav"), rate)
+            sounds = find_effect(capture, hurt, begin, end)
+            print("sounds of the game (s from its start, similarity to the hurt effect): %s" %
+                  ", ".join("%.2f %.3f" % sound for sound in sounds))
+            heard = [at for at, shape in sounds if shape >= SAME_SHAPE]
+            # Twice a second, for two seconds at least.
+            self.assertGreaterEqual(len(heard), 3, "the hurt sound is not heard while touched")
+            gaps = [b - a for a, b in zip(heard, heard[1:])]
+            self.assertGreaterEqual(min(gaps), 0.4, "a pulse, not a buzz: %s" % gaps)
+
+            game.key_hold("Escape", 1.0)
+            self.assertEqual(game.wait_exit(5), 0, game.output())
 
     def test_without_any_sound_the_game_says_so_once_and_plays(self):
         env = no_sound_server_env(self.folder.name)

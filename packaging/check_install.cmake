@@ -27,7 +27,7 @@ foreach(texture dirt stone water sand gravel lava player zombie skeleton bullet 
     list(APPEND expected ${DATADIR}/mirelock/assets/textures/${texture}.png)
 endforeach()
 foreach(sound player_shot skeleton_shot mob_hit player_hit zombie_death skeleton_death
-              player_death menu_click lava_hiss)
+              player_death menu_click lava_hiss player_hurt)
     list(APPEND expected ${DATADIR}/mirelock/assets/sounds/${sound}.wav)
 endforeach()
 foreach(size 16 24 32 48 64 128 256)

@@ -16,6 +16,22 @@ ALLEGRO_KEYBOARD_STATE keys(std::initializer_list<int> down) {
 
 class PlayerFrame : public ActorTest {
   protected:
+    // A player at (x, 1.75) on a grid, and a zombie at (zombieX, 1.75) unless zombieX < 0.
+    struct Scene {
+        std::unique_ptr<PlayerProbe> player;
+        std::unique_ptr<Zombie> zombie;
+        std::list<Entity*> actors;
+    };
+    Scene scene(const std::vector<std::string>& rows, double x, double zombieX) {
+        useGrid(rows);
+        Scene made{makePlayer(textures, x, 1.75), makeZombie(textures, zombieX, 1.75), {}};
+        made.actors.push_back(made.player.get());
+        if (zombieX >= 0) {
+            made.actors.push_back(made.zombie.get());
+        }
+        return made;
+    }
+
     // Moves the player alone for `frames` frames.
     void walk(PlayerProbe& player, ALLEGRO_KEYBOARD_STATE down, int frames, double dt = kDt) {
         std::list<Entity*> actors{&player};
@@ -246,6 +262,65 @@ TEST_F(PlayerFrame, TouchingActorsCostAnEighthOfHealthOncePerFrame) {
     }
 }
 
+// Harm a player can stand in: a corridor with lava in its third cell or a zombie at
+// (zombieX, 1.75) (none when below 0), and what a frame of 1/60 s in it costs.
+struct Harm {
+    const char* name;
+    std::vector<std::string> rows;
+    double zombieX;
+    double perFrameAt60;
+};
+const Harm kHarms[] = {
+    {"lava", {"##########", "#.%......#", "##########"}, -1, 0.1},
+    {"a zombie's touch", {"##########", "#........#", "##########"}, 2.80, 0.125},
+};
+
+// One second of game time costs the same health at any frame rate; at 60 frames a second each
+// frame costs 0.1 on lava and 0.125 for a touch. Two frames a second stand for stalled frames.
+TEST_F(PlayerFrame, HealthLostPerSecondIsTheSameAtAnyFrameRate) {
+    for (const Harm& harm : kHarms) {
+        for (int fps : {60, 30, 20, 2}) {
+            SCOPED_TRACE(testing::Message() << harm.name << " at " << fps << " frames a second");
+            // On the lava, or 0.05 tile from the zombie.
+            Scene s = scene(harm.rows, 2.25, harm.zombieX);
+            for (int i = 0; i < fps; ++i) {
+                const double before = s.player->getHealth();
+                frame(*s.player, s.actors, keys({}), 1.0 / fps);
+                if (fps == 60) {
+                    EXPECT_DOUBLE_EQ(s.player->getHealth(), before - harm.perFrameAt60)
+                        << "frame " << i;
+                }
+            }
+            EXPECT_NEAR(100 - s.player->getHealth(), 60 * harm.perFrameAt60, 1e-9);
+        }
+    }
+}
+
+// A stalled frame is charged for the time the player spends on the lava or against the mob
+// within it, as the same walk in ordinary frames is: not for the whole frame, nor for none of
+// it. The player walks right from the first cell: across the lava (at a quarter speed), or up
+// to the zombie, which stops it.
+TEST_F(PlayerFrame, AStalledFrameIsChargedForTheTimeSpentInHarm) {
+    const ALLEGRO_KEYBOARD_STATE right = keys({ALLEGRO_KEY_D});
+    for (const Harm& harm : kHarms) {
+        SCOPED_TRACE(harm.name);
+        double lost[2];
+        for (bool stalled : {false, true}) {
+            Scene s = scene(harm.rows, 1.25, harm.zombieX);
+            for (int i = 0; i < (stalled ? 1 : 120); ++i) {
+                frame(*s.player, s.actors, right, stalled ? 2.0 : kDt);
+            }
+            lost[stalled] = 100 - s.player->getHealth();
+        }
+        const double wholeWalk = 120 * harm.perFrameAt60;
+        EXPECT_GT(lost[false], wholeWalk / 5) << "the walk costs health";
+        EXPECT_LT(lost[false], wholeWalk * 0.9) << "for only part of its time";
+        // The stalled frame is lived in slices of a twelfth of a second here; it may be out by
+        // one slice where the harm begins and one where it ends.
+        EXPECT_NEAR(lost[true], lost[false], 2 * harm.perFrameAt60 * 60 / 12 + 1e-9);
+    }
+}
+
 TEST_F(PlayerFrame, WalkingIntoAnActorStopsJustShortOfIt) {
     struct Case {
         int key;
@@ -351,7 +426,10 @@ class PlayerDrawing : public ActorTest {
   protected:
     void SetUp() override { useGrid(kField); }
     std::unique_ptr<PlayerProbe> player = makePlayer(textures, 1.25, 1.75, 20, 1000, 200, 200);
-    void draw() { player->display(3, 3, 64, 0, 0, false, false, false, false); }
+    void draw() {
+        player->display(3, 3, 64, 0, 0, false, false, false, false);
+        player->displayBars(3, 3, 64, 0, 0, false, false, false, false);
+    }
     void walk(ALLEGRO_KEYBOARD_STATE down, double dt) {
         std::list<Entity*> actors{player.get()};
         frame(*player, actors, down, dt);

@@ -41,6 +41,7 @@ TEST(SoundEffects, EachEventKindCallsForItsOwnEffectOnceHoweverManyHappen) {
         {&FrameEvents::skeletonDeaths, Sound::SkeletonDeath},
         {&FrameEvents::playerDeaths, Sound::PlayerDeath},
         {&FrameEvents::lavaHisses, Sound::LavaHiss},
+        {&FrameEvents::playerHurts, Sound::PlayerHurt},
     };
     for (const Case& c : cases) {
         for (int burst : {1, 2, 7, 50}) {
@@ -64,7 +65,7 @@ TEST(SoundEffects, AQuietFrameCallsForNothingAndABusyOneForEveryGameEffect) {
         EXPECT_FALSE(play[effect]) << effectName(effect);
     }
 
-    FrameEvents busy{3, 4, 5, 6, 7, 8, 1, 2};
+    FrameEvents busy{3, 4, 5, 6, 7, 8, 1, 2, 9};
     Sound::effectsFor(busy, play);
     for (int effect = 0; effect < Sound::EffectCount; effect++) {
         // The menu click belongs to the menu, never to a game frame.
@@ -167,6 +168,29 @@ TEST_F(SoundFilesTest, EveryShippedEffectIsShortBelowFullScaleAndStartsAndEndsSi
             EXPECT_LT(std::fabs(values[values.size() - 1 - i]), 0.02) << "sample from end " << i;
         }
     }
+}
+
+// The loudness of an effect as the ear gets it on average: the RMS of the whole effect, in dB
+// of full scale.
+double loudness(const std::vector<double>& values) {
+    double energy = 0;
+    for (double value : values) {
+        energy += value * value;
+    }
+    return 10 * std::log10(energy / values.size());
+}
+
+TEST_F(SoundFilesTest, TheDeathsOfTheTwoMobsAreEquallyLoudAndASkeletonsShotIsQuieter) {
+    ASSERT_TRUE(loaded) << failedPath;
+    auto level = [](Sound::Effect effect) {
+        unsigned frequency = 0;
+        return loudness(decode(kSoundFolder + effectName(effect), &frequency));
+    };
+    const double zombieDeath = level(Sound::ZombieDeath);
+    const double skeletonDeath = level(Sound::SkeletonDeath);
+    EXPECT_NEAR(skeletonDeath, zombieDeath, 3) << "dB RMS";
+    // Heard far more often, and from afar: clearly below the player's own shot.
+    EXPECT_LE(level(Sound::SkeletonShot), level(Sound::PlayerShot) - 3) << "dB RMS";
 }
 
 TEST_F(SoundFilesTest, TheGeneratorWritesExactlyTheShippedFiles) {

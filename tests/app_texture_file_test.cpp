@@ -1,45 +1,36 @@
-// Loading a texture file: a whole PNG loads with its pixels; damage anywhere in the file gives
-// no bitmap and leaves nothing behind (the sanitised run checks for leaks).
+// Loading a texture file: a whole PNG loads with its pixels, decoded as Allegro's own loader
+// decodes it; damage anywhere in the file, or a picture larger than a texture may be, gives no
+// bitmap and leaves nothing behind (the sanitised run checks for leaks).
 
-#include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
-#include <zlib.h>
 
+#include "AssetFixtures.h"
 #include "TestSupport.h"
+#include "app/PngImage.h"
 #include "app/TextureFile.h"
 
 namespace {
 
 const std::string textureFolder = "assets/textures/";
 
-std::vector<unsigned char> readBytes(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+bool pngDecodesCompletely(const Bytes& bytes) {
+    PngImage image(maxTextureSide);
+    return image.decode(bytes);
 }
 
-class ScratchFile {
-  public:
-    ScratchFile() {
-        char name[] = "/tmp/mirelock-texture-XXXXXX";
-        int fd = mkstemp(name);
-        close(fd);
-        path = name;
+// The texture, or null with the reason kept in failure.
+ALLEGRO_BITMAP* loadTexture(const std::string& path, std::string* failure = nullptr) {
+    std::string reason;
+    ALLEGRO_BITMAP* texture = loadTextureFile(path, reason);
+    EXPECT_EQ(texture == nullptr, !reason.empty()) << reason;
+    if (failure) {
+        *failure = reason;
     }
-    ~ScratchFile() { std::filesystem::remove(path); }
-    void write(const std::vector<unsigned char>& bytes) const {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write((const char*)bytes.data(), (std::streamsize)bytes.size());
-    }
-    std::string path;
-};
+    return texture;
+}
 
 bool samePixels(ALLEGRO_BITMAP* a, ALLEGRO_BITMAP* b) {
     if (al_get_bitmap_width(a) != al_get_bitmap_width(b) ||
@@ -59,32 +50,30 @@ bool samePixels(ALLEGRO_BITMAP* a, ALLEGRO_BITMAP* b) {
     return true;
 }
 
-void appendChunk(std::vector<unsigned char>& png, const char* type,
-                 const std::vector<unsigned char>& data) {
-    auto put32 = [&png](uint32_t value) {
-        for (int shift = 24; shift >= 0; shift -= 8) {
-            png.push_back((unsigned char)(value >> shift));
-        }
-    };
-    put32((uint32_t)data.size());
-    size_t typeAt = png.size();
-    png.insert(png.end(), type, type + 4);
-    png.insert(png.end(), data.begin(), data.end());
-    put32((uint32_t)crc32(0, &png[typeAt], (uInt)(4 + data.size())));
+// Every alpha and many colours: a pixel's four bytes from its place.
+void rgbaPixel(int x, int y, Bytes& out) {
+    out.insert(out.end(), {(unsigned char)(x * 7 + y), (unsigned char)(255 - x),
+                           (unsigned char)(y * 29), (unsigned char)(x + y * 16)});
 }
 
-// The picture with a text chunk put between its pixel data and the closing IEND chunk, its
-// checksum broken when asked.
-std::vector<unsigned char> withTextAfterPixels(std::vector<unsigned char> png, bool badChecksum) {
-    std::vector<unsigned char> end(png.end() - 12, png.end());
-    png.resize(png.size() - 12);
-    const std::string text = std::string("Comment") + '\0' + "made by hand";
-    appendChunk(png, "tEXt", std::vector<unsigned char>(text.begin(), text.end()));
-    if (badChecksum) {
-        png.back() ^= 0x01;
+// An Adam7-interlaced RGBA picture of rgbaPixel: seven passes, each a small picture of every
+// n-th pixel, in the order and spacing the format gives.
+Bytes interlacedPng(int width, int height) {
+    const int passes[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                              {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    Bytes lines;
+    for (const auto& pass : passes) {
+        for (int y = pass[1]; y < height; y += pass[3]) {
+            if (pass[0] >= width) {
+                break;
+            }
+            lines.push_back(0);
+            for (int x = pass[0]; x < width; x += pass[2]) {
+                rgbaPixel(x, y, lines);
+            }
+        }
     }
-    png.insert(png.end(), end.begin(), end.end());
-    return png;
+    return makePng(pngHeader(width, height, 8, 6, 1), {}, lines);
 }
 
 TEST(TextureFile, LoadsAWholePngWithItsPixels) {
@@ -93,7 +82,7 @@ TEST(TextureFile, LoadsAWholePngWithItsPixels) {
         SCOPED_TRACE(name);
         std::string file = textureFolder + name;
         EXPECT_TRUE(pngDecodesCompletely(readBytes(file)));
-        ALLEGRO_BITMAP* loaded = loadTextureFile(file);
+        ALLEGRO_BITMAP* loaded = loadTexture(file);
         ASSERT_NE(loaded, nullptr);
         ALLEGRO_BITMAP* reference = al_load_bitmap(file.c_str());
         ASSERT_NE(reference, nullptr);
@@ -103,11 +92,79 @@ TEST(TextureFile, LoadsAWholePngWithItsPixels) {
     }
 }
 
+TEST(TextureFile, DecodesEveryKindOfPngAsAllegrosOwnLoaderDoes) {
+    ensureAllegro();
+    const int width = 37;
+    const int height = 19;
+    const Bytes palette = {255, 0, 0, 0, 255, 0, 0, 0, 255, 90, 90, 90};
+    const struct {
+        const char* kind;
+        Bytes png;
+    } pictures[] = {
+        {"RGBA, every alpha",
+         makePng(pngHeader(width, height, 8, 6), {}, scanlines(width, height, rgbaPixel))},
+        {"RGB",
+         makePng(
+             pngHeader(width, height, 8, 2), {},
+             scanlines(
+                 width, height,
+                 [](int x, int y, Bytes& out) {
+                     out.insert(out.end(), {(unsigned char)(x * 5), (unsigned char)(y * 9), 77});
+                 }))},
+        {"grey", makePng(pngHeader(width, height, 8, 0), {},
+                         scanlines(width, height,
+                                   [](int x, int y, Bytes& out) {
+                                       out.push_back((unsigned char)(x * 6 + y));
+                                   }))},
+        {"grey and alpha",
+         makePng(
+             pngHeader(width, height, 8, 4), {},
+             scanlines(width, height,
+                       [](int x, int y, Bytes& out) {
+                           out.insert(out.end(), {(unsigned char)(x * 6), (unsigned char)(y * 13)});
+                       }))},
+        {"palette with transparency",
+         makePng(pngHeader(width, height, 8, 3), {{"PLTE", palette}, {"tRNS", {255, 128, 0}}},
+                 scanlines(width, height,
+                           [](int x, int y, Bytes& out) { out.push_back((x + y) % 4); }))},
+        {"16 bits a channel",
+         makePng(pngHeader(width, height, 16, 6), {},
+                 scanlines(width, height,
+                           [](int x, int y, Bytes& out) {
+                               Bytes eight;
+                               rgbaPixel(x, y, eight);
+                               for (unsigned char value : eight) {
+                                   out.insert(out.end(), {value, (unsigned char)(x * 31)});
+                               }
+                           }))},
+        {"linear gamma", makePng(pngHeader(width, height, 8, 6), {{"gAMA", {0, 1, 0x86, 0xA0}}},
+                                 scanlines(width, height, rgbaPixel))},
+        {"interlaced", interlacedPng(width, height)},
+    };
+    ScratchFolder folder;
+    for (int flags : {0, (int)ALLEGRO_NO_PREMULTIPLIED_ALPHA}) {
+        for (const auto& picture : pictures) {
+            SCOPED_TRACE(std::string(picture.kind) + (flags ? ", not premultiplied" : ""));
+            const std::string path = folder.write("picture.png", picture.png);
+            const int callers = al_get_new_bitmap_flags();
+            al_set_new_bitmap_flags(callers | flags);
+            ALLEGRO_BITMAP* loaded = loadTexture(path);
+            ALLEGRO_BITMAP* reference = al_load_bitmap(path.c_str());
+            al_set_new_bitmap_flags(callers);
+            ASSERT_NE(loaded, nullptr);
+            ASSERT_NE(reference, nullptr);
+            EXPECT_TRUE(samePixels(loaded, reference));
+            al_destroy_bitmap(reference);
+            al_destroy_bitmap(loaded);
+        }
+    }
+}
+
 TEST(TextureFile, MakesTheBitmapWithTheCallersFlags) {
     ensureAllegro();
     int callers = al_get_new_bitmap_flags();
     al_set_new_bitmap_flags(callers | ALLEGRO_MIN_LINEAR | ALLEGRO_MAG_LINEAR);
-    ALLEGRO_BITMAP* loaded = loadTextureFile(textureFolder + "stone.png");
+    ALLEGRO_BITMAP* loaded = loadTexture(textureFolder + "stone.png");
     ASSERT_NE(loaded, nullptr);
     EXPECT_TRUE(al_get_bitmap_flags(loaded) & ALLEGRO_MIN_LINEAR);
     EXPECT_TRUE(al_get_bitmap_flags(loaded) & ALLEGRO_MAG_LINEAR);
@@ -120,51 +177,51 @@ TEST(TextureFile, RefusesADamagedPictureWhereverTheDamageIs) {
     ensureAllegro();
     struct Damage {
         const char* name;
-        std::vector<unsigned char> (*apply)(std::vector<unsigned char>);
+        Bytes (*apply)(Bytes);
+        const char* reason; // how the refusal's reason starts
     };
     const Damage damages[] = {
-        {"empty", [](std::vector<unsigned char>) { return std::vector<unsigned char>(); }},
-        {"cut in the signature", [](std::vector<unsigned char> b) { return b.resize(5), b; }},
-        {"cut after the signature", [](std::vector<unsigned char> b) { return b.resize(8), b; }},
-        {"cut after the header", [](std::vector<unsigned char> b) { return b.resize(33), b; }},
-        {"cut at 1000 bytes", [](std::vector<unsigned char> b) { return b.resize(1000), b; }},
-        {"cut half-way", [](std::vector<unsigned char> b) { return b.resize(b.size() / 2), b; }},
-        {"closing chunk cut",
-         [](std::vector<unsigned char> b) { return b.resize(b.size() - 1), b; }},
-        {"closing chunk gone",
-         [](std::vector<unsigned char> b) { return b.resize(b.size() - 12), b; }},
-        {"byte flipped in the header", [](std::vector<unsigned char> b) { return b[20] ^= 1, b; }},
-        {"byte flipped in the middle",
-         [](std::vector<unsigned char> b) { return b[b.size() / 2] ^= 0xFF, b; }},
-        {"byte flipped in the last checksum",
-         [](std::vector<unsigned char> b) { return b[b.size() - 1] ^= 0x10, b; }},
+        {"empty", [](Bytes) { return Bytes(); }, "the file is empty"},
+        {"cut in the signature", [](Bytes b) { return b.resize(5), b; }, "not a PNG"},
+        {"cut after the signature", [](Bytes b) { return b.resize(8), b; }, "damaged PNG"},
+        {"cut after the header", [](Bytes b) { return b.resize(33), b; }, "damaged PNG"},
+        {"cut at 1000 bytes", [](Bytes b) { return b.resize(1000), b; }, "damaged PNG"},
+        {"cut half-way", [](Bytes b) { return b.resize(b.size() / 2), b; }, "damaged PNG"},
+        {"closing chunk cut", [](Bytes b) { return b.resize(b.size() - 1), b; }, "damaged PNG"},
+        {"closing chunk gone", [](Bytes b) { return b.resize(b.size() - 12), b; }, "damaged PNG"},
+        {"byte flipped in the header", [](Bytes b) { return b[20] ^= 1, b; }, "damaged PNG"},
+        {"byte flipped in the middle", [](Bytes b) { return b[b.size() / 2] ^= 0xFF, b; },
+         "damaged PNG"},
+        {"byte flipped in the last checksum", [](Bytes b) { return b[b.size() - 1] ^= 0x10, b; },
+         "damaged PNG"},
         {"text chunk after the pixels with a bad checksum",
-         [](std::vector<unsigned char> b) { return withTextAfterPixels(b, true); }},
+         [](Bytes b) { return withTextAfterPixels(b, true); }, "damaged PNG (tEXt: CRC error)"},
     };
+    ScratchFolder folder;
     for (const char* name : {"dirt.png", "lava.png", "gravel.png"}) {
-        std::vector<unsigned char> whole = readBytes(textureFolder + name);
+        Bytes whole = readBytes(textureFolder + name);
         ASSERT_GT(whole.size(), 2000u);
         for (const Damage& damage : damages) {
             SCOPED_TRACE(std::string(name) + ", " + damage.name);
-            std::vector<unsigned char> damaged = damage.apply(whole);
+            Bytes damaged = damage.apply(whole);
             EXPECT_FALSE(pngDecodesCompletely(damaged));
-            ScratchFile file;
-            file.write(damaged);
-            EXPECT_EQ(loadTextureFile(file.path), nullptr);
+            std::string failure;
+            EXPECT_EQ(loadTexture(folder.write(name, damaged), &failure), nullptr);
+            EXPECT_EQ(failure.rfind(damage.reason, 0), 0u) << failure;
         }
     }
-    EXPECT_EQ(loadTextureFile(textureFolder + "no-such-texture.png"), nullptr);
+    std::string failure;
+    EXPECT_EQ(loadTexture(textureFolder + "no-such-texture.png", &failure), nullptr);
+    EXPECT_EQ(failure, "No such file or directory");
 }
 
 TEST(TextureFile, LoadsAPictureWithAnIntactTextChunkAfterItsPixels) {
     ensureAllegro();
     // The chunk that, with a bad checksum, makes the picture damaged is fine where it stands.
-    std::vector<unsigned char> png =
-        withTextAfterPixels(readBytes(textureFolder + "dirt.png"), false);
+    Bytes png = withTextAfterPixels(readBytes(textureFolder + "dirt.png"), false);
     EXPECT_TRUE(pngDecodesCompletely(png));
-    ScratchFile file;
-    file.write(png);
-    ALLEGRO_BITMAP* loaded = loadTextureFile(file.path);
+    ScratchFolder folder;
+    ALLEGRO_BITMAP* loaded = loadTexture(folder.write("dirt.png", png));
     ASSERT_NE(loaded, nullptr);
     al_destroy_bitmap(loaded);
 }
@@ -172,11 +229,44 @@ TEST(TextureFile, LoadsAPictureWithAnIntactTextChunkAfterItsPixels) {
 TEST(TextureFile, RefusesAHeaderTooLargeForATexture) {
     ensureAllegro();
     // A well-formed 100000 x 100000 RGBA header: its pixels would take 40 GB.
-    std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    const std::vector<unsigned char> header = {0, 1, 0x86, 0xA0, 0, 1, 0x86, 0xA0, 8, 6, 0, 0, 0};
-    appendChunk(png, "IHDR", header);
+    Bytes png = pngSignature();
+    appendChunk(png, "IHDR", pngHeader(100000, 100000, 8, 6));
     appendChunk(png, "IEND", {});
     EXPECT_FALSE(pngDecodesCompletely(png));
+    ScratchFolder folder;
+    std::string failure;
+    EXPECT_EQ(loadTexture(folder.write("huge.png", png), &failure), nullptr);
+    EXPECT_EQ(failure, "100000x100000 pixels, larger than the 2048x2048 a texture may be");
+}
+
+TEST(TextureFile, LoadsUpToTheLargestSideAndRefusesOnePixelMore) {
+    ensureAllegro();
+    const unsigned most = maxTextureSide;
+    const struct {
+        unsigned width, height;
+        bool loads;
+    } sizes[] = {
+        {1024, 1024, true}, {most, most, true}, {most + 1, 1, false}, {1, most + 1, false}};
+    ScratchFolder folder;
+    for (const auto& size : sizes) {
+        const std::string name = std::to_string(size.width) + "x" + std::to_string(size.height);
+        SCOPED_TRACE(name);
+        const Bytes png =
+            makePng(pngHeader(size.width, size.height, 8, 2), {},
+                    scanlines((int)size.width, (int)size.height, [](int x, int y, Bytes& out) {
+                        out.insert(out.end(), {(unsigned char)x, (unsigned char)y, 9});
+                    }));
+        std::string failure;
+        ALLEGRO_BITMAP* loaded = loadTexture(folder.write("texture.png", png), &failure);
+        EXPECT_EQ(loaded != nullptr, size.loads) << failure;
+        if (loaded) {
+            EXPECT_EQ(al_get_bitmap_width(loaded), (int)size.width);
+            EXPECT_EQ(al_get_bitmap_height(loaded), (int)size.height);
+            al_destroy_bitmap(loaded);
+        } else {
+            EXPECT_EQ(failure, name + " pixels, larger than the 2048x2048 a texture may be");
+        }
+    }
 }
 
 } // namespace

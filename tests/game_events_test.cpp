@@ -1,6 +1,6 @@
-// What a game frame tells the player besides its picture: the events it reports for sound
-// (shots, hits, deaths, lava underfoot, a mob's only when it is on or near the screen) and the
-// line saying a game is lost once the player has fallen.
+// What a game frame tells the player: the events it reports for sound (shots, hits, deaths,
+// lava underfoot, a mob's touch, a mob's only when it is on or near the screen), the player's
+// bars over every actor and the line saying a game is lost once the player has fallen.
 
 #include <algorithm>
 #include <cmath>
@@ -147,7 +147,7 @@ class GameEventsTest : public testing::Test {
 
 int total(const FrameEvents& e) {
     return e.playerShots + e.skeletonShots + e.mobHits + e.playerHits + e.zombieDeaths +
-           e.skeletonDeaths + e.playerDeaths + e.lavaHisses;
+           e.skeletonDeaths + e.playerDeaths + e.lavaHisses + e.playerHurts;
 }
 
 TEST_F(GameEventsTest, EveryShotOfThePlayerIsReportedInTheFrameItIsFired) {
@@ -313,6 +313,85 @@ TEST_F(GameEventsTest, LavaHissesWhenThePlayerStepsOntoItAndEverySecondWhileOnIt
     EXPECT_EQ(hissFrames, (std::vector<int>{64, 128, 192}));
 }
 
+TEST_F(GameEventsTest, ATouchHurtsAudiblyAtOnceAndThenTwiceASecondNeverMore) {
+    int column, row;
+    groundBlock(3, 1, column, row);
+    Player* player = addPlayer(column + 1, row);
+    // 0.05 tile to the right of the player's box: touching, and it stays there.
+    Zombie* zombie = adopt(new Zombie(textures->at(WorldTextures::ZombieTexture), nullptr, 20, 3.5,
+                                      5, 5, 5, 5, player->getXPos() + 0.55, player->getYPos(), kBox,
+                                      kBox, kWindowWidth, kWindowHeight));
+
+    // A long touch: heard in its first frame, then every half second (32 frames of 1/64 s).
+    std::vector<int> hurtFrames;
+    for (int i = 1; i <= 3 * 64; i++) {
+        const double health = player->getHealth();
+        const FrameEvents& events = frame({}, kExactDt);
+        ASSERT_LT(player->getHealth(), health) << "the touch costs health, frame " << i;
+        if (events.playerHurts) {
+            EXPECT_EQ(events.playerHurts, 1);
+            hurtFrames.push_back(i);
+        }
+    }
+    EXPECT_EQ(hurtFrames, (std::vector<int>{1, 33, 65, 97, 129, 161}));
+
+    // Nobody touching: silence, and after a quiet half second the next touch is heard at once.
+    entity.remove(zombie);
+    for (int i = 0; i < 64; i++) {
+        EXPECT_EQ(frame({}, kExactDt).playerHurts, 0);
+    }
+    entity.push_back(zombie);
+    EXPECT_EQ(frame({}, kExactDt).playerHurts, 1);
+
+    // A touch that comes and goes every frame is still a pulse, not a buzz.
+    hurtFrames.clear();
+    for (int i = 1; i <= 2 * 64; i++) {
+        if (i % 2) {
+            entity.remove(zombie);
+        } else {
+            entity.push_back(zombie);
+        }
+        if (frame({}, kExactDt).playerHurts) {
+            hurtFrames.push_back(i);
+        }
+    }
+    EXPECT_EQ(hurtFrames, (std::vector<int>{32, 64, 96, 128}));
+}
+
+TEST_F(GameEventsTest, SkeletonsShotsAreHeardAtMostThreeTimesASecondAllTogether) {
+    int column, row;
+    groundBlock(7, 3, column, row);
+    // A player that outlives the volleys of three skeletons around it.
+    Player* player =
+        adopt(new Player(textures->at(WorldTextures::PlayerTexture),
+                         textures->at(WorldTextures::BulletTexture), 1e6, 3, 5, 10, 6, 10, 10, 20,
+                         xIn(column + 3), yIn(row + 1), kBox, kBox, kWindowWidth, kWindowHeight));
+    std::vector<Skeleton*> skeletons{addSkeleton(column, row), addSkeleton(column + 6, row),
+                                     addSkeleton(column + 3, row + 2)};
+
+    std::vector<int> heardFrames;
+    for (int i = 1; i <= 3 * 64; i++) {
+        const FrameEvents& events = frame({}, kExactDt);
+        EXPECT_LE(events.skeletonShots, 1) << "frame " << i;
+        if (events.skeletonShots) {
+            heardFrames.push_back(i);
+        }
+    }
+    int fired = 0;
+    for (const Skeleton* skeleton : skeletons) {
+        fired += skeleton->getShotsFired();
+    }
+    ASSERT_GT(fired, 3 * 3 * 3) << "the skeletons fire more than three times a second together";
+    ASSERT_GT(player->getHealth(), 0);
+    ASSERT_FALSE(heardFrames.empty());
+    EXPECT_EQ(heardFrames.front(), 1) << "the first shot is heard at once";
+    for (size_t i = 1; i < heardFrames.size(); i++) {
+        EXPECT_GE((heardFrames[i] - heardFrames[i - 1]) * kExactDt, 1.0 / 3)
+            << "frames " << heardFrames[i - 1] << " and " << heardFrames[i];
+    }
+    EXPECT_GE(heardFrames.size(), 8u) << "still heard while they fire";
+}
+
 TEST_F(GameEventsTest, MobsAreHeardOnTheScreenAndUpToTwoTilesBeyondIt) {
     build(1);
     // The camera on (25.25, 24.75) of a 1920 x 1080 screen shows x from 10.5 to 40.5 and
@@ -332,6 +411,42 @@ TEST_F(GameEventsTest, MobsAreHeardOnTheScreenAndUpToTwoTilesBeyondIt) {
         EXPECT_EQ(world->frame().nearScreen(c.x, c.y, camera, kWindowWidth, kWindowHeight), c.heard)
             << c.x << ", " << c.y;
     }
+}
+
+// A mob standing right below the player, where its sprite covers the player's panel of bars,
+// on a screen of the window size the actors know.
+TEST_F(GameEventsTest, ThePlayersBarsAreDrawnOverAMobStandingOnThem) {
+    int column, row;
+    groundBlock(1, 3, column, row);
+    Player* player = addPlayer(column, row + 1);
+    adopt(new Zombie(textures->at(WorldTextures::ZombieTexture), nullptr, 20, 3.5, 5, 5, 5, 5,
+                     player->getXPos(), player->getYPos() - 0.5 - 0.001, kBox, kBox, kWindowWidth,
+                     kWindowHeight));
+    ALLEGRO_BITMAP* window = al_create_bitmap(kWindowWidth, kWindowHeight);
+    ASSERT_NE(window, nullptr);
+    al_set_target_bitmap(window);
+    frame({}, kExactDt);
+    al_set_target_bitmap(screen);
+
+    auto colour = [window](int x, int y) {
+        unsigned char r, g, b;
+        al_unmap_rgb(al_get_pixel(window, x, y), &r, &g, &b);
+        return std::vector<int>{r, g, b};
+    };
+    // The camera follows the player: its sprite is in the middle of the window. (The world's
+    // own player is not in the test's list, so the frame also says the game is lost, in a band
+    // a few pixels high across the middle of the window; the probes keep clear of it.)
+    const int left = (kWindowWidth - kBox) / 2;
+    const int top = (kWindowHeight - kBox) / 2;
+    const std::vector<int> zombieGreen{0, 120, 0};
+    ASSERT_EQ(colour(left + 16, top + 2), (std::vector<int>{200, 0, 200})) << "the player";
+    ASSERT_EQ(colour(left + 16, top + kBox + 20), zombieGreen) << "the zombie below it";
+    for (int x : {left + 1, left + 16, left + 30}) {
+        EXPECT_EQ(colour(x, top + kBox + 5), (std::vector<int>{255, 0, 0})) << "health, x " << x;
+        EXPECT_EQ(colour(x, top + kBox + 9), (std::vector<int>{0, 255, 0})) << "stamina, x " << x;
+        EXPECT_EQ(colour(x, top + kBox + 13), (std::vector<int>{0, 0, 255})) << "magazine, x " << x;
+    }
+    al_destroy_bitmap(window);
 }
 
 TEST(GameLostMessage, SaysTheGameIsLostWithTheCounter) {

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AssetFixtures.h"
 #include "TestSupport.h"
 #include "app/Options.h"
 #include "tiles/Block.h"
@@ -30,16 +31,7 @@ namespace {
 const int side = 50;
 const std::string legalTiles = ".:=~%#";
 
-// A fresh folder under /tmp, removed with everything in it.
-class TempDir {
-  public:
-    TempDir() {
-        char name[] = "/tmp/mirelock-worldgen-XXXXXX";
-        path = mkdtemp(name);
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
-    std::string path;
-};
+using TempDir = ScratchFolder;
 
 struct ToolRun {
     int status; // exit code, or -1 when the tool did not exit normally
@@ -63,11 +55,16 @@ std::string readFile(const std::string& file) {
 }
 
 // stdoutRedirect, when given, sends the tool's stdout elsewhere instead of capturing it, e.g.
-// ">/dev/full".
+// ">/dev/full"; dataDir, when given, is the tool's MIRELOCK_DATA_DIR; tool is the program run.
 ToolRun runTool(const std::vector<std::string>& arguments, const std::string& workDir = ".",
-                const std::string& stdoutRedirect = "") {
+                const std::string& stdoutRedirect = "", const std::string& dataDir = "",
+                const std::string& tool = MIRELOCK_WORLDGEN) {
     TempDir capture;
-    std::string command = "cd " + quoted(workDir) + " && " + quoted(MIRELOCK_WORLDGEN);
+    std::string command = "cd " + quoted(workDir) + " && ";
+    if (!dataDir.empty()) {
+        command += "MIRELOCK_DATA_DIR=" + quoted(dataDir) + " ";
+    }
+    command += quoted(tool);
     for (const std::string& argument : arguments) {
         command += " " + quoted(argument);
     }
@@ -241,8 +238,8 @@ TEST(WorldgenTool, RejectsBadArgumentsWithAUsageLine) {
     }
 }
 
-// A working folder with one-colour stand-ins for the game's tile textures, each of its own
-// pixel size, so that the picture shows which texture every tile was drawn with.
+// A data folder with one-colour stand-ins for the game's tile textures, each of its own pixel
+// size, so that the picture shows which texture every tile was drawn with.
 class TextureFolder {
   public:
     struct Texture {
@@ -258,9 +255,12 @@ class TextureFolder {
         {'=', "gravel.png", 1, 1, 90, 80, 70}, {'%', "lava.png", 16, 16, 220, 80, 10},
     };
 
-    TextureFolder() {
+    // Where in dir the assets folder goes, e.g. "share/mirelock/".
+    explicit TextureFolder(const std::string& below = "") {
         ensureAllegro();
-        std::string folder = dir.path + "/assets/textures/";
+        // A game's data folder holds fonts too; the tool needs none.
+        std::filesystem::create_directories(dir.path + "/" + below + "assets/fonts");
+        std::string folder = dir.path + "/" + below + "assets/textures/";
         std::filesystem::create_directories(folder);
         for (const Texture& t : textures) {
             ALLEGRO_BITMAP* bitmap = al_create_bitmap(t.width, t.height);
@@ -313,25 +313,38 @@ TEST(WorldgenTool, DrawsTheWholeWorldWithTheGameTexturesAt16PixelsPerTile) {
     al_destroy_bitmap(picture);
 }
 
+// A copy of the tool in a folder of its own, with no game data beside it or above it.
+class LoneTool {
+  public:
+    LoneTool() {
+        std::filesystem::create_directories(root.path + "/bin");
+        std::filesystem::copy_file(MIRELOCK_WORLDGEN, path);
+    }
+    TempDir root;
+    const std::string path = root.path + "/bin/mirelock-worldgen";
+};
+
 TEST(WorldgenTool, FailsWithOneLineWhenThePictureCannotBeMade) {
     TextureFolder folder;
     std::filesystem::create_directory(folder.dir.path + "/taken.png");
     TempDir empty;
+    LoneTool lone;
     TextureFolder damaged;
     std::filesystem::resize_file(damaged.dir.path + "/assets/textures/sand.png", 100);
     const struct {
         const char* name;
         std::string workDir;
         std::string file;
+        std::string tool;
     } cases[] = {
-        {"folder missing", folder.dir.path, "no-such-folder/world.png"},
-        {"file is a folder", folder.dir.path, "taken.png"},
-        {"textures missing", empty.path, "world.png"},
-        {"texture damaged", damaged.dir.path, "world.png"},
+        {"folder missing", folder.dir.path, "no-such-folder/world.png", MIRELOCK_WORLDGEN},
+        {"file is a folder", folder.dir.path, "taken.png", MIRELOCK_WORLDGEN},
+        {"textures missing", empty.path, "world.png", lone.path},
+        {"texture damaged", damaged.dir.path, "world.png", MIRELOCK_WORLDGEN},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ToolRun run = runTool({"9", "--png", c.file}, c.workDir);
+        ToolRun run = runTool({"9", "--png", c.file}, c.workDir, "", "", c.tool);
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(linesOf(run.err).size(), 1u) << run.err;
@@ -339,6 +352,49 @@ TEST(WorldgenTool, FailsWithOneLineWhenThePictureCannotBeMade) {
     }
     EXPECT_FALSE(std::filesystem::exists(empty.path + "/world.png"));
     EXPECT_FALSE(std::filesystem::exists(damaged.dir.path + "/world.png"));
+}
+
+TEST(WorldgenTool, FindsTheGameDataWhereTheGameDoes) {
+    TempDir elsewhere;
+    TextureFolder named;
+    // An installed tree: the tool in prefix/bin, the data in prefix/share/mirelock.
+    TextureFolder installed("share/mirelock/");
+    std::filesystem::create_directories(installed.dir.path + "/bin");
+    const std::string installedTool = installed.dir.path + "/bin/mirelock-worldgen";
+    std::filesystem::copy_file(MIRELOCK_WORLDGEN, installedTool);
+    LoneTool lone;
+    const struct {
+        const char* name;
+        std::string dataDir;
+        std::string tool;
+    } cases[] = {
+        {"MIRELOCK_DATA_DIR", named.dir.path, MIRELOCK_WORLDGEN},
+        {"beside an installed program", "", installedTool},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ToolRun run = runTool({"9", "--png", "world.png"}, elsewhere.path, "", c.dataDir, c.tool);
+        ASSERT_EQ(run.status, 0) << run.err;
+        ALLEGRO_BITMAP* picture = al_load_bitmap((elsewhere.path + "/world.png").c_str());
+        ASSERT_NE(picture, nullptr);
+        // The corner is the ring of stone, drawn with the stand-in's grey.
+        unsigned char r, g, b;
+        al_unmap_rgb(al_get_pixel(picture, 8, 8), &r, &g, &b);
+        EXPECT_EQ(r, 128);
+        EXPECT_EQ(g, 128);
+        EXPECT_EQ(b, 128);
+        al_destroy_bitmap(picture);
+        std::filesystem::remove(elsewhere.path + "/world.png");
+    }
+
+    // Found nowhere: the one line names every place looked at, as the game's does.
+    ToolRun run = runTool({"9", "--png", "world.png"}, elsewhere.path, "", "", lone.path);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "mirelock-worldgen: cannot find the game's data (assets/textures and "
+                       "assets/fonts) in " +
+                           elsewhere.path + " (working directory), " + lone.root.path +
+                           "/share/mirelock, " + lone.root.path + "/bin, " + lone.root.path + "\n");
+    EXPECT_FALSE(std::filesystem::exists(elsewhere.path + "/world.png"));
 }
 
 TEST(WorldgenTool, APictureNameEndsInPngInAnyCase) {

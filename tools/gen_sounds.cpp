@@ -1,8 +1,9 @@
 // Synthesises the game's sound effects and saves them as 16-bit mono WAV files.
 // Usage: mirelock-gen-sounds [folder]   (default: assets/sounds)
 // Every effect comes from oscillators, noise from our own fixed-seed generator and envelopes,
-// so every run writes the same files. Each effect is shorter than half a second, peaks well
-// below full scale and fades in and out, so it starts and ends on silence without a click.
+// so every run writes the same files. Each effect is shorter than half a second, fades in and
+// out, so it starts and ends on silence without a click, and is scaled to a loudness of its
+// own (its RMS), well below full scale.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -16,8 +17,8 @@ namespace {
 
 const int Rate = 22050;
 const double Pi = 3.14159265358979323846;
-// Loudest sample of every effect: about -3 dB below full scale.
-const double Peak = 0.7;
+// No sample of any effect may be louder than this: about -1.4 dB below full scale.
+const double Ceiling = 0.85;
 // Length of the raised-cosine fade at each end.
 const double Fade = 0.006;
 
@@ -98,24 +99,34 @@ void shapeSwell(Samples& out, double attack, double release) {
     }
 }
 
-// Scales to the common peak and fades both ends to exactly zero.
-void finish(Samples& out) {
-    double loudest = 0;
-    for (double sample : out) {
-        loudest = std::max(loudest, std::fabs(sample));
-    }
+// Fades both ends to exactly zero, then scales to `loudness`: the RMS of the whole effect in
+// dB of full scale. False when that would take a sample above the ceiling.
+bool finish(Samples& out, double loudness) {
     const size_t fade = (size_t)(Fade * Rate);
     for (size_t i = 0; i < out.size(); i++) {
-        double gain = loudest > 0 ? Peak / loudest : 0;
         if (i < fade) {
-            gain *= 0.5 - 0.5 * std::cos(Pi * i / fade);
+            out[i] *= 0.5 - 0.5 * std::cos(Pi * i / fade);
         }
         const size_t fromEnd = out.size() - 1 - i;
         if (fromEnd < fade) {
-            gain *= 0.5 - 0.5 * std::cos(Pi * fromEnd / fade);
+            out[i] *= 0.5 - 0.5 * std::cos(Pi * fromEnd / fade);
         }
-        out[i] *= gain;
     }
+    double energy = 0;
+    for (double sample : out) {
+        energy += sample * sample;
+    }
+    const double rms = std::sqrt(energy / out.size());
+    if (rms == 0) {
+        return false;
+    }
+    const double gain = std::pow(10.0, loudness / 20) / rms;
+    double loudest = 0;
+    for (double& sample : out) {
+        sample *= gain;
+        loudest = std::max(loudest, std::fabs(sample));
+    }
+    return loudest <= Ceiling;
 }
 
 // The player's shot: a bright snap with a fast falling zap.
@@ -172,22 +183,40 @@ Samples zombieDeath(Random& random) {
     return out;
 }
 
-// A skeleton's death: a clatter of bony clicks over a hollow knock.
+// A skeleton's death: a clatter of bony clicks over a hollow knock, the bones rattling on as
+// they fall. The knock and the rattle give it a body as loud as a zombie's groan.
 Samples skeletonDeath(Random& random) {
     Samples out = silence(0.4);
-    addSweep(out, 700, 500, 0.25, 0, 0.12);
+    // The hollow knock: two wooden partials, fading over the whole fall.
+    Samples knock = silence(0.4);
+    addSweep(knock, 520, 380, 0.6);
+    addSweep(knock, 830, 610, 0.35);
+    shapeDecay(knock, 0.002, 0.35);
+    // The rattle: noise through a band around 2 kHz, chopped by the bones' quick knocks.
+    Samples rattle = silence(0.4);
+    addNoise(rattle, random, 3500, 1.0);
+    addNoise(rattle, random, 900, -1.0);
     double clickAt = 0.0;
-    while (clickAt < 0.32) {
+    std::vector<double> chop(out.size(), 0.0);
+    while (clickAt < 0.36) {
         const size_t first = (size_t)(clickAt * Rate);
-        const double tone = 1800 + (random.next() % 1400);
-        for (size_t i = 0; i < (size_t)(0.018 * Rate) && first + i < out.size(); i++) {
+        const double tone = 1600 + (random.next() % 1200);
+        const double strength = 0.6 + (random.next() % 400) / 1000.0;
+        for (size_t i = 0; i < (size_t)(0.03 * Rate) && first + i < out.size(); i++) {
             const double t = timeOf(i);
-            out[first + i] +=
-                (0.6 * std::sin(2 * Pi * tone * t) + 0.4 * random.noise()) * std::exp(-t / 0.004);
+            const double ring = std::exp(-t / 0.009);
+            chop[first + i] += strength * ring;
+            out[first + i] += 0.6 * strength * std::sin(2 * Pi * tone * t) * ring;
         }
-        clickAt += 0.025 + (random.next() % 1000) / 1000.0 * 0.035;
+        clickAt += 0.018 + (random.next() % 1000) / 1000.0 * 0.022;
     }
-    shapeSwell(out, 0.003, 0.1);
+    for (size_t i = 0; i < out.size(); i++) {
+        out[i] += knock[i] + 0.6 * rattle[i] * std::min(1.0, chop[i]);
+        // Bones knock hard but briefly: rounding off the tops keeps the fall as loud as the
+        // start.
+        out[i] = std::tanh(1.5 * out[i]);
+    }
+    shapeSwell(out, 0.003, 0.12);
     return out;
 }
 
@@ -198,6 +227,26 @@ Samples playerDeath(Random& random) {
     addSweep(out, 660, 135, 0.3);
     addNoise(out, random, 1200, 0.2);
     shapeSwell(out, 0.01, 0.25);
+    return out;
+}
+
+// A mob's touch hurting the player: a dull blow with a short throaty grunt, lower and softer
+// than a bullet's harsh buzz.
+Samples playerHurt(Random& random) {
+    Samples out = silence(0.2);
+    // The blow: a falling thump and a muffled burst.
+    addSweep(out, 150, 60, 0.6);
+    addNoise(out, random, 700, 0.6);
+    // The grunt: a falling voice whose middle harmonics make an "uh".
+    double phase = 0;
+    for (size_t i = 0; i < out.size(); i++) {
+        const double t = (double)i / out.size();
+        const double frequency = 190 * std::pow(130.0 / 190, t);
+        phase += 2 * Pi * frequency / Rate;
+        out[i] += 0.35 * std::sin(phase) + 0.3 * std::sin(2 * phase) + 0.4 * std::sin(3 * phase) +
+                  0.3 * std::sin(4 * phase) + 0.1 * std::sin(5 * phase);
+    }
+    shapeDecay(out, 0.006, 0.1);
     return out;
 }
 
@@ -260,14 +309,16 @@ int main(int argc, char** argv) {
     struct Effect {
         const char* name;
         Samples (*make)(Random&);
+        double loudness; // RMS in dB of full scale
     };
-    // The names the game loads.
+    // The names the game loads. The two mobs' deaths are equally loud; a skeleton's shot, heard
+    // often and from afar, stays well under the player's own.
     const Effect effects[] = {
-        {"player_shot.wav", playerShot},   {"skeleton_shot.wav", skeletonShot},
-        {"mob_hit.wav", mobHit},           {"player_hit.wav", playerHit},
-        {"zombie_death.wav", zombieDeath}, {"skeleton_death.wav", skeletonDeath},
-        {"player_death.wav", playerDeath}, {"menu_click.wav", menuClick},
-        {"lava_hiss.wav", lavaHiss},
+        {"player_shot.wav", playerShot, -16},   {"skeleton_shot.wav", skeletonShot, -21},
+        {"mob_hit.wav", mobHit, -16.5},         {"player_hit.wav", playerHit, -14.5},
+        {"zombie_death.wav", zombieDeath, -11}, {"skeleton_death.wav", skeletonDeath, -11},
+        {"player_death.wav", playerDeath, -10}, {"menu_click.wav", menuClick, -18},
+        {"lava_hiss.wav", lavaHiss, -14.5},     {"player_hurt.wav", playerHurt, -16},
     };
     uint32_t seed = 20240611;
     for (const Effect& effect : effects) {
@@ -275,8 +326,12 @@ int main(int argc, char** argv) {
         Random random{{seed}};
         seed += 7919;
         Samples samples = effect.make(random);
-        finish(samples);
         const std::string path = folder + "/" + effect.name;
+        if (!finish(samples, effect.loudness)) {
+            std::fprintf(stderr, "mirelock-gen-sounds: %s would clip at %.1f dB\n", effect.name,
+                         effect.loudness);
+            return 1;
+        }
         if (!writeWav(path, samples)) {
             std::fprintf(stderr, "mirelock-gen-sounds: cannot write %s\n", path.c_str());
             return 1;

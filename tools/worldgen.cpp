@@ -19,6 +19,7 @@
 #include "actors/Player.h"
 #include "actors/Skeleton.h"
 #include "actors/Zombie.h"
+#include "app/DataDirectory.h"
 #include "app/Options.h"
 #include "app/TextureFile.h"
 #include "world/Map.h"
@@ -127,21 +128,24 @@ bool savePicture(const Map& world, const std::string& file) {
     return saved;
 }
 
-// The game's tile textures, or 1x1 stand-ins when only the text is wanted; 1x1 stand-ins for
-// the actors. Loading stops at the first texture that fails, which is named on stderr.
-WorldTextures makeTextures(bool tilesFromFiles) {
+// The game's tile textures from the data folder (a prefix as DataDirectory gives it), or 1x1
+// stand-ins when only the text is wanted; 1x1 stand-ins for the actors. Loading stops at the
+// first texture that fails, which is named on stderr with the reason.
+WorldTextures makeTextures(bool tilesFromFiles, const std::string& dataPrefix) {
     bool failed = false;
-    return WorldTextures([tilesFromFiles, &failed](WorldTextures::Texture texture) {
+    return WorldTextures([tilesFromFiles, &dataPrefix, &failed](WorldTextures::Texture texture) {
         if (texture > WorldTextures::LavaTexture || !tilesFromFiles) {
             return WorldTextures::blank(1);
         }
         if (failed) {
             return (ALLEGRO_BITMAP*)nullptr;
         }
-        std::string file = std::string("assets/textures/") + WorldTextures::fileName(texture);
-        ALLEGRO_BITMAP* bitmap = loadTextureFile(file);
+        std::string file = dataPrefix + "assets/textures/" + WorldTextures::fileName(texture);
+        std::string failure;
+        ALLEGRO_BITMAP* bitmap = loadTextureFile(file, failure);
         if (bitmap == nullptr) {
-            std::fprintf(stderr, "mirelock-worldgen: cannot load texture %s\n", file.c_str());
+            std::fprintf(stderr, "mirelock-worldgen: cannot load texture %s: %s\n", file.c_str(),
+                         failure.c_str());
             failed = true;
         }
         return bitmap;
@@ -150,7 +154,17 @@ WorldTextures makeTextures(bool tilesFromFiles) {
 
 int run(const Arguments& options) {
     al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
-    const WorldTextures textures = makeTextures(!options.pngFile.empty());
+    // The picture is drawn with the game's textures, found where the game finds them.
+    std::string dataPrefix;
+    if (!options.pngFile.empty()) {
+        const DataDirectory data = DataDirectory::locateForThisProcess();
+        if (!data.found()) {
+            std::fprintf(stderr, "mirelock-worldgen: %s\n", data.failure().c_str());
+            return 1;
+        }
+        dataPrefix = data.prefix();
+    }
+    const WorldTextures textures = makeTextures(!options.pngFile.empty(), dataPrefix);
     if (!textures.complete()) {
         return 1;
     }

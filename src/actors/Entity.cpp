@@ -29,6 +29,8 @@ Entity::~Entity() {
 
 void Entity::display(int, int, int, int, int, bool, bool, bool, bool) {}
 
+void Entity::displayBars(int, int, int, int, int, bool, bool, bool, bool) {}
+
 void Entity::move(ALLEGRO_KEYBOARD_STATE, ALLEGRO_BITMAP*, const std::list<Entity*>&, Block***,
                   double, double, int, int) {}
 
@@ -210,11 +212,19 @@ Block* Entity::tileUnderCentre(Block*** map, double size, int mapHeight, int map
     return GridView{map, mapWidth, mapHeight}.tileAt(column, row);
 }
 
-void Entity::stepOnTile(Block*** map, double size, int mapHeight, int mapWidth) {
+void Entity::stepOnTile(Block*** map, double size, int mapHeight, int mapWidth, double dt) {
     Block* tile = tileUnderCentre(map, size, mapHeight, mapWidth);
-    if (tile != nullptr) {
-        tile->on_step(actualSpeed, actualHealtPoints);
+    if (tile == nullptr) {
+        return;
     }
+    // A tile states its harm for one reference frame; the time on it decides how much is taken.
+    double health = actualHealtPoints;
+    tile->on_step(actualSpeed, health);
+    actualHealtPoints -= (actualHealtPoints - health) * (dt / referenceFrame);
+}
+
+double Entity::piecesOf(double distance) {
+    return distance > maxPiece ? std::ceil(distance / maxPiece) : 1;
 }
 
 void Entity::step(char direction, double distance, const std::list<Entity*>& entity, Block*** map,
@@ -224,7 +234,7 @@ void Entity::step(char direction, double distance, const std::list<Entity*>& ent
         return;
     }
     // A stalled frame: walk in equal pieces, each tested, up to the first block.
-    double pieces = std::ceil(distance / maxPiece);
+    double pieces = piecesOf(distance);
     double piece = distance / pieces;
     for (double done = 0; done < pieces; done += 1) {
         if (stepPiece(direction, piece, entity, map, size, mapHeight, mapWidth, lavaWall)) {
@@ -359,7 +369,7 @@ bool Entity::wanderOrChase(const std::list<Entity*>& entity, ALLEGRO_BITMAP* lav
     } else if (walk == 1) {
         actualSpeed /= 1.5;
     }
-    stepOnTile(map, size, mapHeight, mapWidth);
+    stepOnTile(map, size, mapHeight, mapWidth, dt);
 
     // While chasing, the choices are drawn but only the player's position counts.
     const Wander vertical = wanderChoice(prevVertical, 'w', 's', odds);

@@ -24,6 +24,10 @@ class Entity {
 
     virtual void display(int mapHeight, int mapWidth, int scale, int xMove, int yMove,
                          bool xLBorder, bool xRBorder, bool yUBorder, bool yDBorder);
+    // What the actor shows over every actor of the frame (the player's bars); drawn after the
+    // last actor. Nothing by default.
+    virtual void displayBars(int mapHeight, int mapWidth, int scale, int xMove, int yMove,
+                             bool xLBorder, bool xRBorder, bool yUBorder, bool yDBorder);
     virtual void move(ALLEGRO_KEYBOARD_STATE keyboard, ALLEGRO_BITMAP* lava,
                       const std::list<Entity*>& entity, Block*** map, double dt, double size,
                       int mapHeight, int mapWidth);
@@ -50,6 +54,11 @@ class Entity {
     // The tile under the centre of the box (null outside the grid): the one that acts on it.
     Block* tileUnderCentre(Block*** map, double size, int mapHeight, int mapWidth) const;
 
+    // The frame that harm per frame is stated for (a tile's burn, a touch): a frame of dt
+    // seconds takes dt / referenceFrame times that harm, so health is lost at the same rate per
+    // second at any frame rate.
+    static constexpr double referenceFrame = 1.0 / 60;
+
   protected:
     Entity* collisionWithEntity(const std::list<Entity*>& entity, Block*** map, double size,
                                 char direction);
@@ -65,8 +74,11 @@ class Entity {
 
     // A shot is possible: the actor has a bullet texture and its cooldown has run out.
     bool canShoot() const { return bulletTexture != nullptr && rest >= cooldown; }
-    // The tile under the centre of the box acts on this frame's speed and health.
-    void stepOnTile(Block*** map, double size, int mapHeight, int mapWidth);
+    // The tile under the centre of the box acts on this frame's speed, and on its health for a
+    // time of dt seconds.
+    void stepOnTile(Block*** map, double size, int mapHeight, int mapWidth, double dt);
+    // How many pieces of at most maxPiece tiles a walk of `distance` tiles is made in.
+    static double piecesOf(double distance);
     // One step of `distance` tiles towards `direction` (w, s, d or a): move, then snap back from
     // a blocking tile, then from a touched actor. A tile whose texture is lavaWall blocks too
     // when it lies under the leading corner (null: lava is walkable).

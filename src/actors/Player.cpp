@@ -31,25 +31,21 @@ void Player::move(ALLEGRO_KEYBOARD_STATE keyboard, ALLEGRO_BITMAP*,
     if (al_key_down(&keyboard, ALLEGRO_KEY_LCTRL)) {
         actualSpeed /= 1.5;
     }
-    stepOnTile(map, size, mapHeight, mapWidth);
 
-    // Lava is walkable for the player.
-    if (al_key_down(&keyboard, ALLEGRO_KEY_W)) {
-        step('w', actualSpeed * dt, entity, map, size, mapHeight, mapWidth, nullptr);
-    } else if (al_key_down(&keyboard, ALLEGRO_KEY_S)) {
-        step('s', actualSpeed * dt, entity, map, size, mapHeight, mapWidth, nullptr);
-    }
-    if (al_key_down(&keyboard, ALLEGRO_KEY_D)) {
-        step('d', actualSpeed * dt, entity, map, size, mapHeight, mapWidth, nullptr);
-    } else if (al_key_down(&keyboard, ALLEGRO_KEY_A)) {
-        step('a', actualSpeed * dt, entity, map, size, mapHeight, mapWidth, nullptr);
-    }
-
-    // Touching any other actor costs health once per frame, however many touch.
-    for (char side : {'w', 's', 'd', 'a'}) {
-        if (collisionWithEntity(entity, map, size, side) != this) {
-            actualHealtPoints -= 0.125;
-            break;
+    // A long frame is lived in slices as short as the pieces of a long step, so a tile's burn
+    // and a touch are charged for the time the player really spends on that tile or against
+    // that actor. An ordinary frame is one slice.
+    const double frameSpeed = actualSpeed;
+    const double slices = piecesOf(frameSpeed * dt);
+    const double sliceDt = dt / slices;
+    touched = false;
+    for (double slice = 0; slice < slices; slice += 1) {
+        actualSpeed = frameSpeed;
+        stepOnTile(map, size, mapHeight, mapWidth, sliceDt);
+        walk(keyboard, entity, map, sliceDt, size, mapHeight, mapWidth);
+        if (touchesAnother(entity, map, size)) {
+            touched = true;
+            actualHealtPoints -= contactDamage * (sliceDt / referenceFrame);
         }
     }
 
@@ -77,14 +73,39 @@ void Player::move(ALLEGRO_KEYBOARD_STATE keyboard, ALLEGRO_BITMAP*,
     actualSpeed = baseSpeed;
 }
 
-void Player::display(int mapHeight, int mapWidth, int scale, int xMove, int yMove, bool xLBorder,
-                     bool xRBorder, bool yUBorder, bool yDBorder) {
+void Player::walk(ALLEGRO_KEYBOARD_STATE& keyboard, const std::list<Entity*>& entity, Block*** map,
+                  double dt, double size, int mapHeight, int mapWidth) {
+    // Lava is walkable for the player.
+    if (al_key_down(&keyboard, ALLEGRO_KEY_W)) {
+        step('w', actualSpeed * dt, entity, map, size, mapHeight, mapWidth, nullptr);
+    } else if (al_key_down(&keyboard, ALLEGRO_KEY_S)) {
+        step('s', actualSpeed * dt, entity, map, size, mapHeight, mapWidth, nullptr);
+    }
+    if (al_key_down(&keyboard, ALLEGRO_KEY_D)) {
+        step('d', actualSpeed * dt, entity, map, size, mapHeight, mapWidth, nullptr);
+    } else if (al_key_down(&keyboard, ALLEGRO_KEY_A)) {
+        step('a', actualSpeed * dt, entity, map, size, mapHeight, mapWidth, nullptr);
+    }
+}
+
+// Any other actor within 0.1 tile of a side, however many there are.
+bool Player::touchesAnother(const std::list<Entity*>& entity, Block*** map, double size) {
+    for (char side : {'w', 's', 'd', 'a'}) {
+        if (collisionWithEntity(entity, map, size, side) != this) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Player::spriteCorner(int mapHeight, int mapWidth, int scale, int xMove, int yMove,
+                          bool xLBorder, bool xRBorder, bool yUBorder, bool yDBorder, double& sx,
+                          double& sy) const {
     // The parameters give the grid in tiles; the fields this->mapWidth and this->mapHeight
     // give the window in pixels. The camera centres the player unless held at an edge; held
     // at both, the world stands still on the screen and the player walks across it.
     double x = getXPos();
     double y = getYPos();
-    double sx;
     if (xLBorder && xRBorder) {
         sx = x * scale + xMove;
     } else if (xLBorder) {
@@ -94,7 +115,6 @@ void Player::display(int mapHeight, int mapWidth, int scale, int xMove, int yMov
     } else {
         sx = (this->mapWidth - width) / 2;
     }
-    double sy;
     if (yUBorder && yDBorder) {
         sy = (mapHeight - y) * scale + yMove;
     } else if (yDBorder) {
@@ -104,7 +124,23 @@ void Player::display(int mapHeight, int mapWidth, int scale, int xMove, int yMov
     } else {
         sy = (this->mapHeight - length) / 2;
     }
+}
 
+void Player::display(int mapHeight, int mapWidth, int scale, int xMove, int yMove, bool xLBorder,
+                     bool xRBorder, bool yUBorder, bool yDBorder) {
+    double sx, sy;
+    spriteCorner(mapHeight, mapWidth, scale, xMove, yMove, xLBorder, xRBorder, yUBorder, yDBorder,
+                 sx, sy);
+    al_draw_scaled_bitmap(entityTexture, 0, 0, al_get_bitmap_width(entityTexture),
+                          al_get_bitmap_height(entityTexture), float(sx), float(sy), float(width),
+                          float(length), 0);
+}
+
+void Player::displayBars(int mapHeight, int mapWidth, int scale, int xMove, int yMove,
+                         bool xLBorder, bool xRBorder, bool yUBorder, bool yDBorder) {
+    double sx, sy;
+    spriteCorner(mapHeight, mapWidth, scale, xMove, yMove, xLBorder, xRBorder, yUBorder, yDBorder,
+                 sx, sy);
     ALLEGRO_COLOR grey = al_map_rgb(128, 128, 128);
     if (actualCapacity < baseCapacity) {
         double top = sy - length / 4 + 4;
@@ -125,7 +161,4 @@ void Player::display(int mapHeight, int mapWidth, int scale, int xMove, int yMov
     al_draw_filled_rectangle(float(sx), float(panel + 12),
                              float(sx + width * actualCapacity / baseCapacity), float(panel + 16),
                              al_map_rgb(0, 0, 255));
-    al_draw_scaled_bitmap(entityTexture, 0, 0, al_get_bitmap_width(entityTexture),
-                          al_get_bitmap_height(entityTexture), float(sx), float(sy), float(width),
-                          float(length), 0);
 }

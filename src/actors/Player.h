@@ -14,17 +14,36 @@ class Player : public Entity {
     void move(ALLEGRO_KEYBOARD_STATE keyboard, ALLEGRO_BITMAP* lava,
               const std::list<Entity*>& entity, Block*** map, double dt, double size, int mapHeight,
               int mapWidth) override;
+    // The sprite; its bars are drawn by displayBars, once every actor has been drawn.
     void display(int mapHeight, int mapWidth, int scale, int xMove, int yMove, bool xLBorder,
                  bool xRBorder, bool yUBorder, bool yDBorder) override;
+    // Health, stamina and magazine in a panel below the sprite, the reload bar above it.
+    void displayBars(int mapHeight, int mapWidth, int scale, int xMove, int yMove, bool xLBorder,
+                     bool xRBorder, bool yUBorder, bool yDBorder) override;
 
     double getStamina() const { return actualStamina; }
     double getCapacity() const { return actualCapacity; }
+    // Another actor touched the player during its last move, and cost it health.
+    bool wasTouched() const { return touched; }
+
+    // Health a touch costs in one reference frame, however many actors touch.
+    static constexpr double contactDamage = 0.125;
 
   private:
+    // The sprite's top-left pixel: the middle of the window, or the world point where the camera
+    // is held at an edge.
+    void spriteCorner(int mapHeight, int mapWidth, int scale, int xMove, int yMove, bool xLBorder,
+                      bool xRBorder, bool yUBorder, bool yDBorder, double& sx, double& sy) const;
+    // This frame's vertical and horizontal steps, as the keys ask, over dt seconds.
+    void walk(ALLEGRO_KEYBOARD_STATE& keyboard, const std::list<Entity*>& entity, Block*** map,
+              double dt, double size, int mapHeight, int mapWidth);
+    bool touchesAnother(const std::list<Entity*>& entity, Block*** map, double size);
+
     double baseStamina;
     double actualStamina;
     double baseCapacity;
     double actualCapacity;
     double reloadTime;
     double reload;
+    bool touched = false;
 };

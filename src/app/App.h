@@ -9,12 +9,13 @@
 
 #include "app/AssetLoader.h"
 #include "app/Button.h"
+#include "app/FrameInput.h"
+#include "app/GameWindow.h"
 #include "app/KeyMap.h"
 #include "app/MenuKeys.h"
 #include "app/Screens.h"
 #include "app/SettingsFile.h"
 #include "app/Sound.h"
-#include "app/Window.h"
 
 class Entity;
 class Map;
@@ -40,10 +41,13 @@ class App {
 
     // The folder prefix of the data files ("assets/..."), ending in '/'; empty (the default)
     // reads them from the working directory.
-    void setDataDir(const std::string& sDataDir);
+    void setDataDir(const std::string& sDataDir) { assets.setDataDir(sDataDir); }
     // Every world of this run is built right after srand(seed), the world that
     // mirelock-worldgen prints for that seed. Without it worlds follow the random source.
-    void setWorldSeed(unsigned int seed);
+    void setWorldSeed(unsigned int seed) {
+        seeded = true;
+        worldSeed = seed;
+    }
 
     // A screen other than the menu is left on Escape, and a game also once its actor list
     // holds exactly one actor (an empty list goes on until Escape).
@@ -51,20 +55,31 @@ class App {
                               std::size_t actors);
 
     // Takes every timer tick waiting at the front of the queue; returns how many.
-    static int dropWaitingTicks(ALLEGRO_EVENT_QUEUE* queue);
+    static int dropWaitingTicks(ALLEGRO_EVENT_QUEUE* queue) {
+        return GameWindow::dropWaitingTicks(queue);
+    }
     // The game's time step: the real time from the previous step (stamped in time) to now.
-    static double lap(double& time, double now);
+    static double lap(double& time, double now) {
+        const double dt = now - time;
+        time = now;
+        return dt;
+    }
     // The player's settings and the file that keeps them; the keys and the volume apply at
     // once, the display mode was chosen before the App was made.
     void setSettings(const SettingsFile& file, const Settings& chosen);
     // A muted game leaves sound alone: it neither opens a sound device nor loads the effects.
-    void setMuted(bool sMuted);
+    void setMuted(bool sMuted) { muted = sMuted; }
 
   private:
+    enum StartUp { Started, Closed, Failed };
     // The library, its add-ons, the window, the textures, the menu, the game font and the
-    // sounds; false when one of them cannot be had (reported).
-    bool startUp();
-    bool loadAssets();
+    // sounds. Failed when one of them cannot be had (reported); Closed when the window was
+    // asked to close meanwhile.
+    StartUp startUp();
+    // One asset of the load order: the textures, the menu, the game font, the sounds. False
+    // when it cannot be had (reported).
+    bool loadAsset(int asset);
+    static const int assetCount = WorldTextures::textureCount + 3;
     // The frames, one per timer tick, until the player leaves; false when a screen failed.
     bool runFrames();
     void Input();
@@ -101,13 +116,13 @@ class App {
     void leave();
     void Display();
     // Puts a button at the front of the list. Kept for the class's interface: nothing calls it.
-    void Add_button(Button* temp);
+    void Add_button(Button* temp) { buttons.push_front(temp); }
     // Kept for the class's interface: nothing calls them; the constructor sets all three.
     void setScreenWidth(int sWidth) { screenWidth = sWidth; }
     void setScreenHeight(int sHeight) { screenHeight = sHeight; }
     void setFullscreen(bool sFullscreen) { fullscreen = sFullscreen ? 1 : 0; }
     void clearButtons();
-    void clearLists();
+    void clearLists() { buttons.clear(); }
 
     // Screen loaders.
     void loadMenu();
@@ -136,7 +151,9 @@ class App {
     ALLEGRO_BITMAP* bullet = nullptr;
     ALLEGRO_BITMAP* bullet2 = nullptr;
     // The library, the display, the frame timer and the event queue.
-    Window window;
+    GameWindow window;
+    // Taps that began and ended between two frames, added to the polled states.
+    FrameInput input;
     ALLEGRO_MOUSE_STATE Mouse{};
     ALLEGRO_KEYBOARD_STATE Keyboard{};
     // The previous frame's, against which a key or the pointer counts as used.

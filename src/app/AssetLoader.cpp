@@ -1,8 +1,7 @@
 #include "app/AssetLoader.h"
 
-#include <allegro5/allegro_ttf.h>
-
 #include "app/ErrorLine.h"
+#include "app/FontFile.h"
 #include "app/TextureFile.h"
 
 namespace {
@@ -15,18 +14,20 @@ const char* const soundPath = "assets/sounds/";
 
 ALLEGRO_BITMAP* AssetLoader::texture(WorldTextures::Texture texture) const {
     const std::string path = dataDir + texturePath + WorldTextures::fileName(texture);
-    ALLEGRO_BITMAP* loaded = loadTextureFile(path);
+    std::string failure;
+    ALLEGRO_BITMAP* loaded = loadTextureFile(path, failure);
     if (!loaded) {
-        ErrorLine::print("cannot load texture " + ErrorLine::quote(path));
+        ErrorLine::print("cannot load texture " + ErrorLine::quote(path) + ": " + failure);
     }
     return loaded;
 }
 
 ALLEGRO_FONT* AssetLoader::font(int size) const {
     const std::string path = dataDir + fontPath;
-    ALLEGRO_FONT* loaded = al_load_ttf_font(path.c_str(), size, 0);
+    std::string failure;
+    ALLEGRO_FONT* loaded = loadFontFile(path, size, failure);
     if (!loaded) {
-        ErrorLine::print("cannot load font " + ErrorLine::quote(path));
+        ErrorLine::print("cannot load font " + ErrorLine::quote(path) + ": " + failure);
     }
     return loaded;
 }
@@ -34,7 +35,8 @@ ALLEGRO_FONT* AssetLoader::font(int size) const {
 bool AssetLoader::sounds(Sound& sound) const {
     std::string failedPath;
     if (!sound.load(dataDir + soundPath, failedPath)) {
-        ErrorLine::print("cannot load sound " + ErrorLine::quote(failedPath));
+        ErrorLine::print("cannot load sound " + ErrorLine::quote(failedPath) + ": " +
+                         sound.loadFailure());
         return false;
     }
     if (!sound.isOpen()) {

@@ -9,7 +9,8 @@
 #include "world/WorldTextures.h"
 
 // Reads the game's files from its data folder: the textures, the font at any size and the
-// sound effects. A file that cannot be loaded is named in one line on stderr.
+// sound effects, each checked whole (see TextureFile, FontFile, SoundFile). A file that cannot
+// be loaded is named in one line on stderr, with the reason.
 class AssetLoader {
   public:
     // The folder prefix of the data files ("assets/..."), ending in '/'; empty reads them

@@ -1,7 +1,10 @@
 #include "app/DataDirectory.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
+
+#include "app/ErrorLine.h"
 
 namespace fs = std::filesystem;
 
@@ -61,6 +64,13 @@ DataDirectory DataDirectory::locate(const char* overrideDirectory,
     return result;
 }
 
+DataDirectory DataDirectory::locateForThisProcess() {
+    std::error_code error;
+    const fs::path working = fs::current_path(error);
+    return locate(std::getenv("MIRELOCK_DATA_DIR"), error ? std::string(".") : working.string(),
+                  executablePath());
+}
+
 std::string DataDirectory::executablePath() {
     std::error_code error;
     fs::path path = fs::read_symlink("/proc/self/exe", error);
@@ -78,7 +88,7 @@ std::string DataDirectory::failure() const {
         if (i > 0) {
             line += ", ";
         }
-        line += places_[i];
+        line += ErrorLine::escape(places_[i]);
     }
     return line;
 }

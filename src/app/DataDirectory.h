@@ -19,6 +19,10 @@ class DataDirectory {
     static DataDirectory locate(const char* overrideDirectory, const std::string& workingDirectory,
                                 const std::string& executable);
 
+    // Looks where this process's program would: MIRELOCK_DATA_DIR, the working directory, the
+    // places beside the running program.
+    static DataDirectory locateForThisProcess();
+
     // The program's path from the kernel (/proc/self/exe), links resolved; empty when
     // unknown.
     static std::string executablePath();

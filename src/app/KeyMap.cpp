@@ -1,5 +1,7 @@
 #include "app/KeyMap.h"
 
+#include "app/FrameInput.h"
+
 namespace {
 
 struct ActionEntry {
@@ -73,11 +75,6 @@ const KeyEntry namedKeys[] = {
     {ALLEGRO_KEY_PAD_DELETE, "Pad ."},
 };
 
-void setKeyDown(ALLEGRO_KEYBOARD_STATE& keyboard, int key) {
-    // Allegro offers no setter; this is the bit that al_key_down tests.
-    keyboard.__key_down__internal__[key / 32] |= 1u << (key % 32);
-}
-
 } // namespace
 
 KeyMap::KeyMap() {
@@ -129,7 +126,7 @@ ALLEGRO_KEYBOARD_STATE KeyMap::gameKeys(const ALLEGRO_KEYBOARD_STATE& pressed) c
     game.display = pressed.display;
     for (int action = 0; action < ActionCount; action++) {
         if (al_key_down(&pressed, keys[action])) {
-            setKeyDown(game, actions[action].defaultKey);
+            FrameInput::setKeyDown(game, actions[action].defaultKey);
         }
     }
     return game;

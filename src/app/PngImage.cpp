@@ -5,8 +5,11 @@
 #include <cstring>
 
 #include <png.h>
+#include <zlib.h>
 
 namespace {
+
+const size_t signatureSize = 8;
 
 // What the libpng callbacks reach: the bytes being read and the first error's message.
 // Plain data only, as libpng leaves its calls through longjmp.
@@ -45,6 +48,12 @@ bool readHeader(png_structp png, png_infop info) {
         return false;
     }
     png_read_info(png, info);
+    // A picture that names its gamma is corrected for a display of gamma 2.2; one that does
+    // not shows its values unchanged.
+    double fileGamma = 0;
+    if (png_get_gAMA(png, info, &fileGamma)) {
+        png_set_gamma(png, 2.2, fileGamma);
+    }
     // Every colour type and depth to 8-bit RGBA: palettes and grey expanded, transparency
     // colours made into alpha, 16-bit channels cut to 8, opaque pictures given full alpha.
     png_set_expand(png);
@@ -68,14 +77,33 @@ bool readRows(png_structp png, png_bytep* rows) {
 
 } // namespace
 
+bool PngImage::hasSignature(const std::vector<unsigned char>& start) {
+    return start.size() >= signatureSize && png_sig_cmp(start.data(), 0, signatureSize) == 0;
+}
+
+bool PngImage::readSize(const std::vector<unsigned char>& start, unsigned& width,
+                        unsigned& height) {
+    // The signature, then the IHDR chunk: its length, type, width, height, five more fields
+    // and the checksum of type and data, which must hold before the size is believed.
+    const size_t typeAt = 12;
+    const size_t checksumAt = 29;
+    if (start.size() < sizeHeaderBytes || !hasSignature(start) ||
+        std::memcmp(&start[typeAt], "IHDR", 4) != 0 ||
+        crc32(0, &start[typeAt], checksumAt - typeAt) != png_get_uint_32(&start[checksumAt])) {
+        return false;
+    }
+    width = png_get_uint_32(&start[16]);
+    height = png_get_uint_32(&start[20]);
+    return true;
+}
+
 bool PngImage::decode(const std::vector<unsigned char>& bytes) {
     width_ = 0;
     height_ = 0;
     pixels_.clear();
     failure_.clear();
-    const size_t signatureSize = 8;
-    if (bytes.size() < signatureSize || png_sig_cmp(bytes.data(), 0, signatureSize) != 0) {
-        failure_ = bytes.empty() ? "the file is empty" : "not a PNG";
+    if (!hasSignature(bytes)) {
+        failure_ = "not a PNG";
         return false;
     }
     Reading reading{bytes.data(), bytes.size(), 0, ""};

@@ -7,6 +7,8 @@
 
 #include <allegro5/allegro_acodec.h>
 
+#include "app/SoundFile.h"
+
 namespace {
 
 // Sends this process's stderr to /dev/null until destroyed. Probing for a sound device makes
@@ -76,6 +78,8 @@ const char* Sound::fileName(Effect effect) {
         return "menu_click.wav";
     case LavaHiss:
         return "lava_hiss.wav";
+    case PlayerHurt:
+        return "player_hurt.wav";
     case EffectCount:
         break;
     }
@@ -92,6 +96,7 @@ void Sound::effectsFor(const FrameEvents& events, bool (&play)[EffectCount]) {
     play[PlayerDeath] = events.playerDeaths > 0;
     play[MenuClick] = false;
     play[LavaHiss] = events.lavaHisses > 0;
+    play[PlayerHurt] = events.playerHurts > 0;
 }
 
 bool Sound::load(const std::string& folder, std::string& failedPath) {
@@ -105,8 +110,13 @@ bool Sound::load(const std::string& folder, std::string& failedPath) {
         const std::string path = folder + fileName((Effect)effect);
         if (samples[effect]) {
             al_destroy_sample(samples[effect]);
+            samples[effect] = nullptr;
         }
-        samples[effect] = codecStarted ? al_load_sample(path.c_str()) : nullptr;
+        if (codecStarted) {
+            samples[effect] = loadSoundFile(path, loadFailure_);
+        } else {
+            loadFailure_ = "cannot start Allegro's audio codecs";
+        }
         if (!samples[effect]) {
             failedPath = path;
             return false;

@@ -21,6 +21,7 @@ class Sound {
         PlayerDeath,
         MenuClick,
         LavaHiss,
+        PlayerHurt,
         EffectCount
     };
     // How many effects can sound at once.
@@ -43,10 +44,11 @@ class Sound {
     static void effectsFor(const FrameEvents& events, bool (&play)[EffectCount]);
 
     // Opens the default sound device when the machine has one, then loads every effect from
-    // the folder (ending in a slash). False at the first file that is missing or cannot be
-    // decoded, whose path is then in failedPath. The audio libraries' own messages about the
-    // devices they tried are kept off the terminal.
+    // the folder (ending in a slash) through loadSoundFile. False at the first file that is
+    // refused, whose path is then in failedPath and the reason in loadFailure(). The audio
+    // libraries' own messages about the devices they tried are kept off the terminal.
     bool load(const std::string& folder, std::string& failedPath);
+    const std::string& loadFailure() const { return loadFailure_; }
     bool isOpen() const { return deviceOpen; }
 
     // Starts an effect at the set volume; silent without a device or at 0 %.
@@ -60,6 +62,7 @@ class Sound {
     // the library sets up its sample bookkeeping when it is first asked for a device.
     bool open();
 
+    std::string loadFailure_;
     bool codecStarted = false;
     bool deviceTried = false;
     bool deviceOpen = false;

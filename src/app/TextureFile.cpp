@@ -1,64 +1,86 @@
 #include "app/TextureFile.h"
 
-#include <cstdio>
+#include <vector>
 
-#include <allegro5/allegro_image.h>
-#include <allegro5/allegro_memfile.h>
-
+#include "app/AssetFile.h"
 #include "app/PngImage.h"
 
 namespace {
 
-// Larger pictures are refused before their pixels are allocated; a texture is drawn scaled
-// to a tile, so no real one comes near this.
-const unsigned maxSide = 8192;
+std::string sizeName(unsigned width, unsigned height) {
+    return std::to_string(width) + "x" + std::to_string(height);
+}
 
-bool readWholeFile(const std::string& path, std::vector<unsigned char>& bytes) {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
+// The whole file, once its header shows a picture no larger than a texture may be.
+bool readPng(const std::string& path, std::vector<unsigned char>& bytes, std::string& failure) {
+    AssetFile file(path);
+    std::vector<unsigned char> start;
+    if (!file.readStart(PngImage::sizeHeaderBytes, start)) {
+        failure = file.failure();
         return false;
     }
-    bytes.clear();
-    unsigned char chunk[65536];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-        bytes.insert(bytes.end(), chunk, chunk + got);
+    unsigned width = 0;
+    unsigned height = 0;
+    if (PngImage::readSize(start, width, height) &&
+        (width > maxTextureSide || height > maxTextureSide)) {
+        failure = sizeName(width, height) + " pixels, larger than the " +
+                  sizeName(maxTextureSide, maxTextureSide) + " a texture may be";
+        return false;
     }
-    bool complete = !std::ferror(file);
-    std::fclose(file);
-    return complete;
+    if (!file.readAll(bytes)) {
+        failure = file.failure();
+        return false;
+    }
+    return true;
+}
+
+// A bitmap with the image's pixels, premultiplied by their alpha unless the new-bitmap flags
+// say otherwise, as Allegro's loaders make them.
+ALLEGRO_BITMAP* makeBitmap(const PngImage& image, std::string& failure) {
+    ALLEGRO_BITMAP* bitmap = al_create_bitmap(image.width(), image.height());
+    ALLEGRO_LOCKED_REGION* region =
+        bitmap ? al_lock_bitmap(bitmap, ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE, ALLEGRO_LOCK_WRITEONLY)
+               : nullptr;
+    if (region == nullptr) {
+        if (bitmap) {
+            al_destroy_bitmap(bitmap);
+        }
+        failure = "cannot make a " + sizeName(image.width(), image.height()) + " bitmap";
+        return nullptr;
+    }
+    const bool premultiply = (al_get_new_bitmap_flags() & ALLEGRO_NO_PREMULTIPLIED_ALPHA) == 0;
+    const unsigned char* in = image.pixels().data();
+    for (int y = 0; y < image.height(); y++) {
+        // Byte order red, green, blue, alpha, as decoded.
+        unsigned char* out = (unsigned char*)region->data + (ptrdiff_t)y * region->pitch;
+        for (int x = 0; x < image.width(); x++, in += 4, out += 4) {
+            const unsigned alpha = in[3];
+            for (int channel = 0; channel < 3; channel++) {
+                out[channel] =
+                    premultiply ? (unsigned char)(in[channel] * alpha / 255) : in[channel];
+            }
+            out[3] = in[3];
+        }
+    }
+    al_unlock_bitmap(bitmap);
+    return bitmap;
 }
 
 } // namespace
 
-bool pngDecodesCompletely(const std::vector<unsigned char>& bytes) {
-    PngImage image(maxSide);
-    return image.decode(bytes);
-}
-
-ALLEGRO_BITMAP* loadTextureFile(const std::string& path) {
+ALLEGRO_BITMAP* loadTextureFile(const std::string& path, std::string& failure) {
     std::vector<unsigned char> bytes;
-    if (!readWholeFile(path, bytes) || !pngDecodesCompletely(bytes)) {
+    if (!readPng(path, bytes, failure)) {
         return nullptr;
     }
-    // Allegro decodes the very bytes that were checked, into a memory bitmap: should its
-    // loader still give up half-way, what it abandons belongs to no display.
-    ALLEGRO_FILE* memory = al_open_memfile(bytes.data(), (int64_t)bytes.size(), "r");
-    if (memory == nullptr) {
+    if (!PngImage::hasSignature(bytes)) {
+        failure = AssetFile::wrongFormat("a PNG", bytes);
         return nullptr;
     }
-    ALLEGRO_STATE wanted;
-    al_store_state(&wanted, ALLEGRO_STATE_NEW_BITMAP_PARAMETERS);
-    al_set_new_bitmap_flags((al_get_new_bitmap_flags() & ~ALLEGRO_VIDEO_BITMAP) |
-                            ALLEGRO_MEMORY_BITMAP);
-    ALLEGRO_BITMAP* decoded = al_load_bitmap_f(memory, ".png");
-    al_fclose(memory);
-    al_restore_state(&wanted);
-    if (decoded == nullptr) {
+    PngImage image(maxTextureSide);
+    if (!image.decode(bytes)) {
+        failure = image.failure();
         return nullptr;
     }
-    // The copy takes the caller's flags: on the display, filtered as asked.
-    ALLEGRO_BITMAP* texture = al_clone_bitmap(decoded);
-    al_destroy_bitmap(decoded);
-    return texture;
+    return makeBitmap(image, failure);
 }

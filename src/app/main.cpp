@@ -2,9 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include <allegro5/allegro.h>
 
@@ -25,12 +23,6 @@ int commandLineError(const Options& options) {
     return badCommandLine;
 }
 
-std::string workingDirectory() {
-    std::error_code error;
-    std::filesystem::path path = std::filesystem::current_path(error);
-    return error ? std::string(".") : path.string();
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -48,8 +40,7 @@ int main(int argc, char** argv) {
         break;
     }
 
-    DataDirectory data = DataDirectory::locate(getenv("MIRELOCK_DATA_DIR"), workingDirectory(),
-                                               DataDirectory::executablePath());
+    DataDirectory data = DataDirectory::locateForThisProcess();
     if (!data.found()) {
         fprintf(stderr, "mirelock: %s\n", data.failure().c_str());
         return 1;

@@ -1,5 +1,7 @@
 #include "world/FrameReport.h"
 
+#include <algorithm>
+
 #include "actors/Player.h"
 #include "actors/Skeleton.h"
 #include "actors/Zombie.h"
@@ -8,10 +10,12 @@
 FrameReport::FrameReport(Block*** map, int columns, int rows, double size, ALLEGRO_BITMAP* lava)
     : map(map), columns(columns), rows(rows), size(size), lava(lava) {}
 
-void FrameReport::begin(double sWidth, double sHeight) {
+void FrameReport::begin(double sWidth, double sHeight, double dt) {
     counts = FrameEvents{};
     viewWidth = sWidth;
     viewHeight = sHeight;
+    sinceSkeletonShot = std::min(sinceSkeletonShot + dt, skeletonShotGap);
+    sinceHurt = std::min(sinceHurt + dt, hurtEvery);
 }
 
 FrameReport::ActorKind FrameReport::kindOf(const Entity* actor) {
@@ -49,8 +53,10 @@ void FrameReport::noteShots(const Entity* ent, int shotsBefore, const Camera& ca
     const ActorKind kind = kindOf(ent);
     if (kind == ActorKind::Player) {
         counts.playerShots += fired;
-    } else if (kind == ActorKind::Skeleton) {
-        counts.skeletonShots += fired;
+    } else if (kind == ActorKind::Skeleton && sinceSkeletonShot >= skeletonShotGap) {
+        // A skeleton fires five times a second: heard every time, that would be a drone.
+        counts.skeletonShots = 1;
+        sinceSkeletonShot = 0;
     }
 }
 
@@ -93,4 +99,14 @@ void FrameReport::noteFooting(const Entity* ent, double dt) {
         }
     }
     playerOnLava = onLava;
+}
+
+void FrameReport::noteTouch(const Entity* ent) {
+    if (kindOf(ent) != ActorKind::Player || !static_cast<const Player*>(ent)->wasTouched()) {
+        return;
+    }
+    if (sinceHurt >= hurtEvery) {
+        counts.playerHurts++;
+        sinceHurt = 0;
+    }
 }

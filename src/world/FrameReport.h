@@ -15,21 +15,27 @@ class FrameReport {
     // A grid of columns x rows tiles of size pixels, in which the tiles of the lava texture hiss.
     FrameReport(Block*** map, int columns, int rows, double size, ALLEGRO_BITMAP* lava);
 
-    // Starts a frame on a screen of the given size in pixels, with every count at zero.
-    void begin(double sWidth, double sHeight);
+    // Starts a frame of dt seconds on a screen of the given size in pixels, with every count at
+    // zero.
+    void begin(double sWidth, double sHeight, double dt);
     const FrameEvents& events() const { return counts; }
 
     // From an actor's turn: the shots it fired since shotsBefore, a bullet that hit it, its
-    // death, and its footing over the frame's time step.
+    // death, its footing over the frame's time step, and whether another actor touched it.
     void noteShots(const Entity* ent, int shotsBefore, const Camera& camera);
     void noteHit(const Entity* ent, const Camera& camera);
     void noteDeath(const Entity* ent, const Camera& camera);
     void noteFooting(const Entity* ent, double dt);
+    void noteTouch(const Entity* ent);
 
     // A mob at (x, y) is heard when it stands on the screen or within two tiles of its edge.
     bool nearScreen(double x, double y, const Camera& camera, double sWidth, double sHeight) const;
     // While the player stands on lava it hisses again after this many seconds.
     static constexpr double lavaHissEvery = 1.0;
+    // Skeletons' shots are heard at most once in this many seconds, all skeletons together.
+    static constexpr double skeletonShotGap = 1.0 / 3;
+    // A touch hurts audibly at most once in this many seconds: a long touch is a pulse.
+    static constexpr double hurtEvery = 0.5;
 
   private:
     enum class ActorKind { Player, Zombie, Skeleton, Other };
@@ -47,4 +53,7 @@ class FrameReport {
     double viewHeight = 0;
     bool playerOnLava = false;
     double lavaClock = 0;
+    // Seconds since the last skeleton's shot and the last hurt were heard, up to their gaps.
+    double sinceSkeletonShot = skeletonShotGap;
+    double sinceHurt = hurtEvery;
 };

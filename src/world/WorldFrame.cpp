@@ -77,6 +77,21 @@ void WorldFrame::drawActor(Entity* ent, const Camera& camera, double vertical) {
     }
 }
 
+void WorldFrame::drawBars(const std::list<Entity*>& entity, const Camera& camera) {
+    // After every actor, so that no mob covers them; the one that fell in this frame's pass was
+    // drawn in it too.
+    auto bars = [&](Entity* ent) {
+        ent->displayBars(height_size, width_size, (int)size, camera.xMove, camera.yMove,
+                         camera.xLBorder, camera.xRBorder, camera.yUBorder, camera.yDBorder);
+    };
+    for (Entity* ent : entity) {
+        bars(ent);
+    }
+    if (fallen) {
+        bars(fallen);
+    }
+}
+
 bool WorldFrame::actorTurn(Entity* ent, std::list<Entity*>& entity,
                            ALLEGRO_KEYBOARD_STATE& Keyboard, const Camera& camera, double dt,
                            double vertical) {
@@ -84,6 +99,7 @@ bool WorldFrame::actorTurn(Entity* ent, std::list<Entity*>& entity,
     ent->move(Keyboard, lava, entity, map, dt, size, height_size, width_size);
     report.noteShots(ent, shotsBefore, camera);
     report.noteFooting(ent, dt);
+    report.noteTouch(ent);
     drawActor(ent, camera, vertical);
     for (Entity* ent2 : entity) {
         if (ent2 != ent && !ent2->getBullets().empty()) {
@@ -99,6 +115,7 @@ bool WorldFrame::actorTurn(Entity* ent, std::list<Entity*>& entity,
             }
             report.noteDeath(ent, camera);
             entity.remove(ent);
+            fallen = ent;
             return true;
         }
     }
@@ -111,7 +128,7 @@ void WorldFrame::display(ALLEGRO_KEYBOARD_STATE Keyboard, ALLEGRO_FONT* font,
                          double sHeight) {
     const Camera camera =
         placeCamera(xPlayerPos, yPlayerPos, horizontal, vertical, sWidth, sHeight);
-    report.begin(sWidth, sHeight);
+    report.begin(sWidth, sHeight, dt);
     al_clear_to_color(al_map_rgb(0, 0, 0));
     const TileRange range = visibleTiles(xPlayerPos, yPlayerPos, horizontal, vertical);
     tiles.draw(tiles.onScreen(range, camera, sWidth, sHeight), camera);
@@ -119,7 +136,9 @@ void WorldFrame::display(ALLEGRO_KEYBOARD_STATE Keyboard, ALLEGRO_FONT* font,
     al_draw_textf(font, al_map_rgb(0, 0, 0), 20 + std::max(0, camera.xMove),
                   20 + std::max(0, camera.yMove), 0, "%d/%d", killed, all);
 
+    fallen = nullptr;
     actorPass(Keyboard, entity, camera, dt, vertical);
+    drawBars(entity, camera);
     if (playerFell(entity)) {
         drawLostMessage(font, sWidth, sHeight);
     }

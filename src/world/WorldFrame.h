@@ -68,6 +68,8 @@ class WorldFrame {
                    const Camera& camera, double dt, double vertical);
     // An actor's sprite and its bullets.
     void drawActor(Entity* ent, const Camera& camera, double vertical);
+    // What the actors drawn in this frame show over all of them: the player's bars.
+    void drawBars(const std::list<Entity*>& entity, const Camera& camera);
 
     Block*** map;
     int width_size;
@@ -79,5 +81,7 @@ class WorldFrame {
     int all;
     int killed = 0;
     TileLayer tiles;
+    // The actor taken out of the list in this frame's pass, if any.
+    Entity* fallen = nullptr;
     FrameReport report;
 };
