@@ -140,6 +140,8 @@ class SettingsTest(unittest.TestCase):
             self.press(game, "Return")
             start = game.wait_screen(in_game(WIDTH, HEIGHT), shot + "_game", timeout=10)
             game.key_hold("l", 1.0)
+            # A slow machine draws the last walking frames after the key is up.
+            time.sleep(0.5)
             walked = game.screenshot(shot + "_after_l")
             if changed_share(start, walked) > 0.5:
                 game.key_hold("d", 1.0)
