@@ -87,6 +87,33 @@ def looks_like_menu(width, height, hovered=ANY):
     return check
 
 
+# The Settings screen: fourteen rows in the menu's colours, half the display wide, in a
+# centred column: the volume, the display, the eleven actions' keys, Restore defaults.
+SETTINGS_ROWS = 14
+
+
+def settings_rows(width, height):
+    """(left, top, width, height) of the Settings screen's rows."""
+    row_width, row_height = width // 2, height // (SETTINGS_ROWS * 3 // 2 + 1)
+    left = width // 2 - row_width // 2
+    return [(left, row_height // 2 + (i * height) // SETTINGS_ROWS, row_width, row_height)
+            for i in range(SETTINGS_ROWS)]
+
+
+def looks_like_settings(width, height, lit=ANY):
+    """A predicate for a screenshot of the Settings screen; lit: the index of the one row drawn
+    lit, None for none, ANY when it does not matter."""
+    rows = settings_rows(width, height)
+
+    def check(image):
+        for i, row in enumerate(rows):
+            look = button_look(image, row)
+            if look is None or (lit != ANY and look != ("lit" if i == lit else "plain")):
+                return False
+        return True
+    return check
+
+
 def ink_outside(image, boxes, colour=BACKGROUND):
     """(x, y) of a pixel outside every box = (left, top, width, height) whose colour differs
     from colour, or None when the screen outside the boxes is plain."""

@@ -37,7 +37,8 @@ class Session:
     def __init__(self, width=1920, height=1080, cwd=None, wait_window=True, args=(), env=None,
                  binary=None, prefix=(), start_timeout=10):
         """args: the game's command line; env: variables to set (a value of None unsets
-        one); binary: another game binary than MIRELOCK_BIN; prefix: a command the game runs
+        one; HOME and XDG_CONFIG_HOME are temporary folders of the session's own unless
+        given); binary: another game binary than MIRELOCK_BIN; prefix: a command the game runs
         under, e.g. valgrind; start_timeout: seconds to wait for the window."""
         self.width = width
         self.height = height
@@ -49,6 +50,8 @@ class Session:
         # Unless the test brings its own sound setup, the game gets a sound device that plays
         # into nothing (see openal_wave_env), so that it runs the same with or without a card.
         self._sound_dir = None
+        # Nor does it read or write the settings of whoever runs the tests.
+        self._config_dir = None
         self.server = XServer(width, height)
         self.game = None
         self.window = None
@@ -62,6 +65,9 @@ class Session:
             if "HOME" not in game_env:
                 self._sound_dir = tempfile.TemporaryDirectory()
                 game_env = dict(openal_wave_env(self._sound_dir.name, os.devnull), **game_env)
+            if "XDG_CONFIG_HOME" not in game_env:
+                self._config_dir = tempfile.TemporaryDirectory()
+                game_env["XDG_CONFIG_HOME"] = self._config_dir.name
             env = self.server.env()
             for name, value in game_env.items():
                 if value is None:
@@ -101,6 +107,9 @@ class Session:
         if self._sound_dir is not None:
             self._sound_dir.cleanup()
             self._sound_dir = None
+        if self._config_dir is not None:
+            self._config_dir.cleanup()
+            self._config_dir = None
 
     def _find_window(self):
         if self.game.poll() is not None:

@@ -1,4 +1,4 @@
-"""The Settings, Instruction and Author screens: reached by a click on their menu button,
+"""The Instruction and Author screens: reached by a click on their menu button,
 their labels where the layout puts them and in their colours, deaf to the mouse, left for
 the menu by a short press of Escape, and a long press that ends the game."""
 
@@ -12,12 +12,6 @@ PINK = (255, 128, 128)
 GREEN = (0, 128, 0)
 
 
-def settings_labels(width, height):
-    label_width, label_height = width // 3, height // 10
-    return [((width - label_width) // 2, (height - label_height) // 2, label_width,
-             label_height)]
-
-
 # The five instruction labels stand where the menu's five buttons stand.
 instruction_labels = menu_buttons
 
@@ -29,7 +23,6 @@ def author_labels(width, height):
 
 # name, index of its menu button, label boxes, text colour of each label.
 SCREENS = [
-    ("settings", 1, settings_labels, [BLACK]),
     ("instruction", 2, instruction_labels, [BLACK] * 5),
     ("author", 3, author_labels, [BLACK, PURPLE, PURPLE, BLACK, PINK, GREEN]),
 ]
@@ -90,7 +83,7 @@ class InformationScreensTest(unittest.TestCase):
 
             # Once more, and Escape held well beyond the pause ends the game.
             game.move(1, 1)
-            self.open_screen(game, SCREENS[2], "author_again_1920x1080")
+            self.open_screen(game, SCREENS[-1], "author_again_1920x1080")
             self.assertEqual(game.exit_by_escape(), 0, game.output())
 
     def test_screens_at_1366(self):

@@ -309,4 +309,32 @@ TEST_F(ButtonTest, OnlyABacklitButtonIsLighterUnderThePointer) {
     al_destroy_bitmap(screen);
 }
 
+TEST_F(ButtonTest, TheKeyboardsHighlightLooksExactlyLikeThePointers) {
+    ALLEGRO_BITMAP* byPointer = al_create_bitmap(400, 120);
+    ALLEGRO_BITMAP* byKeys = al_create_bitmap(400, 120);
+    for (bool backlight : {true, false}) {
+        for (bool lit : {true, false}) {
+            Button* button = makeButton(200, 60, 50, 20, true, backlight);
+            al_set_target_bitmap(byPointer);
+            al_clear_to_color(al_map_rgb(64, 51, 51));
+            // A middle button in a column of one: 100..300 across, 30..90 down.
+            button->display(lit ? mouseAt(150, 50) : mouseAt(5, 5), 400, 120, 0, 1);
+            al_set_target_bitmap(byKeys);
+            al_clear_to_color(al_map_rgb(64, 51, 51));
+            button->display(lit, 400, 120, 0, 1);
+            for (int y = 0; y < 120; y += 3) {
+                for (int x = 0; x < 400; x += 3) {
+                    Rgba a = pixelOf(byPointer, x, y);
+                    Rgba b = pixelOf(byKeys, x, y);
+                    ASSERT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b)
+                        << "lit " << lit << " backlight " << backlight << " at " << x << "," << y;
+                }
+            }
+            delete button;
+        }
+    }
+    al_destroy_bitmap(byPointer);
+    al_destroy_bitmap(byKeys);
+}
+
 } // namespace

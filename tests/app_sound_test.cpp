@@ -73,6 +73,20 @@ TEST(SoundEffects, AQuietFrameCallsForNothingAndABusyOneForEveryGameEffect) {
     }
 }
 
+TEST(SoundVolume, TheSettingScalesTheFullVolumeAndZeroIsSilent) {
+    struct Case {
+        int percent;
+        float gain;
+    } cases[] = {{100, Sound::gain}, {50, Sound::gain / 2}, {10, Sound::gain / 10},
+                 {0, 0.0f},          {-10, 0.0f},           {150, Sound::gain}};
+    for (const Case& c : cases) {
+        EXPECT_FLOAT_EQ(Sound::gainFor(c.percent), c.gain) << c.percent;
+    }
+    for (int percent = 10; percent <= 100; percent += 10) {
+        EXPECT_GT(Sound::gainFor(percent), Sound::gainFor(percent - 10)) << percent;
+    }
+}
+
 TEST(SoundEffects, EveryEffectHasItsOwnFile) {
     for (int a = 0; a < Sound::EffectCount; a++) {
         EXPECT_NE(effectName(a), "");

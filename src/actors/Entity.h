@@ -46,6 +46,11 @@ class Entity {
     const std::list<Bullet*>& getBullets() const { return bullets; }
     // How many bullets this actor has fired since it was made.
     int getShotsFired() const { return shotsFired; }
+    // The window's new size in pixels, where the actor centres itself while the camera follows.
+    void setScreenSize(int width, int height) {
+        mapWidth = width;
+        mapHeight = height;
+    }
     // The tile under the centre of the box (null outside the grid): the one that acts on it.
     Block* tileUnderCentre(Block*** map, double size, int mapHeight, int mapWidth) const;
 

@@ -1,9 +1,20 @@
 #include "app/App.h"
 
 #include <cstdlib>
+#include <iterator>
 
 #include "actors/Entity.h"
+#include "app/ErrorLine.h"
 #include "world/Map.h"
+
+namespace {
+
+void releaseKey(ALLEGRO_KEYBOARD_STATE& keyboard, int key) {
+    // Allegro offers no setter; this is the bit that al_key_down tests.
+    keyboard.__key_down__internal__[key / 32] &= ~(1u << (key % 32));
+}
+
+} // namespace
 
 ALLEGRO_BITMAP* App::*const App::textureFields[WorldTextures::textureCount] = {
     &App::dirt,   &App::stone,  &App::water,    &App::sand,   &App::gravel, &App::lava,
@@ -92,6 +103,13 @@ bool App::runFrames() {
         if (input.takeFocusLoss() && button_state == 1) {
             setPaused(true);
         }
+        if (window.takeResize()) {
+            adoptDisplaySize();
+        }
+        if (escapeSwallowed) {
+            escapeSwallowed = al_key_down(&Keyboard, ALLEGRO_KEY_ESCAPE);
+            releaseKey(Keyboard, ALLEGRO_KEY_ESCAPE);
+        }
         Input();
         if (failed) {
             return false;
@@ -99,6 +117,8 @@ bool App::runFrames() {
         if (!al_key_down(&Keyboard, ALLEGRO_KEY_ESCAPE)) {
             Display();
         }
+        previousKeyboard = Keyboard;
+        previousMouse = Mouse;
     }
     return true;
 }
@@ -124,7 +144,8 @@ void App::setPaused(bool pause) {
 
 void App::Input() {
     bool menuAtStart = button_state == 0;
-    if (returnsToMenu(button_state, Keyboard)) {
+    // While a key is awaited, Escape cancels the rebinding instead.
+    if (rebinding < 0 && returnsToMenu(button_state, Keyboard)) {
         // Pause so that a short press of Escape is over before the keyboard is read again;
         // a press held beyond it ends the program.
         al_rest(0.15);
@@ -141,25 +162,246 @@ void App::Input() {
         }
         al_get_keyboard_state(&Keyboard);
     }
-    if (button_state == 1 && pausePressed(Keyboard, pauseKeyWasDown)) {
+    // The pause key as the player bound it reads as P on the game's keyboard.
+    if (button_state == 1 && pausePressed(keyMap.gameKeys(Keyboard), pauseKeyWasDown)) {
         setPaused(!paused);
+    }
+    const bool altDown =
+        al_key_down(&Keyboard, ALLEGRO_KEY_ALT) || al_key_down(&Keyboard, ALLEGRO_KEY_ALTGR);
+    if (pressedNow(ALLEGRO_KEY_F11) || (altDown && pressedNow(ALLEGRO_KEY_ENTER))) {
+        toggleFullScreen();
     }
     if (button_state != 1 && !buttons.empty()) {
         al_clear_to_color(Screens::background());
     }
-    if (!menuAtStart || buttons.empty()) {
+    if (button_state == 1 || buttons.empty()) {
+        return;
+    }
+    if (rebinding >= 0) {
+        takeRebinding();
+        return;
+    }
+    followPointerAndKeys(menuAtStart);
+    if (!menuAtStart) {
         return;
     }
     // At most one button is dispatched a frame; its screen opens once the scan is over.
+    int which = 0;
     for (Button* button : buttons) {
-        if (button->on_click(Mouse) && button->getButtonState() >= 1 &&
+        if (!requestedScreen && button->on_click(Mouse) && button->getButtonState() >= 1 &&
             button->getButtonState() <= 5) {
             requestedScreen = button->getButtonState();
+            menuChoice = which;
             sound.play(Sound::MenuClick);
             break;
         }
+        which++;
     }
     openRequestedScreen();
+}
+
+void App::followPointerAndKeys(bool menuAtStart) {
+    if (Mouse.x != previousMouse.x || Mouse.y != previousMouse.y ||
+        Mouse.buttons != previousMouse.buttons) {
+        pointerLights = true;
+    }
+    if (pointerLights) {
+        highlight = buttonUnderPointer();
+    }
+    // Alt+Enter switches full screen and chooses nothing.
+    if (al_key_down(&Keyboard, ALLEGRO_KEY_ALT) || al_key_down(&Keyboard, ALLEGRO_KEY_ALTGR)) {
+        return;
+    }
+    for (MenuKeys::Command command : MenuKeys::pressed(previousKeyboard, Keyboard, keyMap)) {
+        pointerLights = false;
+        if (command == MenuKeys::Previous || command == MenuKeys::Next) {
+            highlight =
+                MenuKeys::step(choosableButtons(), highlight, command == MenuKeys::Next ? 1 : -1);
+        } else if (command == MenuKeys::Activate && menuAtStart && highlight >= 0 &&
+                   !requestedScreen) {
+            requestedScreen = (*std::next(buttons.begin(), highlight))->getButtonState();
+            menuChoice = highlight;
+            sound.play(Sound::MenuClick);
+        } else if (button_state == 2 && highlight >= 0) {
+            changeSetting((*std::next(buttons.begin(), highlight))->getButtonState(), command);
+            return; // the screen was built again
+        }
+    }
+    // A click on the Settings screen counts once, when the button goes down.
+    const int clicked = buttonUnderPointer();
+    if (button_state == 2 && clicked >= 0 && Mouse.buttons == 1 && previousMouse.buttons == 0) {
+        highlight = clicked;
+        changeSetting((*std::next(buttons.begin(), clicked))->getButtonState(), MenuKeys::Activate);
+    }
+}
+
+void App::changeSetting(int code, MenuKeys::Command command) {
+    const int step = command == MenuKeys::Less ? -1 : 1;
+    if (code == Screens::volumeRow) {
+        const int steps = Settings::loudest / Settings::volumeStep + 1;
+        // Enter and a click go round; Left and Right stop at the ends.
+        int volume = settings.volume + step * Settings::volumeStep;
+        if (command == MenuKeys::Activate) {
+            volume = (volume / Settings::volumeStep % steps) * Settings::volumeStep;
+        }
+        if (volume < 0 || volume > Settings::loudest) {
+            return;
+        }
+        settings.volume = volume;
+        sound.setVolume(volume);
+        // Heard at once, at the new volume.
+        sound.play(Sound::MenuClick);
+    } else if (code == Screens::displayRow) {
+        const Settings::Display order[] = {Settings::Desktop, Settings::Window,
+                                           Settings::FullScreen};
+        int at = 0;
+        while (order[at] != settings.display) {
+            at++;
+        }
+        settings.display = order[(at + step + 3) % 3];
+        displayNote = applyDisplay(settings.display) ? "applied now" : "at the next start";
+    } else if (code == Screens::restoreRow && command == MenuKeys::Activate) {
+        // The keys' defaults: the volume and the display have their own rows.
+        keyMap.restoreDefaults();
+        settings.keys = keyMap;
+    } else if (code >= Screens::firstKeyRow && code < Screens::firstKeyRow + KeyMap::ActionCount &&
+               command == MenuKeys::Activate) {
+        rebinding = code - Screens::firstKeyRow;
+        reloadScreen();
+        return;
+    } else {
+        return;
+    }
+    saveSettings();
+    reloadScreen();
+}
+
+bool App::pressedNow(int key) const {
+    return al_key_down(&Keyboard, key) && !al_key_down(&previousKeyboard, key);
+}
+
+void App::takeRebinding() {
+    for (int key = 1; key < ALLEGRO_KEY_MAX; key++) {
+        if (!pressedNow(key)) {
+            continue;
+        }
+        if (key == ALLEGRO_KEY_ESCAPE) {
+            // Cancels, and is not seen again until released: it must not leave the screen.
+            escapeSwallowed = true;
+            releaseKey(Keyboard, ALLEGRO_KEY_ESCAPE);
+        } else if (!keyMap.bind(KeyMap::Action(rebinding), key)) {
+            continue; // a key the game keeps for itself
+        }
+        settings.keys = keyMap;
+        rebinding = -1;
+        saveSettings();
+        reloadScreen();
+        return;
+    }
+}
+
+bool App::applyDisplay(Settings::Display display) {
+    // A window made in full screen mode cannot leave it; the others can go in and out.
+    if (fullscreen == Settings::FullScreen) {
+        return display == Settings::FullScreen;
+    }
+    if (display == Settings::FullScreen || display == fullscreen) {
+        return setFullScreen(display == Settings::FullScreen);
+    }
+    return false;
+}
+
+bool App::setFullScreen(bool on) {
+    ALLEGRO_DISPLAY* shown = window.display();
+    ALLEGRO_MONITOR_INFO monitor;
+    if (fullscreen == Settings::FullScreen || on == fullScreenNow ||
+        !al_get_monitor_info(0, &monitor)) {
+        return on == fullScreenNow;
+    }
+    if (on) {
+        al_get_window_position(shown, &windowedPlace[0], &windowedPlace[1]);
+        windowedPlace[2] = screenWidth;
+        windowedPlace[3] = screenHeight;
+    }
+    const int width = on ? monitor.x2 - monitor.x1 : windowedPlace[2];
+    const int height = on ? monitor.y2 - monitor.y1 : windowedPlace[3];
+    al_set_display_flag(shown, ALLEGRO_FULLSCREEN_WINDOW, on);
+    // Without a window manager the flag changes nothing: the window then covers the monitor,
+    // and comes back, by hand (a window flagged full screen cannot be resized).
+    if (al_get_display_width(shown) != width || al_get_display_height(shown) != height) {
+        if (al_get_display_flags(shown) & ALLEGRO_FULLSCREEN_WINDOW) {
+            al_set_display_flag(shown, ALLEGRO_FULLSCREEN_WINDOW, false);
+        }
+        if (fullscreen == Settings::Window) {
+            al_set_display_flag(shown, ALLEGRO_FRAMELESS, on);
+        }
+        al_resize_display(shown, width, height);
+        al_set_window_position(shown, on ? monitor.x1 : windowedPlace[0],
+                               on ? monitor.y1 : windowedPlace[1]);
+    }
+    fullScreenNow = on;
+    adoptDisplaySize();
+    return true;
+}
+
+void App::adoptDisplaySize() {
+    screenWidth = al_get_display_width(window.display());
+    screenHeight = al_get_display_height(window.display());
+    if (button_state == 1) {
+        // The same tile size shows more or less of the world.
+        hor = screenWidth / size;
+        ver = screenHeight / size;
+        character->setScreenSize(screenWidth, screenHeight);
+        for (Entity* actor : entity) {
+            actor->setScreenSize(screenWidth, screenHeight);
+        }
+    } else if (!buttons.empty() && button_state != 5) {
+        reloadScreen();
+    }
+}
+
+void App::toggleFullScreen() {
+    setFullScreen(!fullScreenNow);
+}
+
+void App::saveSettings() {
+    std::string message;
+    settingsFile.save(settings, message);
+    if (!message.empty()) {
+        ErrorLine::print(message);
+    }
+}
+
+void App::reloadScreen() {
+    static void (App::*const loaders[])() = {&App::loadMenu, nullptr, &App::loadSettings,
+                                             &App::loadInctruction, &App::loadAuthor};
+    if (button_state < 0 || button_state > 4 || !loaders[button_state]) {
+        return;
+    }
+    const int lit = highlight;
+    const bool byPointer = pointerLights;
+    (this->*loaders[button_state])();
+    highlight = lit;
+    pointerLights = byPointer;
+}
+
+std::vector<bool> App::choosableButtons() const {
+    std::vector<bool> choosable;
+    for (const Button* button : buttons) {
+        choosable.push_back(button->hasBacklight());
+    }
+    return choosable;
+}
+
+int App::buttonUnderPointer() const {
+    int which = 0;
+    for (const Button* button : buttons) {
+        if (button->hasBacklight() && button->on_button(Mouse)) {
+            return which;
+        }
+        which++;
+    }
+    return -1;
 }
 
 void App::openRequestedScreen() {
@@ -190,15 +432,20 @@ void App::Display() {
             world->frame().displayPaused(font, entity, character->getXPos(), character->getYPos(),
                                          hor, ver, screenWidth, screenHeight);
         } else {
-            world->displayMap(Keyboard, font, entity, character->getXPos(), character->getYPos(),
-                              hor, ver, dt, screenWidth, screenHeight);
+            // The actors read the default keys; the map stands in for the keys the player chose.
+            world->displayMap(keyMap.gameKeys(Keyboard), font, entity, character->getXPos(),
+                              character->getYPos(), hor, ver, dt, screenWidth, screenHeight);
             sound.play(world->getEvents());
         }
     } else if (!buttons.empty()) {
         int which = 0;
         int howMany = (int)buttons.size();
         for (Button* button : buttons) {
-            button->display(Mouse, screenWidth, screenHeight, which, howMany);
+            if (pointerLights) {
+                button->display(Mouse, screenWidth, screenHeight, which, howMany);
+            } else {
+                button->display(which == highlight, screenWidth, screenHeight, which, howMany);
+            }
             which++;
         }
     }
@@ -233,8 +480,8 @@ void App::loadScreen(const Screen& screen) {
         al_show_mouse_cursor(window.display());
     }
     const int width = screenWidth / screen.widthDivisor;
-    const int height = screenHeight / Screens::buttonHeightDivisor;
-    const int fontSize = screenHeight / Screens::fontSizeDivisor;
+    const int height = screenHeight / screen.heightDivisor;
+    const int fontSize = screenHeight / screen.fontDivisor;
     for (const ScreenButton& entry : screen.buttons) {
         // Every button gets a font of its own, which it releases once its text is drawn.
         ALLEGRO_FONT* textFont = assets.font((int)(fontSize / entry.fontDivisor));
@@ -251,6 +498,8 @@ void App::loadScreen(const Screen& screen) {
     }
     al_set_target_backbuffer(window.display());
     button_state = screen.state;
+    // By keyboard, a screen opens with a button lit: the menu with the one chosen last.
+    highlight = screen.state == 0 ? menuChoice : MenuKeys::step(choosableButtons(), -1, 1);
 }
 
 void App::loadMenu() {
@@ -258,15 +507,22 @@ void App::loadMenu() {
 }
 
 void App::loadSettings() {
-    loadScreen(Screens::settings());
+    loadScreen(Screens::settings(settings, displayNote, rebinding));
 }
 
 void App::loadInctruction() {
-    loadScreen(Screens::instruction());
+    loadScreen(Screens::instruction(keyMap));
 }
 
 void App::loadAuthor() {
     loadScreen(Screens::author());
+}
+
+void App::setSettings(const SettingsFile& file, const Settings& chosen) {
+    settingsFile = file;
+    settings = chosen;
+    keyMap = chosen.keys;
+    sound.setVolume(chosen.volume);
 }
 
 void App::clearButtons() {

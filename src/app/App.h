@@ -2,6 +2,7 @@
 
 #include <list>
 #include <string>
+#include <vector>
 
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_font.h>
@@ -10,7 +11,10 @@
 #include "app/Button.h"
 #include "app/FrameInput.h"
 #include "app/GameWindow.h"
+#include "app/KeyMap.h"
+#include "app/MenuKeys.h"
 #include "app/Screens.h"
+#include "app/SettingsFile.h"
 #include "app/Sound.h"
 #include "world/Population.h"
 
@@ -69,6 +73,9 @@ class App {
     // A game frame's time step: the lap, or none while paused. The clock is stamped either
     // way, so the first frame after a pause is an ordinary frame, with no time to catch up.
     static double gameStep(double& time, double now, bool paused);
+    // The player's settings and the file that keeps them; the keys and the volume apply at
+    // once, the display mode was chosen before the App was made.
+    void setSettings(const SettingsFile& file, const Settings& chosen);
     // A muted game leaves sound alone: it neither opens a sound device nor loads the effects.
     void setMuted(bool sMuted) { muted = sMuted; }
 
@@ -85,6 +92,33 @@ class App {
     // The frames, one per timer tick, until the player leaves; false when a screen failed.
     bool runFrames();
     void Input();
+    // The last one used, the pointer or the keys, decides which button is lit; on the menu,
+    // Enter or Space chooses the lit one as a click would.
+    void followPointerAndKeys(bool menuAtStart);
+    // Which buttons the pointer can light and the keys can choose.
+    std::vector<bool> choosableButtons() const;
+    // What a command does to a row of the Settings screen (code: the row's button code).
+    void changeSetting(int code, MenuKeys::Command command);
+    // The first key that went down this frame, bound to the action being rebound; Escape
+    // cancels.
+    void takeRebinding();
+    // Full screen, and back to the mode the window was made in, can change at once; false
+    // when the change has to wait for the next start.
+    bool applyDisplay(Settings::Display display);
+    // The window's size changed: the screens lay out for it.
+    void adoptDisplaySize();
+    // F11 and Alt+Enter: full screen and back, in any mode.
+    void toggleFullScreen();
+    // Covers the monitor, or goes back to the window's own place and size; false when the
+    // window cannot (made in full screen mode, it stays so).
+    bool setFullScreen(bool on);
+    // The settings in use are written; the first failure is said once.
+    void saveSettings();
+    // The button screen built again for a change or a new size, its lit button kept.
+    void reloadScreen();
+    // The key is down this frame and was not in the previous one.
+    bool pressedNow(int key) const;
+    int buttonUnderPointer() const;
     // Opens the screen that a click asked for, once the scan of the buttons is over.
     void openRequestedScreen();
     // The Exit button: the loop ends after this frame.
@@ -133,6 +167,14 @@ class App {
     FrameInput input;
     ALLEGRO_MOUSE_STATE Mouse{};
     ALLEGRO_KEYBOARD_STATE Keyboard{};
+    // The previous frame's, against which a key or the pointer counts as used.
+    ALLEGRO_MOUSE_STATE previousMouse{};
+    ALLEGRO_KEYBOARD_STATE previousKeyboard{};
+    // The lit button's index while the keys light it; -1 for none.
+    int highlight = -1;
+    bool pointerLights = true;
+    // The menu button chosen last, lit again when the menu comes back by keyboard.
+    int menuChoice = 0;
     ALLEGRO_FONT* font = nullptr;
     Entity* character = nullptr;
     Map* world = nullptr;
@@ -160,6 +202,19 @@ class App {
     int mobLimit = Population::mostMobs;
     // While paused, the game's world neither moves nor counts time.
     bool paused = false;
-    // P as the previous frame saw it, so that holding it switches the pause once.
+    // The pause key as the previous frame saw it, so that holding it switches the pause once.
     bool pauseKeyWasDown = false;
+    KeyMap keyMap;
+    Settings settings;
+    SettingsFile settingsFile{""};
+    // The action whose key the Settings screen waits for; -1 for none.
+    int rebinding = -1;
+    // Under the display row: when its last change applies.
+    std::string displayNote;
+    // Full screen by F11, Alt+Enter or the settings, and the window's x, y, width and height
+    // to come back to.
+    bool fullScreenNow = false;
+    int windowedPlace[4] = {};
+    // Escape that cancelled a rebinding is not seen again until it is released.
+    bool escapeSwallowed = false;
 };

@@ -61,11 +61,24 @@ bool Button::on_click(ALLEGRO_MOUSE_STATE Mouse) const {
 
 void Button::display(ALLEGRO_MOUSE_STATE Mouse, int screenWidth, int screenHeight, int which,
                      int howMany) {
+    layOut(screenWidth, screenHeight, which, howMany);
+    draw(on_button(Mouse));
+}
+
+void Button::display(bool lit, int screenWidth, int screenHeight, int which, int howMany) {
+    layOut(screenWidth, screenHeight, which, howMany);
+    draw(lit);
+}
+
+void Button::layOut(int screenWidth, int screenHeight, int which, int howMany) {
     if (middle) {
         setButtonPos(screenWidth / 2 - width / 2, height / 2 + (which * screenHeight) / howMany);
     }
+}
+
+void Button::draw(bool lit) const {
     // Under the default blending an alpha below one lets a quarter of the background through.
-    float alpha = on_button(Mouse) && backlight ? 0.75f : 1.0f;
+    float alpha = lit && backlight ? 0.75f : 1.0f;
     if (bitmap) {
         al_draw_tinted_bitmap(bitmap, al_map_rgba_f(1.0, 1.0, 1.0, alpha), getXPos(), getYPos(), 0);
     }

@@ -30,6 +30,9 @@ class Button : public Position {
     // which: index in the screen's list (from 0); howMany: the list's length.
     void display(ALLEGRO_MOUSE_STATE Mouse, int screenWidth, int screenHeight, int which,
                  int howMany);
+    // The same, lit as the pointer lights it when lit is set (the keyboard's highlight)
+    // rather than when the pointer is over it.
+    void display(bool lit, int screenWidth, int screenHeight, int which, int howMany);
 
     ALLEGRO_BITMAP* getBitmap() const { return bitmap; }
     int getWidth() const { return width; }
@@ -42,6 +45,9 @@ class Button : public Position {
     int getYMax() const { return yMax; }
 
   private:
+    // Puts a middle button in its place in the centred column.
+    void layOut(int screenWidth, int screenHeight, int which, int howMany);
+    void draw(bool lit) const;
     // The band of the border colour around the filling, in pixels.
     static constexpr int frame = 10;
 

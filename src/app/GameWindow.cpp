@@ -68,7 +68,8 @@ bool GameWindow::installLibrary(double tickSeconds) {
 bool GameWindow::createDisplay(int width, int height, int mode) {
     al_set_new_bitmap_flags(ALLEGRO_MIN_LINEAR | ALLEGRO_MAG_LINEAR);
     if (mode == 0) {
-        al_set_new_display_flags(ALLEGRO_WINDOWED);
+        // The desktop may resize a window; the screens lay out for its new size.
+        al_set_new_display_flags(ALLEGRO_WINDOWED | ALLEGRO_RESIZABLE);
     } else if (mode == 1) {
         al_set_new_display_flags(ALLEGRO_FULLSCREEN);
     } else {
@@ -119,6 +120,7 @@ bool GameWindow::waitForFrame(FrameInput& input) {
     do {
         al_wait_for_event(queue_, &event);
         input.record(event);
+        noteResize(event);
         if (event.type == ALLEGRO_EVENT_DISPLAY_CLOSE) {
             return false;
         }
@@ -129,11 +131,25 @@ bool GameWindow::waitForFrame(FrameInput& input) {
     dropWaitingTicks(queue_);
     while (al_get_next_event(queue_, &event)) {
         input.record(event);
+        noteResize(event);
         if (event.type == ALLEGRO_EVENT_DISPLAY_CLOSE) {
             return false;
         }
     }
     return true;
+}
+
+void GameWindow::noteResize(const ALLEGRO_EVENT& event) {
+    if (event.type == ALLEGRO_EVENT_DISPLAY_RESIZE) {
+        al_acknowledge_resize(display_);
+        resized = true;
+    }
+}
+
+bool GameWindow::takeResize() {
+    const bool was = resized;
+    resized = false;
+    return was;
 }
 
 int GameWindow::dropWaitingTicks(ALLEGRO_EVENT_QUEUE* queue) {

@@ -29,12 +29,17 @@ class GameWindow {
     bool waitForFrame(FrameInput& input);
     // Takes every timer tick waiting at the front of the queue; returns how many.
     static int dropWaitingTicks(ALLEGRO_EVENT_QUEUE* queue);
+    // Whether the desktop resized the window (acknowledged) since the last call.
+    bool takeResize();
 
     ALLEGRO_DISPLAY* display() const { return display_; }
     ALLEGRO_EVENT_QUEUE* queue() const { return queue_; }
     ALLEGRO_TIMER* timer() const { return timer_; }
 
   private:
+    // A resize is acknowledged at once and noted for the frame.
+    void noteResize(const ALLEGRO_EVENT& event);
+    bool resized = false;
     // Whether the X server named by DISPLAY has the GLX extension; true when it cannot be
     // asked.
     static bool serverOffersOpenGl();

@@ -132,6 +132,7 @@ bool Options::parseVersion(Argument& option) {
 
 bool Options::parseFullscreen(Argument& option) {
     mode_ = fullscreenMode;
+    modeGiven_ = true;
     width_ = 0;
     height_ = 0;
     return takesNoValue(option);
@@ -160,6 +161,7 @@ bool Options::parseWindowed(Argument& option) {
                     sizeText(smallestWidth, smallestHeight));
     }
     mode_ = windowedMode;
+    modeGiven_ = true;
     width_ = width;
     height_ = height;
     return true;

@@ -39,6 +39,8 @@ class Options {
     const std::string& error() const { return error_; }
     // windowedMode, fullscreenMode or desktopMode.
     int mode() const { return mode_; }
+    // Whether --windowed or --fullscreen chose the mode, which then wins over the settings.
+    bool modeGiven() const { return modeGiven_; }
     // The window's size in windowed mode; 0 in the other modes, which take the desktop's.
     int width() const { return width_; }
     int height() const { return height_; }
@@ -98,6 +100,7 @@ class Options {
     Action action_ = Play;
     std::string error_;
     int mode_ = desktopMode;
+    bool modeGiven_ = false;
     int width_ = 0;
     int height_ = 0;
     bool seeded_ = false;

@@ -7,12 +7,12 @@ ALLEGRO_COLOR black() {
 }
 
 // A button of the menu's column: lightened under the pointer, a click asks for its code.
-ScreenButton menuButton(const char* text, int code) {
+ScreenButton menuButton(const std::string& text, int code) {
     return {text, 1, black(), true, true, code};
 }
 
 // A line of text in a centred column, deaf to the pointer.
-ScreenButton label(const char* text, double fontDivisor = 1, ALLEGRO_COLOR color = black()) {
+ScreenButton label(const std::string& text, double fontDivisor = 1, ALLEGRO_COLOR color = black()) {
     return {text, fontDivisor, color, true, false, 0};
 }
 
@@ -32,20 +32,52 @@ Screen Screens::menu() {
              menuButton("Author", 4), menuButton("Exit", 5)}};
 }
 
-Screen Screens::settings() {
-    // The one label outside a column: it stands in the middle of the screen.
-    const ScreenButton notAvailable = {"Not available", 1, black(), false, false, 0};
-    return {2, background(), background(), 3, false, {notAvailable}};
+const char* Screens::displayName(Settings::Display display) {
+    switch (display) {
+    case Settings::Window:
+        return "framed window";
+    case Settings::FullScreen:
+        return "full screen";
+    default:
+        return "desktop-sized window";
+    }
 }
 
-Screen Screens::instruction() {
+Screen Screens::settings(const Settings& settings, const std::string& displayNote, int rebinding) {
+    // The menu's buttons, in rows small enough for fifteen.
+    Screen screen = menu();
+    screen.state = 2;
+    screen.widthDivisor = 2;
+    screen.showsCursor = false;
+    screen.buttons = {menuButton("Volume: " + std::to_string(settings.volume) + " %", volumeRow),
+                      menuButton(std::string("Display: ") + displayName(settings.display) +
+                                     (displayNote.empty() ? "" : " - " + displayNote),
+                                 displayRow)};
+    for (int action = 0; action < KeyMap::ActionCount; action++) {
+        const KeyMap::Action which = KeyMap::Action(action);
+        const std::string key = action == rebinding ? "press a key (Esc cancels)"
+                                                    : KeyMap::keyName(settings.keys.key(which));
+        screen.buttons.push_back(
+            menuButton(std::string(KeyMap::actionName(which)) + ": " + key, firstKeyRow + action));
+    }
+    screen.buttons.push_back(menuButton("Restore defaults", restoreRow));
+    // The column puts row i's top at half a row plus i / n of the height: rows of at most
+    // 2 / 3n of the height end inside the screen. The font keeps the menu's 2 / 3 of a row.
+    const int rows = (int)screen.buttons.size();
+    screen.heightDivisor = rows * 3 / 2 + 1;
+    screen.fontDivisor = screen.heightDivisor * 3 / 2;
+    return screen;
+}
+
+Screen Screens::instruction(const KeyMap& keys) {
     return {3,
             background(),
             background(),
             3,
             false,
-            {label("W/A/S/D - Move"), label("Arrows - shot"), label("Shift - sprint"),
-             label("Ctrl - sneak"), label("Esc - Exit")}};
+            {label(keys.walkKeysText() + " - Move"), label(keys.fireKeysText() + " - shot"),
+             label(KeyMap::keyName(keys.key(KeyMap::Sprint)) + " - sprint"),
+             label(KeyMap::keyName(keys.key(KeyMap::Sneak)) + " - sneak"), label("Esc - Exit")}};
 }
 
 Screen Screens::author() {

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include <allegro5/allegro.h>
 
+#include "app/Settings.h"
+
 // One button of a button screen, in the screen's top-to-bottom order.
 struct ScreenButton {
-    const char* text;
+    std::string text;
     // The button's font size is the screen's font size divided by this, truncated.
     double fontDivisor;
     ALLEGRO_COLOR textColor;
@@ -19,9 +22,9 @@ struct ScreenButton {
 };
 
 // A button screen as data: the state code it sets, its colours and the size of its buttons.
-// Every button is screenHeight / 10 high and its font screenHeight / 15 (divided further by
-// the button's fontDivisor). Written in the order of the fields: state, border, filling,
-// widthDivisor, showsCursor, buttons.
+// Every button is screenHeight / heightDivisor high and its font screenHeight / fontDivisor
+// (divided further by the button's own fontDivisor). Written in the order of the fields: state,
+// border, filling, widthDivisor, showsCursor, buttons.
 struct Screen {
     int state;
     ALLEGRO_COLOR border;
@@ -31,6 +34,9 @@ struct Screen {
     // The screen shows the mouse cursor when it opens (the menu; the others keep the menu's).
     bool showsCursor;
     std::vector<ScreenButton> buttons;
+    // Buttons are screenHeight / heightDivisor high, their font screenHeight / fontDivisor.
+    int heightDivisor = 10;
+    int fontDivisor = 15;
 };
 
 // The tables of the button screens: the main menu and the Settings, Instruction and Author
@@ -39,10 +45,22 @@ class Screens {
   public:
     static const int buttonHeightDivisor = 10;
     static const int fontSizeDivisor = 15;
+    // The codes of the Settings screen's rows; a key's row is firstKeyRow + its action.
+    static const int volumeRow = 10;
+    static const int displayRow = 11;
+    static const int restoreRow = 12;
+    static const int firstKeyRow = 20;
+
+    // "desktop-sized window", "framed window", "full screen".
+    static const char* displayName(Settings::Display display);
 
     static Screen menu();
-    static Screen settings();
-    static Screen instruction();
+    // The Settings screen's rows: the volume, the display mode with when its change applies
+    // (displayNote, may be empty), each action's key (the one being rebound, from 0, asks
+    // for a key; -1 for none) and Restore defaults.
+    static Screen settings(const Settings& settings, const std::string& displayNote, int rebinding);
+    // The key help, naming the keys in use.
+    static Screen instruction(const KeyMap& keys);
     static Screen author();
 
     // The colour behind every button screen; the information screens' labels are drawn in it.

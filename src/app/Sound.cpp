@@ -140,11 +140,16 @@ bool Sound::open() {
     return true;
 }
 
+float Sound::gainFor(int volumePercent) {
+    const int percent = volumePercent < 0 ? 0 : volumePercent > 100 ? 100 : volumePercent;
+    return gain * (float)percent / 100.0f;
+}
+
 void Sound::play(Effect effect) {
-    if (deviceOpen && effect >= 0 && effect < EffectCount && samples[effect]) {
+    if (deviceOpen && volume > 0 && effect >= 0 && effect < EffectCount && samples[effect]) {
         // With every instance busy the effect is dropped: the newest sounds give way, never
         // the game.
-        al_play_sample(samples[effect], gain, 0.0f, 1.0f, ALLEGRO_PLAYMODE_ONCE, nullptr);
+        al_play_sample(samples[effect], volume, 0.0f, 1.0f, ALLEGRO_PLAYMODE_ONCE, nullptr);
     }
 }
 

@@ -26,8 +26,11 @@ class Sound {
     };
     // How many effects can sound at once.
     static constexpr int voices = 16;
-    // The fixed volume every effect plays at.
+    // The volume every effect plays at when the volume setting is at 100 %.
     static constexpr float gain = 0.5f;
+    // An effect's gain at a volume setting of 0 to 100 %; 0 is silent.
+    static float gainFor(int volumePercent);
+    void setVolume(int volumePercent) { volume = gainFor(volumePercent); }
 
     Sound() = default;
     ~Sound();
@@ -48,7 +51,7 @@ class Sound {
     const std::string& loadFailure() const { return loadFailure_; }
     bool isOpen() const { return deviceOpen; }
 
-    // Starts an effect at the fixed volume; silent without a device.
+    // Starts an effect at the set volume; silent without a device or at 0 %.
     void play(Effect effect);
     // Starts every effect this frame's events call for.
     void play(const FrameEvents& events);
@@ -65,4 +68,5 @@ class Sound {
     bool codecStarted = false;
     bool deviceTried = false;
     bool deviceOpen = false;
+    float volume = gain;
 };

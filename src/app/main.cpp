@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -5,10 +6,13 @@
 
 #include <allegro5/allegro.h>
 
+#include "app/ErrorLine.h"
+
 #include "app/App.h"
 #include "app/DataDirectory.h"
 #include "app/DisplayLoss.h"
 #include "app/Options.h"
+#include "app/SettingsFile.h"
 
 namespace {
 
@@ -59,13 +63,25 @@ int main(int argc, char** argv) {
     if (!options.fitsDesktop(desktop_width, desktop_height)) {
         return commandLineError(options);
     }
+    SettingsFile settingsFile(SettingsFile::locate(getenv("XDG_CONFIG_HOME"), getenv("HOME")));
+    std::string settingsMessage;
+    const Settings settings = settingsFile.load(settingsMessage);
+    if (!settingsMessage.empty()) {
+        ErrorLine::print(settingsMessage);
+    }
+    // The command line wins over the settings for this run.
+    int mode = options.modeGiven() ? options.mode() : (int)settings.display;
     int width = desktop_width;
     int height = desktop_height;
-    if (options.mode() == Options::windowedMode) {
+    if (options.modeGiven() && mode == Options::windowedMode) {
         width = options.width();
         height = options.height();
+    } else if (mode == Options::windowedMode) {
+        width = std::min(Options::defaultWindowWidth, desktop_width);
+        height = std::min(Options::defaultWindowHeight, desktop_height);
     }
-    App* app = new App(width, height, options.mode());
+    App* app = new App(width, height, mode);
+    app->setSettings(settingsFile, settings);
     app->setDataDir(data.prefix());
     app->setMuted(options.muted());
     app->setMobLimit(options.mobs());

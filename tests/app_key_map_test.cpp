@@ -1,0 +1,143 @@
+// The key map: defaults, rebinding with swaps, keys the game keeps, the keyboard the actors
+// read and the names the screens show.
+
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "app/KeyMap.h"
+
+namespace {
+
+using Action = KeyMap::Action;
+
+TEST(KeyMap, StartsOnTheDefaultKeys) {
+    const KeyMap keys;
+    const int expected[KeyMap::ActionCount] = {
+        ALLEGRO_KEY_W,      ALLEGRO_KEY_A,     ALLEGRO_KEY_S,    ALLEGRO_KEY_D,
+        ALLEGRO_KEY_UP,     ALLEGRO_KEY_LEFT,  ALLEGRO_KEY_DOWN, ALLEGRO_KEY_RIGHT,
+        ALLEGRO_KEY_LSHIFT, ALLEGRO_KEY_LCTRL, ALLEGRO_KEY_P};
+    for (int action = 0; action < KeyMap::ActionCount; action++) {
+        EXPECT_EQ(keys.key(Action(action)), expected[action]) << KeyMap::actionName(Action(action));
+    }
+    EXPECT_TRUE(keys.isDefault());
+}
+
+TEST(KeyMap, RebindingToAFreeKeyMovesOnlyThatAction) {
+    KeyMap keys;
+    ASSERT_TRUE(keys.bind(KeyMap::WalkRight, ALLEGRO_KEY_L));
+    EXPECT_EQ(keys.key(KeyMap::WalkRight), ALLEGRO_KEY_L);
+    EXPECT_FALSE(keys.isDefault());
+    for (int action = 0; action < KeyMap::ActionCount; action++) {
+        if (action != KeyMap::WalkRight) {
+            EXPECT_EQ(keys.key(Action(action)), KeyMap::defaultKey(Action(action)));
+        }
+    }
+}
+
+TEST(KeyMap, AKeyTakenByAnotherActionSwaps) {
+    struct Case {
+        Action action;
+        int key;
+        Action other;
+    } cases[] = {
+        {KeyMap::WalkUp, ALLEGRO_KEY_S, KeyMap::WalkDown},
+        {KeyMap::WalkRight, ALLEGRO_KEY_UP, KeyMap::FireUp},
+        {KeyMap::Pause, ALLEGRO_KEY_LSHIFT, KeyMap::Sprint},
+    };
+    for (const Case& c : cases) {
+        KeyMap keys;
+        const int oldKey = keys.key(c.action);
+        ASSERT_TRUE(keys.bind(c.action, c.key));
+        EXPECT_EQ(keys.key(c.action), c.key) << KeyMap::actionName(c.action);
+        EXPECT_EQ(keys.key(c.other), oldKey) << KeyMap::actionName(c.other);
+    }
+}
+
+TEST(KeyMap, EveryKeyStaysWithOneActionWhateverIsRebound) {
+    KeyMap keys;
+    const int presses[] = {ALLEGRO_KEY_D, ALLEGRO_KEY_UP, ALLEGRO_KEY_Q,    ALLEGRO_KEY_W,
+                           ALLEGRO_KEY_P, ALLEGRO_KEY_Q,  ALLEGRO_KEY_LCTRL};
+    int step = 0;
+    for (int key : presses) {
+        keys.bind(Action(step++ % KeyMap::ActionCount), key);
+        for (int a = 0; a < KeyMap::ActionCount; a++) {
+            for (int b = a + 1; b < KeyMap::ActionCount; b++) {
+                EXPECT_NE(keys.key(Action(a)), keys.key(Action(b))) << "after step " << step;
+            }
+        }
+    }
+}
+
+TEST(KeyMap, KeysTheGameKeepsAndNonKeysAreRefused) {
+    for (int key : {(int)ALLEGRO_KEY_ESCAPE, (int)ALLEGRO_KEY_F11, 0, -1, (int)ALLEGRO_KEY_MAX}) {
+        KeyMap keys;
+        EXPECT_FALSE(keys.bind(KeyMap::Sprint, key)) << key;
+        EXPECT_TRUE(keys.isDefault()) << key;
+    }
+}
+
+TEST(KeyMap, RestoringDefaultsUndoesEveryRebinding) {
+    KeyMap keys;
+    keys.bind(KeyMap::WalkUp, ALLEGRO_KEY_Z);
+    keys.bind(KeyMap::FireLeft, ALLEGRO_KEY_D);
+    keys.restoreDefaults();
+    EXPECT_TRUE(keys.isDefault());
+    EXPECT_EQ(keys, KeyMap());
+}
+
+TEST(KeyMap, TheActorsReadTheDefaultKeyOfEveryActionWhoseKeyIsDown) {
+    KeyMap keys;
+    keys.bind(KeyMap::WalkRight, ALLEGRO_KEY_L); // D is free now
+    keys.bind(KeyMap::FireUp, ALLEGRO_KEY_W);    // walk up moves to the Up arrow
+    const ALLEGRO_KEYBOARD_STATE pressed =
+        keyboardWith({ALLEGRO_KEY_L, ALLEGRO_KEY_UP, ALLEGRO_KEY_D, ALLEGRO_KEY_ESCAPE});
+    const ALLEGRO_KEYBOARD_STATE game = keys.gameKeys(pressed);
+    EXPECT_TRUE(al_key_down(&game, ALLEGRO_KEY_D));   // walk right, by L
+    EXPECT_TRUE(al_key_down(&game, ALLEGRO_KEY_W));   // walk up, by the Up arrow
+    EXPECT_FALSE(al_key_down(&game, ALLEGRO_KEY_UP)); // fire up is on W, which is not down
+    EXPECT_FALSE(al_key_down(&game, ALLEGRO_KEY_L));
+    EXPECT_FALSE(al_key_down(&game, ALLEGRO_KEY_ESCAPE));
+    EXPECT_TRUE(keys.down(KeyMap::WalkRight, pressed));
+    EXPECT_FALSE(keys.down(KeyMap::FireUp, pressed));
+}
+
+TEST(KeyMap, WithDefaultKeysTheActorsReadWhatIsPressed) {
+    const KeyMap keys;
+    for (int key = 1; key < ALLEGRO_KEY_MAX; key++) {
+        const ALLEGRO_KEYBOARD_STATE pressed = keyboardWith({key});
+        const ALLEGRO_KEYBOARD_STATE game = keys.gameKeys(pressed);
+        bool isActionKey = false;
+        for (int action = 0; action < KeyMap::ActionCount; action++) {
+            isActionKey = isActionKey || KeyMap::defaultKey(Action(action)) == key;
+        }
+        EXPECT_EQ(al_key_down(&game, key), isActionKey) << key;
+    }
+}
+
+TEST(KeyMap, KeyNamesAndTheInstructionLines) {
+    struct Case {
+        int key;
+        const char* name;
+    } cases[] = {{ALLEGRO_KEY_W, "W"},
+                 {ALLEGRO_KEY_7, "7"},
+                 {ALLEGRO_KEY_UP, "Up"},
+                 {ALLEGRO_KEY_LSHIFT, "Shift"},
+                 {ALLEGRO_KEY_RCTRL, "Right Ctrl"},
+                 {ALLEGRO_KEY_F5, "F5"},
+                 {ALLEGRO_KEY_PAD_3, "Pad 3"},
+                 {ALLEGRO_KEY_SPACE, "Space"},
+                 {ALLEGRO_KEY_SEMICOLON, ";"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(KeyMap::keyName(c.key), c.name);
+    }
+    KeyMap keys;
+    EXPECT_EQ(keys.walkKeysText(), "W/A/S/D");
+    EXPECT_EQ(keys.fireKeysText(), "Arrows");
+    keys.bind(KeyMap::WalkUp, ALLEGRO_KEY_Z);
+    keys.bind(KeyMap::WalkLeft, ALLEGRO_KEY_Q);
+    EXPECT_EQ(keys.walkKeysText(), "Z/Q/S/D");
+    keys.bind(KeyMap::FireUp, ALLEGRO_KEY_I);
+    EXPECT_EQ(keys.fireKeysText(), "I/Left/Down/Right");
+}
+
+} // namespace

@@ -1,0 +1,72 @@
+// The screens as tables: the key help names the keys in use, and the Settings screen's rows.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "app/Screens.h"
+
+namespace {
+
+std::vector<std::string> texts(const Screen& screen) {
+    std::vector<std::string> all;
+    for (const ScreenButton& button : screen.buttons) {
+        all.push_back(button.text);
+    }
+    return all;
+}
+
+TEST(Screens, TheKeyHelpNamesTheKeysInUse) {
+    ensureAllegro();
+    EXPECT_EQ(texts(Screens::instruction(KeyMap())),
+              (std::vector<std::string>{"W/A/S/D - Move", "Arrows - shot", "Shift - sprint",
+                                        "Ctrl - sneak", "Esc - Exit"}));
+    KeyMap rebound;
+    rebound.bind(KeyMap::WalkUp, ALLEGRO_KEY_Z);
+    rebound.bind(KeyMap::WalkLeft, ALLEGRO_KEY_Q);
+    rebound.bind(KeyMap::FireDown, ALLEGRO_KEY_K);
+    rebound.bind(KeyMap::Sprint, ALLEGRO_KEY_RSHIFT);
+    rebound.bind(KeyMap::Sneak, ALLEGRO_KEY_SPACE);
+    EXPECT_EQ(texts(Screens::instruction(rebound)),
+              (std::vector<std::string>{"Z/Q/S/D - Move", "Up/Left/K/Right - shot",
+                                        "Right Shift - sprint", "Space - sneak", "Esc - Exit"}));
+}
+
+TEST(Screens, TheSettingsRowsShowWhatIsSetAndWhichKeyIsAwaited) {
+    ensureAllegro();
+    Settings settings;
+    settings.volume = 40;
+    settings.display = Settings::FullScreen;
+    settings.keys.bind(KeyMap::WalkRight, ALLEGRO_KEY_L);
+    const Screen screen = Screens::settings(settings, "applied now", KeyMap::FireUp);
+    const std::vector<std::string> rows = texts(screen);
+    ASSERT_EQ(rows.size(), 2u + KeyMap::ActionCount + 1);
+    EXPECT_EQ(rows[0], "Volume: 40 %");
+    EXPECT_EQ(rows[1], "Display: full screen - applied now");
+    EXPECT_EQ(rows[2], "Walk up: W");
+    EXPECT_EQ(rows[5], "Walk right: L");
+    EXPECT_EQ(rows[6], "Fire up: press a key (Esc cancels)");
+    EXPECT_EQ(rows[12], "Pause: P");
+    EXPECT_EQ(rows.back(), "Restore defaults");
+    EXPECT_EQ(texts(Screens::settings(Settings(), "", -1))[1], "Display: desktop-sized window");
+    // Every row can be chosen, and each asks for its own code.
+    for (std::size_t row = 0; row < rows.size(); row++) {
+        EXPECT_TRUE(screen.buttons[row].backlight) << rows[row];
+        for (std::size_t other = row + 1; other < rows.size(); other++) {
+            EXPECT_NE(screen.buttons[row].code, screen.buttons[other].code);
+        }
+    }
+    // The rows fit the screen: each one's top is below the previous one's bottom.
+    const int height = 1080;
+    const int rowHeight = height / screen.heightDivisor;
+    const int count = (int)rows.size();
+    for (int row = 1; row < count; row++) {
+        EXPECT_GE(rowHeight / 2 + row * height / count,
+                  rowHeight / 2 + (row - 1) * height / count + rowHeight);
+    }
+    EXPECT_LE(rowHeight / 2 + (count - 1) * height / count + rowHeight, height);
+}
+
+} // namespace

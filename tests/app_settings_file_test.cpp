@@ -1,0 +1,261 @@
+// The settings file: where it lives, what a missing, valid, out-of-range, damaged or
+// unreadable file gives, what the player is told and what is left on disk, and a folder that
+// cannot be written.
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "app/KeptFile.h"
+#include "app/SettingsFile.h"
+
+namespace {
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+struct TempFolder {
+    TempFolder() {
+        char name[] = "/tmp/mirelock-settings-test-XXXXXX";
+        path = mkdtemp(name);
+    }
+    ~TempFolder() { std::system(("rm -rf '" + path + "'").c_str()); }
+    std::string path;
+};
+
+bool exists(const std::string& path) {
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0;
+}
+
+std::string contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const std::string& path, const std::string& text) {
+    std::system(("mkdir -p '" + KeptFile::folderOf(path) + "'").c_str());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+Settings chosenSettings() {
+    Settings settings;
+    settings.volume = 30;
+    settings.display = Settings::FullScreen;
+    settings.keys.bind(KeyMap::WalkRight, ALLEGRO_KEY_L);
+    settings.keys.bind(KeyMap::WalkUp, ALLEGRO_KEY_S); // swaps with walk down
+    return settings;
+}
+
+std::string validText() {
+    ALLEGRO_CONFIG* config = SettingsFile::toConfig(chosenSettings());
+    TempFolder folder;
+    const std::string path = folder.path + "/written.ini";
+    al_save_config_file(path.c_str(), config);
+    al_destroy_config(config);
+    return contents(path);
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+TEST(SettingsFile, LivesUnderAnAbsoluteXdgConfigHomeElseUnderHome) {
+    struct Case {
+        const char* xdg;
+        const char* home;
+        const char* path;
+    } cases[] = {
+        {"/x/conf", "/home/p", "/x/conf/mirelock/settings.ini"},
+        {nullptr, "/home/p", "/home/p/.config/mirelock/settings.ini"},
+        {"", "/home/p", "/home/p/.config/mirelock/settings.ini"},
+        {"relative/conf", "/home/p", "/home/p/.config/mirelock/settings.ini"},
+        {nullptr, "relative", ""},
+        {nullptr, nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SettingsFile::locate(c.xdg, c.home), c.path)
+            << (c.xdg ? c.xdg : "(unset)") << " " << (c.home ? c.home : "(unset)");
+    }
+}
+
+TEST(SettingsFile, WhatIsReadSaidAndKeptForEachKindOfFile) {
+    ensureAllegro();
+    const Settings chosen = chosenSettings();
+    Settings chosenButVolume = chosen;
+    chosenButVolume.volume = Settings().volume;
+    Settings chosenButDisplay = chosen;
+    chosenButDisplay.display = Settings().display;
+    Settings chosenButWalkRight = chosen;
+    chosenButWalkRight.keys.bind(KeyMap::WalkRight, ALLEGRO_KEY_D);
+    const std::string valid = validText();
+    const int walkRightL = ALLEGRO_KEY_L;
+
+    struct Case {
+        const char* name;
+        std::string text; // what the file holds; "<missing>" for none
+        Settings used;
+        bool said;
+        const char* saidWords; // in the line when said
+    } cases[] = {
+        {"missing", "<missing>", Settings(), false, ""},
+        {"valid", valid, chosen, false, ""},
+        {"volume above 100", replaced(valid, "volume=30", "volume=110"), chosenButVolume, true,
+         "volume \"110\""},
+        {"volume below 0", replaced(valid, "volume=30", "volume=-10"), chosenButVolume, true,
+         "volume"},
+        {"volume between steps", replaced(valid, "volume=30", "volume=35"), chosenButVolume, true,
+         "volume"},
+        {"volume a word", replaced(valid, "volume=30", "volume=loud"), chosenButVolume, true,
+         "volume"},
+        {"display unknown", replaced(valid, "mode=fullscreen", "mode=huge"), chosenButDisplay, true,
+         "display mode"},
+        {"key Escape", replaced(valid, "walk_right=" + std::to_string(walkRightL), "walk_right=59"),
+         chosenButWalkRight, true, "walk_right"},
+        {"key no key",
+         replaced(valid, "walk_right=" + std::to_string(walkRightL), "walk_right=9999"),
+         chosenButWalkRight, true, "walk_right"},
+        {"one key twice",
+         replaced(valid, "walk_right=" + std::to_string(walkRightL),
+                  "walk_right=" + std::to_string(ALLEGRO_KEY_S)),
+         Settings(), true, "two actions"},
+        {"unknown entry", valid + "\n[extra]\nspeed=9\n", chosen, true, "speed"},
+        {"garbage",
+         std::string("\x7f"
+                     "ELF\x01\x02\nnot settings at all\n\xff\xfe",
+                     30),
+         Settings(), true, "damaged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const std::string path = folder.path + "/mirelock/settings.ini";
+        const bool missing = c.text == "<missing>";
+        if (!missing) {
+            writeFile(path, c.text);
+        }
+        SettingsFile file(path);
+        std::string message;
+        const Settings used = file.load(message);
+        if (c.name == std::string("one key twice")) {
+            // Both actions ask for S: the later one gets it, the earlier its other key.
+            EXPECT_EQ(used.keys.key(KeyMap::WalkRight), ALLEGRO_KEY_S);
+            EXPECT_EQ(used.volume, chosen.volume);
+        } else {
+            EXPECT_TRUE(used == c.used);
+        }
+        EXPECT_EQ(!message.empty(), c.said) << message;
+        EXPECT_EQ(message.find('\n'), std::string::npos);
+        if (c.said) {
+            EXPECT_NE(message.find(path), std::string::npos) << message;
+            EXPECT_NE(message.find(c.saidWords), std::string::npos) << message;
+            EXPECT_NE(message.find(path + ".bad"), std::string::npos) << message;
+            // The player's file is kept whole, and the settings in use replace it.
+            EXPECT_EQ(contents(path + ".bad"), c.text);
+            std::string again;
+            EXPECT_TRUE(SettingsFile(path).load(again) == used);
+            EXPECT_EQ(again, "");
+        } else {
+            EXPECT_FALSE(exists(path + ".bad"));
+            EXPECT_EQ(exists(path), !missing);
+            if (!missing) {
+                EXPECT_EQ(contents(path), c.text);
+            }
+        }
+    }
+}
+
+TEST(SettingsFile, SomethingThatIsNoFileIsUnreadableAndKeptAside) {
+    ensureAllegro();
+    for (const char* kind : {"folder", "pipe"}) {
+        SCOPED_TRACE(kind);
+        TempFolder folder;
+        const std::string path = folder.path + "/settings.ini";
+        if (std::string(kind) == "folder") {
+            ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
+        } else {
+            ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        }
+        std::string message;
+        SettingsFile file(path);
+        EXPECT_TRUE(file.load(message) == Settings());
+        EXPECT_NE(message.find("cannot be read"), std::string::npos) << message;
+        EXPECT_NE(message.find(path + ".bad"), std::string::npos) << message;
+        struct stat info;
+        ASSERT_EQ(lstat((path + ".bad").c_str(), &info), 0);
+        EXPECT_EQ(std::string(kind) == "folder", S_ISDIR(info.st_mode));
+        // The defaults now stand in its place.
+        EXPECT_EQ(lstat(path.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISREG(info.st_mode));
+    }
+}
+
+TEST(SettingsFile, AKeptFileIsNeverOverwritten) {
+    ensureAllegro();
+    TempFolder folder;
+    const std::string path = folder.path + "/settings.ini";
+    writeFile(path + ".bad", "first damaged file");
+    writeFile(path, "second damaged file");
+    std::string message;
+    SettingsFile(path).load(message);
+    EXPECT_EQ(contents(path + ".bad"), "first damaged file");
+    EXPECT_EQ(contents(path + ".bad.2"), "second damaged file");
+    EXPECT_NE(message.find(path + ".bad.2"), std::string::npos) << message;
+}
+
+TEST(SettingsFile, ADamagedFileThatCannotBeKeptAsideIsLeftAloneAndNothingIsWritten) {
+    ensureAllegro();
+    TempFolder folder;
+    const std::string path = folder.path + "/settings.ini";
+    writeFile(path, "damaged");
+    writeFile(path + ".bad", "kept");
+    for (int number = 2; number <= KeptFile::mostKeptAside; number++) {
+        std::ofstream(path + ".bad." + std::to_string(number)) << "kept";
+    }
+    SettingsFile file(path);
+    std::string message;
+    EXPECT_TRUE(file.load(message) == Settings());
+    EXPECT_NE(message.find("won't be kept"), std::string::npos) << message;
+    EXPECT_FALSE(file.keeps());
+    EXPECT_FALSE(file.save(chosenSettings(), message));
+    EXPECT_EQ(contents(path), "damaged");
+}
+
+TEST(SettingsFile, AFolderThatCannotBeWrittenIsSaidOnceAndTheGameGoesOn) {
+    ensureAllegro();
+    TempFolder folder;
+    // A file where the configuration folder should be: no folder can be made under it.
+    const std::string blocker = folder.path + "/config";
+    writeFile(blocker, "not a folder");
+    SettingsFile file(blocker + "/mirelock/settings.ini");
+    std::string message;
+    EXPECT_TRUE(file.load(message) == Settings());
+    EXPECT_EQ(message, "");
+    EXPECT_FALSE(file.save(chosenSettings(), message));
+    EXPECT_NE(message.find("settings won't be kept"), std::string::npos) << message;
+    EXPECT_NE(message.find(blocker), std::string::npos) << message;
+    EXPECT_FALSE(file.save(chosenSettings(), message));
+    EXPECT_EQ(message, "");
+    EXPECT_EQ(contents(blocker), "not a folder");
+}
+
+TEST(SettingsFile, SavedSettingsComeBackAndLeaveNoTemporaryFile) {
+    ensureAllegro();
+    TempFolder folder;
+    const std::string path = folder.path + "/deep/er/mirelock/settings.ini";
+    std::string message;
+    ASSERT_TRUE(SettingsFile(path).save(chosenSettings(), message)) << message;
+    EXPECT_TRUE(SettingsFile(path).load(message) == chosenSettings());
+    EXPECT_EQ(message, "");
+    EXPECT_EQ(
+        std::system(("test $(ls -A '" + KeptFile::folderOf(path) + "' | wc -l) -eq 1").c_str()), 0);
+}
+
+} // namespace
