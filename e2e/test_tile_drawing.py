@@ -1,6 +1,7 @@
 """Tiles drawn from their atlas on a real display give the same frames as tiles drawn one by
 one: mirelock_display_tests (the game's textures as video bitmaps on an OpenGL display, at
-1920x1080 and 1024x768, at every camera spot of the headless test) in an Xvfb screen."""
+1920x1080 and 1024x768, and at 1920x1080 on a world smaller than the screen, at every camera
+spot of the headless test) in an Xvfb screen."""
 
 import os
 import subprocess
@@ -22,7 +23,7 @@ class TileDrawingOnADisplayTest(unittest.TestCase):
             result = server.run([display_tests_binary()], timeout=300)
         print(result.stdout[-2000:])
         self.assertEqual(result.returncode, 0, result.stdout[-4000:] + result.stderr[-2000:])
-        self.assertIn("[  PASSED  ] 2 tests.", result.stdout)
+        self.assertIn("[  PASSED  ] 3 tests.", result.stdout)
 
 
 if __name__ == "__main__":

@@ -99,6 +99,35 @@ void TileLayer::setOneByOne(bool enabled) {
     oneByOne = enabled;
 }
 
+void TileLayer::clearAround(const TileRange& range, const Camera& camera, ALLEGRO_COLOR colour) {
+    prepare();
+    int clipX, clipY, clipWidth, clipHeight;
+    al_get_clipping_rectangle(&clipX, &clipY, &clipWidth, &clipHeight);
+    // The tiles' rectangle, whole pixels as drawFromAtlas places them, within the clipping.
+    const int side = (int)size;
+    const int left = std::max(clipX, range.firstColumn * side + camera.xMove);
+    const int right = std::min(clipX + clipWidth, range.endColumn * side + camera.xMove);
+    const int top = std::max(clipY, range.firstRow * side + camera.yMove);
+    const int bottom = std::min(clipY + clipHeight, range.endRow * side + camera.yMove);
+    if (oneByOne || !atlas || !opaque || left >= right || top >= bottom) {
+        al_clear_to_color(colour);
+        return;
+    }
+    // The bands above and below the tiles, then those to their left and right.
+    const int clipRight = clipX + clipWidth, clipBottom = clipY + clipHeight;
+    const int bands[4][4] = {{clipX, clipY, clipRight, top},
+                             {clipX, bottom, clipRight, clipBottom},
+                             {clipX, top, left, bottom},
+                             {right, top, clipRight, bottom}};
+    for (const auto& band : bands) {
+        if (band[0] < band[2] && band[1] < band[3]) {
+            al_set_clipping_rectangle(band[0], band[1], band[2] - band[0], band[3] - band[1]);
+            al_clear_to_color(colour);
+        }
+    }
+    al_set_clipping_rectangle(clipX, clipY, clipWidth, clipHeight);
+}
+
 void TileLayer::draw(const TileRange& range, const Camera& camera) {
     prepare();
     if (oneByOne || !atlas) {
