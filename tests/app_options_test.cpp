@@ -63,6 +63,8 @@ TEST(Options, GoodCommandLines) {
         {{"--help"}, Options::Help, D, 0, 0, false, 0, false},
         {{"-h"}, Options::Help, D, 0, 0, false, 0, false},
         {{"--version"}, Options::Version, D, 0, 0, false, 0, false},
+        {{"--records"}, Options::Records, D, 0, 0, false, 0, false},
+        {{"--mute", "--records"}, Options::Records, D, 0, 0, false, 0, true},
         // Help and version end the reading: what follows them is not looked at.
         {{"--help", "--bogus"}, Options::Help, D, 0, 0, false, 0, false},
         {{"--mute", "--version", "stray"}, Options::Version, D, 0, 0, false, 0, true},
@@ -173,8 +175,8 @@ TEST(Options, TextsForHelpVersionAndErrors) {
     EXPECT_EQ(usage.find('\n'), std::string::npos);
     const std::string help = Options::helpText();
     EXPECT_EQ(help.rfind(usage + "\n", 0), 0u) << "help starts with the usage line";
-    for (const char* option :
-         {"--windowed [WxH]", "--fullscreen", "--seed N", "--mute", "--help", "--version"}) {
+    for (const char* option : {"--windowed [WxH]", "--fullscreen", "--seed N", "--mute",
+                               "--records", "--help", "--version"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
         EXPECT_NE(help.find(" " + std::string(option) + " ", usage.size()), std::string::npos)
             << option;

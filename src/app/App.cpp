@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "actors/Entity.h"
+#include "app/ErrorLine.h"
 #include "world/Map.h"
 
 ALLEGRO_BITMAP* App::*const App::textureFields[WorldTextures::textureCount] = {
@@ -126,6 +127,8 @@ void App::Input() {
         // a press held beyond it ends the program.
         al_rest(0.15);
         if (button_state == 1) {
+            // A game left before its end counts as lost, with the kills made so far.
+            recordResult(false, 0, world->getKilled());
             delete world; // and with it every actor of the game
             world = nullptr;
             character = nullptr;
@@ -197,9 +200,10 @@ void App::loadGame() {
     size = 64.0;
     ver = screenHeight / size;
     hor = screenWidth / size;
-    if (seeded) {
-        srand(worldSeed);
-    }
+    currentSeed = seeds.next();
+    srand(currentSeed);
+    resultRecorded = false;
+    standing = Records::Standing();
     world = new Map(size, entity, screenWidth, screenHeight, dirt, stone, water, sand, gravel, lava,
                     player, zombie, skeleton, bullet, bullet2);
     character = entity.front();
@@ -261,8 +265,20 @@ void App::setDataDir(const std::string& sDataDir) {
 }
 
 void App::setWorldSeed(unsigned int seed) {
-    seeded = true;
-    worldSeed = seed;
+    seeds.fix(seed);
+}
+
+Records::Standing App::recordResult(bool won, double seconds, int kills) {
+    if (resultRecorded || !records || !world) {
+        return standing;
+    }
+    resultRecorded = true;
+    const std::string problem =
+        records->add({currentSeed, world->getAll(), won, seconds, kills}, standing);
+    if (!problem.empty()) {
+        ErrorLine::print(problem);
+    }
+    return standing;
 }
 
 void App::setMuted(bool sMuted) {

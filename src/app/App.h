@@ -8,9 +8,11 @@
 
 #include "app/AssetLoader.h"
 #include "app/Button.h"
+#include "app/Records.h"
 #include "app/Screens.h"
 #include "app/Sound.h"
 #include "app/Window.h"
+#include "app/WorldSeed.h"
 
 class Entity;
 class Map;
@@ -38,8 +40,15 @@ class App {
     // reads them from the working directory.
     void setDataDir(const std::string& sDataDir);
     // Every world of this run is built right after srand(seed), the world that
-    // mirelock-worldgen prints for that seed. Without it worlds follow the random source.
+    // mirelock-worldgen prints for that seed. Without it each game draws a fresh seed.
     void setWorldSeed(unsigned int seed);
+    // The seed the current (or last) game's world was built from.
+    unsigned int gameSeed() const { return currentSeed; }
+    // Where the results of games are kept; lent, may be null (no records).
+    void setRecords(Records* sRecords) { records = sRecords; }
+    // Adds the end of the current game to the records, once per game: won or lost, its game
+    // time and the player's own kills. Returns what the game's end shows about the records.
+    Records::Standing recordResult(bool won, double seconds, int kills);
 
     // A screen other than the menu is left on Escape, and a game also once its actor list
     // holds exactly one actor (an empty list goes on until Escape).
@@ -120,8 +129,12 @@ class App {
     int fullscreen;
 
     AssetLoader assets;
-    bool seeded = false;
-    unsigned int worldSeed = 0;
+    WorldSeed seeds;
+    unsigned int currentSeed = 0;
+    Records* records = nullptr;
+    // The current game's result has gone into the records.
+    bool resultRecorded = false;
+    Records::Standing standing;
 
     // Set by fail(): the loop stops and Run reports the failure.
     bool failed = false;

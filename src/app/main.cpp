@@ -10,7 +10,9 @@
 #include "app/App.h"
 #include "app/DataDirectory.h"
 #include "app/DisplayLoss.h"
+#include "app/ErrorLine.h"
 #include "app/Options.h"
+#include "app/Records.h"
 
 namespace {
 
@@ -19,6 +21,26 @@ const int badCommandLine = 2;
 int commandLineError(const Options& options) {
     fprintf(stderr, "mirelock: %s\n%s\n", options.error().c_str(), Options::usageLine().c_str());
     return badCommandLine;
+}
+
+std::string recordsPath() {
+    return Records::defaultPath(getenv("XDG_DATA_HOME"), getenv("HOME"));
+}
+
+// Reads the records, telling the player in one line about a damaged file or a folder that
+// cannot be written.
+void loadRecords(Records& records) {
+    const std::string problem = records.load();
+    if (!problem.empty()) {
+        ErrorLine::print(problem);
+    }
+}
+
+int printRecords() {
+    Records records(recordsPath());
+    loadRecords(records);
+    fputs(records.text().c_str(), stdout);
+    return 0;
 }
 
 std::string workingDirectory() {
@@ -38,6 +60,8 @@ int main(int argc, char** argv) {
     case Options::Version:
         fputs(Options::versionText().c_str(), stdout);
         return 0;
+    case Options::Records:
+        return printRecords();
     case Options::Error:
         return commandLineError(options);
     case Options::Play:
@@ -74,7 +98,10 @@ int main(int argc, char** argv) {
         width = options.width();
         height = options.height();
     }
+    Records records(recordsPath());
+    loadRecords(records);
     App* app = new App(width, height, options.mode());
+    app->setRecords(&records);
     app->setDataDir(data.prefix());
     app->setMuted(options.muted());
     if (options.seeded()) {

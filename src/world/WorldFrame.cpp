@@ -8,6 +8,7 @@
 
 #include "actors/Entity.h"
 #include "tiles/Block.h"
+#include "world/EdgeMarker.h"
 
 WorldFrame::WorldFrame(Block*** map, int columns, int rows, double size, ALLEGRO_BITMAP* lava,
                        Entity* hero, int all)
@@ -176,6 +177,10 @@ void WorldFrame::display(ALLEGRO_KEYBOARD_STATE Keyboard, ALLEGRO_FONT* font,
     al_draw_textf(font, al_map_rgb(0, 0, 0), 20, 20, 0, "%d/%d", killed, all);
 
     actorPass(Keyboard, entity, camera, dt, vertical);
+    for (const EdgeMarker& marker :
+         EdgeMarker::forMobs(entity, hero, camera, size, height_size, sWidth, sHeight)) {
+        marker.draw();
+    }
     if (playerFell(entity)) {
         drawLostMessage(font, sWidth, sHeight);
     }

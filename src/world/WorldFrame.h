@@ -14,8 +14,9 @@ class Block;
 class Entity;
 
 // One frame of a game's world after another: places the camera on the player, draws the tiles
-// it shows and the kill counter, runs the actors' pass with its hits and deaths, reports what
-// the player hears and, once the player has fallen, says that the game is lost.
+// it shows and the kill counter, runs the actors' pass with its hits and deaths, points at the
+// last few mobs off screen, reports what the player hears and, once the player has fallen,
+// says that the game is lost.
 class WorldFrame {
   public:
     // Tiles of size pixels on a grid of columns x rows (map[column][row], row 0 at the top);
