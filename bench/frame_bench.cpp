@@ -1,5 +1,6 @@
 // Whole game frames on a real display (run under an X server: scripts/bench starts Xvfb),
-// against the floor of any frame at that size: a clear, one full-screen bitmap draw, a flip.
+// against the floor of any frame at that size: a clear and a flip, and a clear, one
+// full-screen nearest copy and a flip.
 // Also the headless cost of one frame's actor work.
 
 #include <cstdlib>
@@ -87,13 +88,31 @@ struct GameScreen {
     }
 };
 
+// The least any frame costs here: a clear and a flip.
+void BM_FloorClearFlip(benchmark::State& state) {
+    GameScreen screen;
+    if (screen.error) {
+        state.SkipWithError(screen.error);
+        return;
+    }
+    for (auto _ : state) {
+        al_clear_to_color(al_map_rgb(0, 0, 0));
+        al_flip_display();
+    }
+}
+
+// A clear, one full-screen copy with nearest filtering and no blending, and a flip: what a frame
+// that covers the screen once costs at best.
 void BM_FloorFrame(benchmark::State& state) {
     GameScreen screen;
     if (screen.error) {
         state.SkipWithError(screen.error);
         return;
     }
+    const int flags = al_get_new_bitmap_flags();
+    al_set_new_bitmap_flags(ALLEGRO_VIDEO_BITMAP);
     ALLEGRO_BITMAP* full = al_create_bitmap(screen.width, screen.height);
+    al_set_new_bitmap_flags(flags);
     al_set_target_bitmap(full);
     for (int y = 0; y < screen.height; y += 64) {
         for (int x = 0; x < screen.width; x += 64) {
@@ -103,7 +122,9 @@ void BM_FloorFrame(benchmark::State& state) {
     al_set_target_backbuffer(screen.display);
     for (auto _ : state) {
         al_clear_to_color(al_map_rgb(0, 0, 0));
+        al_set_blender(ALLEGRO_ADD, ALLEGRO_ONE, ALLEGRO_ZERO);
         al_draw_bitmap(full, 0, 0, 0);
+        al_set_blender(ALLEGRO_ADD, ALLEGRO_ONE, ALLEGRO_INVERSE_ALPHA);
         al_flip_display();
     }
     al_destroy_bitmap(full);
@@ -128,7 +149,7 @@ void BM_GameFrame(benchmark::State& state) {
                           height);
         al_flip_display();
     };
-    frame(); // the first frame of a world also draws its tiles once
+    frame(); // the first frame of a world also makes its tiles' atlas
     for (auto _ : state) {
         frame();
         if (entity.size() <= 1 || character != entity.front()) {
@@ -145,8 +166,8 @@ void BM_GameFrame(benchmark::State& state) {
     delete world;
 }
 
-// From a click on Play to the game's first frame on the screen: the world is built, its tile
-// picture made, and the first frame drawn and flipped.
+// From a click on Play to the game's first frame on the screen: the world is built, its tiles'
+// atlas made, and the first frame drawn and flipped.
 void BM_StartGame(benchmark::State& state) {
     GameScreen screen;
     if (screen.error) {
@@ -178,6 +199,11 @@ BENCHMARK(BM_StartGame)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(5)
+    ->Apply(addMinMax);
+BENCHMARK(BM_FloorClearFlip)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(1.0)
     ->Apply(addMinMax);
 BENCHMARK(BM_FloorFrame)
     ->Unit(benchmark::kMillisecond)

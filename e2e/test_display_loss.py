@@ -2,6 +2,8 @@
 and the X server stopped under a running game. Each time the game ends within two seconds
 with one line on stderr and a failure status: no hang, no crash signal."""
 
+import glob
+import os
 import re
 import time
 import unittest
@@ -65,6 +67,32 @@ class DisplayLossTest(unittest.TestCase):
                     self.assertGreater(status, 0, game.output())
                     self.assertRegex(game.output(), LOST)
                     print("%s, run %d: status %d after %.2f s" % (name, run, status, waited))
+
+
+def thread_niceness(pid):
+    """Each thread of the process: its name and its nice value (0 normal, 19 the lowest)."""
+    threads = {}
+    for task in glob.glob("/proc/%d/task/*" % pid):
+        try:
+            with open(os.path.join(task, "stat")) as stat:
+                fields = stat.read().rsplit(")", 1)[1].split()
+            with open(os.path.join(task, "comm")) as comm:
+                threads[os.path.basename(task) + " " + comm.read().strip()] = int(fields[16])
+        except OSError:
+            pass  # the thread ended meanwhile
+    return threads
+
+
+class EndFollowsTheLineTest(unittest.TestCase):
+    def test_no_thread_at_the_lowest_priority_holds_up_the_end(self):
+        """The process is gone only once each of its threads has run to its end after the
+        line; on a busy machine a thread of the lowest priority waits seconds for that."""
+        with Session(WIDTH, HEIGHT) as game:
+            in_game(game)
+            threads = thread_niceness(game.game.pid)
+            self.assertGreater(len(threads), 1, threads)
+            lowered = {name: nice for name, nice in threads.items() if nice > 0}
+            self.assertEqual(lowered, {}, "threads of lowered priority: %r" % lowered)
 
 
 if __name__ == "__main__":

@@ -171,6 +171,13 @@ class StartupErrorsTest(unittest.TestCase):
                 self.assertEqual(result.returncode, 1, result.stderr)
                 self.assertEqual(result.stderr, NO_DISPLAY)
 
+    def test_display_without_opengl_is_named_as_the_reason(self):
+        with XServer(1024, 768, server_args=("-extension", "GLX")) as server:
+            result = run_game(cwd=os.getcwd(), env=server.env())
+        self.assertEqual(result.returncode, 1, result.stderr)
+        self.assertEqual(result.stderr, "mirelock: cannot create a 1024x768 display: the X server "
+                         "offers no OpenGL (its GLX extension is missing)\n")
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -3,6 +3,7 @@ image, a close request to a window, and fast reads of small parts of the screen.
 
 import ctypes
 import functools
+import time
 
 import PIL.Image
 
@@ -151,3 +152,66 @@ class RegionReader:
             self._xlib.XDestroyImage(image)
         return Image.from_pil(PIL.Image.frombuffer("RGB", (width, height), raw, "raw", "BGRX",
                                                    info.bytes_per_line, 1))
+
+
+class _DamageNotify(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                ("drawable", ctypes.c_ulong), ("damage", ctypes.c_ulong),
+                ("level", ctypes.c_int), ("more", ctypes.c_int), ("timestamp", ctypes.c_ulong),
+                ("x", ctypes.c_short), ("y", ctypes.c_short),
+                ("width", ctypes.c_ushort), ("height", ctypes.c_ushort),
+                ("geometry", ctypes.c_short * 4)]
+
+
+class _DamageEvent(ctypes.Union):
+    _fields_ = [("damage", _DamageNotify), ("pad", ctypes.c_long * 24)]
+
+
+def frames_drawn(display, window, seconds):
+    """How many whole pictures the window received in the next seconds, from the server's
+    own record of what was drawn into it (the DAMAGE extension): every rectangle drawn counts
+    by its area, so a picture sent in several pieces still counts once. Returns (frames,
+    seconds measured)."""
+    xlib = _xlib()
+    xlib.XPending.argtypes = [ctypes.c_void_p]
+    xlib.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(_DamageEvent)]
+    xlib.XGetGeometry.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + \
+        [ctypes.POINTER(ctypes.c_ulong)] + [ctypes.POINTER(ctypes.c_int)] * 2 + \
+        [ctypes.POINTER(ctypes.c_uint)] * 4
+    damage_lib = ctypes.CDLL("libXdamage.so.1")
+    damage_lib.XDamageQueryExtension.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int),
+                                                 ctypes.POINTER(ctypes.c_int)]
+    damage_lib.XDamageCreate.restype = ctypes.c_ulong
+    damage_lib.XDamageCreate.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int]
+    damage_lib.XDamageDestroy.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    connection = _open(xlib, display)
+    try:
+        event_base, error_base = ctypes.c_int(), ctypes.c_int()
+        if not damage_lib.XDamageQueryExtension(connection, ctypes.byref(event_base),
+                                                ctypes.byref(error_base)):
+            raise RuntimeError("the X server has no DAMAGE extension")
+        root = ctypes.c_ulong()
+        x, y = ctypes.c_int(), ctypes.c_int()
+        width, height, border, depth = (ctypes.c_uint() for _ in range(4))
+        xlib.XGetGeometry(connection, window, ctypes.byref(root), ctypes.byref(x),
+                          ctypes.byref(y), ctypes.byref(width), ctypes.byref(height),
+                          ctypes.byref(border), ctypes.byref(depth))
+        raw_rectangles = 0
+        damage = damage_lib.XDamageCreate(connection, window, raw_rectangles)
+        xlib.XSync(connection, 0)
+        area = 0
+        event = _DamageEvent()
+        began = time.monotonic()
+        while time.monotonic() - began < seconds:
+            if not xlib.XPending(connection):
+                time.sleep(0.001)
+                continue
+            xlib.XNextEvent(connection, ctypes.byref(event))
+            if event.damage.type == event_base.value:
+                area += event.damage.width * event.damage.height
+        measured = time.monotonic() - began
+        damage_lib.XDamageDestroy(connection, damage)
+        return area / float(width.value * height.value), measured
+    finally:
+        xlib.XCloseDisplay(connection)

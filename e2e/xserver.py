@@ -20,9 +20,12 @@ def display_free(number):
 class XServer:
     """A private Xvfb server of the given size on a free display number."""
 
-    def __init__(self, width, height):
+    def __init__(self, width, height, server_args=()):
+        """server_args: more arguments for Xvfb, e.g. ("-extension", "GLX") for a server
+        without OpenGL."""
         self.width = width
         self.height = height
+        self.server_args = list(server_args)
         self.number = None
         self.process = None
 
@@ -62,7 +65,8 @@ class XServer:
             # -noreset keeps the server and its atoms alive between short-lived clients.
             self.process = subprocess.Popen(
                 ["Xvfb", ":%d" % number, "-screen", "0",
-                 "%dx%dx24" % (self.width, self.height), "-nolisten", "tcp", "-noreset"],
+                 "%dx%dx24" % (self.width, self.height), "-nolisten", "tcp", "-noreset"] +
+                self.server_args,
                 stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             self.number = number
             if wait_until(self._ready, 10) and self.process.poll() is None:

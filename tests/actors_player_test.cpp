@@ -412,15 +412,19 @@ TEST_F(PlayerDrawing, CameraHeldAtAnEdgePlacesTheSpriteAtItsWorldPoint) {
     struct Case {
         bool left, right, up, down;
         int sx, sy;
+        int xMove = 0, yMove = 0;
     };
     const Case cases[] = {
         {true, false, false, true, 80, 88},   // x * 64, 200 - y * 64
         {false, true, true, false, 88, 64},   // 200 - (3 - x) * 64, (3 - y - 0.25) * 64
         {false, false, false, false, 84, 84}, // centred
+        // Held at both edges, the world stands still: x * 64 + xMove, (3 - y) * 64 + yMove.
+        {true, true, true, true, 90, 86, 10, 6},
+        {true, true, false, true, 90, 88, 10, 6}, // still across only
     };
     for (const Case& c : cases) {
         Canvas canvas(200, 200);
-        player->display(3, 3, 64, 0, 0, c.left, c.right, c.up, c.down);
+        player->display(3, 3, 64, c.xMove, c.yMove, c.left, c.right, c.up, c.down);
         EXPECT_EQ(canvas.pixel(c.sx, c.sy), kMagenta) << c.sx << "," << c.sy;
         EXPECT_EQ(canvas.pixel(c.sx + 31, c.sy + 31), kMagenta) << c.sx << "," << c.sy;
         EXPECT_EQ(canvas.pixel(c.sx - 1, c.sy), kWhite) << c.sx << "," << c.sy;

@@ -230,17 +230,33 @@ TEST_F(ButtonTest, TextIsCentredASeventhOfTheHeightBelowTheTop) {
     delete button;
 }
 
-TEST_F(ButtonTest, LongTextIsClippedNotWrapped) {
+TEST_F(ButtonTest, TextTooWideForTheFillingIsDrawnSmallerToFitInsideTheFrame) {
     ensureAllegro();
-    std::string longText(40, 'H');
+    // Twelve characters of 8 pixels would run over the frame of a 100-pixel picture.
+    std::string longText(12, 'H');
     Button* button = makeButton(100, 56, 0, 0, false, true, al_create_builtin_font(), longText);
     InkBox ink = findBlackInk(button->getBitmap());
     ASSERT_GE(ink.top, 0) << "no text drawn";
-    // One line only, running over both edges of the picture.
+    // One line inside the filling, neither on the frame nor cut by the picture's edges.
     EXPECT_GE(ink.top, 8);
     EXPECT_LE(ink.bottom, 8 + 7);
-    EXPECT_LE(ink.left, 3);
-    EXPECT_GE(ink.right, 96);
+    EXPECT_GE(ink.left, 10);
+    EXPECT_LE(ink.right, 89);
+    // Drawn only as small as it must be: it spans nearly the whole filling, centred.
+    EXPECT_GE(ink.right - ink.left, 70);
+    EXPECT_NEAR(ink.left + ink.right, 10 + 89, 3);
+    delete button;
+}
+
+TEST_F(ButtonTest, TextThatFitsTheFillingKeepsItsSize) {
+    ensureAllegro();
+    // Ten characters, 80 pixels, in a 100-pixel picture: exactly the filling's width.
+    Button* button =
+        makeButton(100, 56, 0, 0, false, true, al_create_builtin_font(), std::string(10, 'H'));
+    InkBox ink = findBlackInk(button->getBitmap());
+    ASSERT_GE(ink.top, 0) << "no text drawn";
+    EXPECT_EQ(ink.bottom - ink.top, 6) << "the built-in H is seven rows high";
+    EXPECT_GE(ink.right - ink.left, 77);
     delete button;
 }
 

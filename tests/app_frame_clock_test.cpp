@@ -71,6 +71,17 @@ class TickQueue : public testing::Test {
         al_rest(seconds);
         al_stop_timer(timer);
     }
+    // Lets the timer run until it has ticked at least `ticks` times since it was made, however
+    // long a busy machine keeps its thread waiting; returns how many ticks came in all.
+    int slowFrameOfTicks(int ticks) {
+        al_start_timer(timer);
+        const double deadline = al_get_time() + 30;
+        while (al_get_timer_count(timer) < ticks && al_get_time() < deadline) {
+            al_rest(0.001);
+        }
+        al_stop_timer(timer);
+        return (int)al_get_timer_count(timer);
+    }
 
     ALLEGRO_EVENT_QUEUE* queue = nullptr;
     ALLEGRO_TIMER* timer = nullptr;
@@ -78,9 +89,10 @@ class TickQueue : public testing::Test {
 };
 
 TEST_F(TickQueue, AFrameTakesEveryTickThatCameWhileItRan) {
-    slowFrame(0.05);
-    int dropped = App::dropWaitingTicks(queue);
-    EXPECT_GT(dropped, 5);
+    const int came = slowFrameOfTicks(10);
+    ASSERT_GE(came, 10);
+    // A stopped timer has queued every tick it counted.
+    EXPECT_EQ(App::dropWaitingTicks(queue), came);
     EXPECT_TRUE(al_is_event_queue_empty(queue));
     EXPECT_EQ(App::dropWaitingTicks(queue), 0);
 }

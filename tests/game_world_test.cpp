@@ -1,6 +1,7 @@
 // A game's world: placing the player and the mobs, the camera, the tiles drawn each frame,
 // and the actor pass with its hits, deaths and kill counter.
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <list>
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CameraSpots.h"
 #include "ReferenceWorld.h"
 #include "TestSupport.h"
 #include "actors/Player.h"
@@ -186,16 +188,72 @@ TEST_F(GameWorldTest, ViewDoesNotJumpWhereTheHeldCameraMeetsTheFollowingOne) {
     }
 }
 
-TEST_F(GameWorldTest, ScreenWiderThanTheWorldHoldsTheCameraAtAnEdge) {
+TEST_F(GameWorldTest, AScreenLargerThanTheWorldShowsItStillAndCentredOnThatAxis) {
     build(1);
-    const int wide = 64 * 60; // 60 tiles across, the world has 50
-    for (double x = 1.0; x <= 49.0; x += 0.25) {
-        Camera camera = world->frame().placeCamera(x, 25, wide / 64.0, kScreenHeight / 64.0, wide,
-                                                   kScreenHeight);
-        EXPECT_TRUE(camera.xLBorder != camera.xRBorder) << x;
-        EXPECT_EQ(camera.xLBorder, x < 29.75) << x;
-        EXPECT_EQ(camera.xMove, camera.xLBorder ? 0 : wide - 50 * 64) << x;
+    struct Case {
+        int width, height;
+        bool stillAcross, stillDown;
+    } cases[] = {
+        {3840, 2160, true, false}, {64 * 60, 3400, true, true}, {3201, 1080, true, false},
+        {1920, 3202, false, true}, {3200, 3200, false, false}, // the world covers it exactly
+    };
+    for (const Case& c : cases) {
+        const double W = c.width / 64.0, H = c.height / 64.0;
+        Camera previous = world->frame().placeCamera(1.0, 1.5, W, H, c.width, c.height);
+        for (double t = 1.0; t <= 49.0; t += 0.01) {
+            SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " at " << t);
+            const Camera camera = world->frame().placeCamera(t, t + 0.5, W, H, c.width, c.height);
+            EXPECT_EQ(camera.xLBorder && camera.xRBorder, c.stillAcross);
+            EXPECT_EQ(camera.yUBorder && camera.yDBorder, c.stillDown);
+            if (c.stillAcross) {
+                EXPECT_EQ(camera.xMove, (c.width - 50 * 64) / 2);
+            }
+            if (c.stillDown) {
+                EXPECT_EQ(camera.yMove, (c.height - 50 * 64) / 2);
+            }
+            ASSERT_LE(std::abs(camera.xMove - previous.xMove), 1) << "the view jumps across";
+            previous = camera;
+        }
     }
+}
+
+TEST_F(GameWorldTest, TheCounterStaysOnTheWorldWhereTheScreenIsLargerThanIt) {
+    // 3840x3400: the world stands at (320, 100); the counter is black, so it must stay off
+    // the black around the world to be seen.
+    const WorldTextures grey([](WorldTextures::Texture) {
+        ALLEGRO_BITMAP* texture = WorldTextures::blank(8);
+        al_set_target_bitmap(texture);
+        al_clear_to_color(al_map_rgb(128, 128, 128));
+        return texture;
+    });
+    std::list<Entity*> actors;
+    srand(1);
+    std::unique_ptr<Map> greyWorld(grey.newWorld(actors, 1920, 1080));
+    const int width = 3840, height = 3400;
+    HeadlessScreen big(width, height);
+    greyWorld->displayMap(ALLEGRO_KEYBOARD_STATE{}, big.font, actors, 25, 25, width / 64.0,
+                          height / 64.0, 0, width, height);
+    ALLEGRO_LOCKED_REGION* region =
+        al_lock_bitmap(big.screen, ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE, ALLEGRO_LOCK_READONLY);
+    auto pixel = [region](int x, int y) {
+        const unsigned char* p = (const unsigned char*)region->data + y * region->pitch + 4 * x;
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    const std::array<int, 3> black{0, 0, 0};
+    EXPECT_EQ(pixel(319, 99), black);
+    EXPECT_EQ(pixel(319, 3300), black);
+    EXPECT_EQ(pixel(3520, 99), black);
+    EXPECT_NE(pixel(320, 100), black);
+    EXPECT_NE(pixel(3519, 3299), black);
+    // The builtin font draws "0/50" in black 8x8 glyphs from (340, 120).
+    int ink = 0;
+    for (int y = 120; y < 128; y++) {
+        for (int x = 340; x < 372; x++) {
+            ink += pixel(x, y) == black;
+        }
+    }
+    EXPECT_GT(ink, 10) << "the counter is drawn inside the world's corner";
+    al_unlock_bitmap(big.screen);
 }
 
 TEST_F(GameWorldTest, AMobKilledMidListEndsThatFramesPass) {
@@ -321,9 +379,14 @@ TEST_F(GameWorldTest, KillingEveryMobLeavesThePlayerAlone) {
     EXPECT_EQ(world->getKilled(), 50);
 }
 
-// Two worlds of one seed, one drawing its tiles one by one and the other from its picture of
-// the whole grid, must give the same frames pixel for pixel.
-class TileDrawingTest : public testing::TestWithParam<int> {};
+// Two worlds of one seed, one drawing its tiles one by one and the other from its atlas, must
+// give the same frames pixel for pixel: textures of any size, opaque or see-through in part.
+struct TileTextureLook {
+    int side;
+    bool seeThrough;
+};
+
+class TileDrawingTest : public testing::TestWithParam<TileTextureLook> {};
 
 std::vector<unsigned char> pixelsOf(ALLEGRO_BITMAP* bitmap) {
     const int width = al_get_bitmap_width(bitmap), height = al_get_bitmap_height(bitmap);
@@ -337,17 +400,24 @@ std::vector<unsigned char> pixelsOf(ALLEGRO_BITMAP* bitmap) {
     return bytes;
 }
 
-TEST_P(TileDrawingTest, WholeGridPictureDrawsTheSameFramesAsTileByTile) {
+TEST_P(TileDrawingTest, TheAtlasDrawsTheSameFramesAsTileByTile) {
     ensureAllegro();
-    const int textureSide = GetParam();
+    const TileTextureLook look = GetParam();
     // A distinct pattern per texture, so that a tile drawn in the wrong place shows.
-    const WorldTextures textures([textureSide](WorldTextures::Texture i) {
-        ALLEGRO_BITMAP* texture = WorldTextures::blank(textureSide);
+    const WorldTextures textures([look](WorldTextures::Texture i) {
+        const int side = look.side;
+        ALLEGRO_BITMAP* texture = WorldTextures::blank(side);
         al_set_target_bitmap(texture);
-        for (int y = 0; y < textureSide; y++) {
-            for (int x = 0; x < textureSide; x++) {
-                al_put_pixel(x, y,
-                             al_map_rgb(20 * i + x * 7 % 50, y * 11 % 256, (x * y + i) % 256));
+        for (int y = 0; y < side; y++) {
+            for (int x = 0; x < side; x++) {
+                ALLEGRO_COLOR colour =
+                    al_map_rgb(20 * i + x * 7 % 50, y * 11 % 256, (x * y + i) % 256);
+                if (look.seeThrough && i == WorldTextures::WaterTexture) {
+                    const float alpha = (x + y) % 3 / 2.0f; // premultiplied, as Allegro blends
+                    colour =
+                        al_map_rgba_f(colour.r * alpha, colour.g * alpha, colour.b * alpha, alpha);
+                }
+                al_put_pixel(x, y, colour);
             }
         }
         return texture;
@@ -361,14 +431,10 @@ TEST_P(TileDrawingTest, WholeGridPictureDrawsTheSameFramesAsTileByTile) {
         srand(11);
         worlds[w] = textures.newWorld(lists[w], width, height);
     }
-    worlds[0]->frame().setTileCache(false);
+    worlds[0]->frame().setTilesOneByOne(true);
 
-    // Centred, the four held edges, two held corners and an uneven spot.
-    const double spots[][2] = {{25.25, 24.75}, {25.3, 24.81}, {3.25, 24.75},
-                               {46.9, 24.75},  {25.25, 48.6}, {25.25, 1.4},
-                               {1.2, 1.6},     {48.7, 48.7},  {13.37, 31.05}};
     int frameNumber = 0;
-    for (const auto& spot : spots) {
+    for (const auto& spot : kCameraSpots) {
         for (int w = 0; w < 2; w++) {
             al_set_target_bitmap(screens[w]);
             srand(100 + frameNumber); // both worlds' mobs draw the same numbers
@@ -379,6 +445,8 @@ TEST_P(TileDrawingTest, WholeGridPictureDrawsTheSameFramesAsTileByTile) {
         ASSERT_TRUE(pixelsOf(screens[0]) == pixelsOf(screens[1]))
             << "frame differs with the camera on " << spot[0] << ", " << spot[1];
     }
+    EXPECT_EQ(worlds[1]->frame().tilesDrawOpaque(), !look.seeThrough)
+        << "see-through tiles are blended, opaque ones copied";
 
     for (int w = 0; w < 2; w++) {
         delete worlds[w];
@@ -387,7 +455,41 @@ TEST_P(TileDrawingTest, WholeGridPictureDrawsTheSameFramesAsTileByTile) {
     al_destroy_font(font);
 }
 
-INSTANTIATE_TEST_SUITE_P(TextureSizes, TileDrawingTest, testing::Values(64, 16, 27));
+INSTANTIATE_TEST_SUITE_P(TextureLooks, TileDrawingTest,
+                         testing::Values(TileTextureLook{64, false}, TileTextureLook{16, false},
+                                         TileTextureLook{27, false}, TileTextureLook{64, true},
+                                         TileTextureLook{27, true}),
+                         [](const testing::TestParamInfo<TileTextureLook>& info) {
+                             return std::to_string(info.param.side) +
+                                    (info.param.seeThrough ? "PixelsSeeThrough" : "PixelsOpaque");
+                         });
+
+// The tiles are copied without blending only because every tile texture the game ships is
+// opaque: a see-through pixel in one would make the world blend its tiles again (slower).
+TEST(TileTextures, EveryTileTextureOfTheGameIsOpaque) {
+    ensureAllegro();
+    const WorldTextures textures([](WorldTextures::Texture texture) {
+        const std::string path = std::string("assets/textures/") + WorldTextures::fileName(texture);
+        return al_load_bitmap(path.c_str());
+    });
+    ASSERT_TRUE(textures.complete());
+    for (int texture = WorldTextures::DirtTexture; texture <= WorldTextures::LavaTexture;
+         texture++) {
+        ALLEGRO_BITMAP* bitmap = textures.at(texture);
+        const std::vector<unsigned char> bytes = pixelsOf(bitmap);
+        int seeThrough = 0;
+        for (std::size_t alpha = 3; alpha < bytes.size(); alpha += 4) {
+            seeThrough += bytes[alpha] != 255;
+        }
+        EXPECT_EQ(seeThrough, 0) << WorldTextures::fileName((WorldTextures::Texture)texture);
+    }
+    std::list<Entity*> entity;
+    srand(1);
+    std::unique_ptr<Map> world(textures.newWorld(entity, 64, 64));
+    HeadlessScreen screen;
+    world->frame().prepareTiles();
+    EXPECT_TRUE(world->frame().tilesDrawOpaque());
+}
 
 TEST(GameEnd, AGameEndsOnEscapeOrWithOneActorLeft) {
     const ALLEGRO_KEYBOARD_STATE none{};

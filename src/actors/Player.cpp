@@ -77,14 +77,17 @@ void Player::move(ALLEGRO_KEYBOARD_STATE keyboard, ALLEGRO_BITMAP*,
     actualSpeed = baseSpeed;
 }
 
-void Player::display(int mapHeight, int mapWidth, int scale, int, int, bool xLBorder, bool xRBorder,
-                     bool yUBorder, bool yDBorder) {
+void Player::display(int mapHeight, int mapWidth, int scale, int xMove, int yMove, bool xLBorder,
+                     bool xRBorder, bool yUBorder, bool yDBorder) {
     // The parameters give the grid in tiles; the fields this->mapWidth and this->mapHeight
-    // give the window in pixels. The camera centres the player unless held at an edge.
+    // give the window in pixels. The camera centres the player unless held at an edge; held
+    // at both, the world stands still on the screen and the player walks across it.
     double x = getXPos();
     double y = getYPos();
     double sx;
-    if (xLBorder) {
+    if (xLBorder && xRBorder) {
+        sx = x * scale + xMove;
+    } else if (xLBorder) {
         sx = x * scale;
     } else if (xRBorder) {
         sx = this->mapWidth - (mapWidth - x) * scale;
@@ -92,7 +95,9 @@ void Player::display(int mapHeight, int mapWidth, int scale, int, int, bool xLBo
         sx = (this->mapWidth - width) / 2;
     }
     double sy;
-    if (yDBorder) {
+    if (yUBorder && yDBorder) {
+        sy = (mapHeight - y) * scale + yMove;
+    } else if (yDBorder) {
         sy = this->mapHeight - y * scale;
     } else if (yUBorder) {
         sy = (mapHeight - y - 0.25) * scale;

@@ -30,69 +30,64 @@ App::~App() {
 }
 
 bool App::Run() {
-    if (!startUp()) {
-        return false;
+    const StartUp started = startUp();
+    if (started != Started) {
+        return started == Closed;
     }
     return runFrames();
 }
 
-bool App::startUp() {
+App::StartUp App::startUp() {
     if (!window.installLibrary(1.0 / FPS) ||
         !window.createDisplay(screenWidth, screenHeight, fullscreen)) {
-        failed = true;
-        return false;
+        return Failed;
     }
     // Layout follows the window the system gave, which may differ from the one asked for.
     screenWidth = al_get_display_width(window.display());
     screenHeight = al_get_display_height(window.display());
-    if (!loadAssets()) {
-        return false;
+    // A close request stops the loading at the next asset: large files can take seconds.
+    for (int asset = 0; asset < assetCount; asset++) {
+        if (window.closeRequested()) {
+            return Closed;
+        }
+        if (!loadAsset(asset)) {
+            failed = true;
+            return Failed;
+        }
     }
     time = al_get_time();
     al_register_event_source(window.queue(), al_get_timer_event_source(window.timer()));
-    // The window's close request (its close button, Alt+F4) leaves like the Exit button.
-    al_register_event_source(window.queue(), al_get_display_event_source(window.display()));
+    al_register_event_source(window.queue(), al_get_keyboard_event_source());
+    al_register_event_source(window.queue(), al_get_mouse_event_source());
     al_start_timer(window.timer());
-    return true;
+    return Started;
 }
 
-// The textures, then the menu, the game font and the sounds; stops at the first that fails.
-bool App::loadAssets() {
-    for (int texture = 0; texture < WorldTextures::textureCount; texture++) {
-        this->*textureFields[texture] = assets.texture(WorldTextures::Texture(texture));
-        if (!(this->*textureFields[texture])) {
-            failed = true;
-            return false;
-        }
+bool App::loadAsset(int asset) {
+    if (asset < WorldTextures::textureCount) {
+        this->*textureFields[asset] = assets.texture(WorldTextures::Texture(asset));
+        return this->*textureFields[asset] != nullptr;
     }
-    loadMenu();
-    if (failed) {
-        return false;
+    switch (asset - WorldTextures::textureCount) {
+    case 0:
+        loadMenu();
+        return !failed;
+    case 1:
+        font = assets.font(30);
+        return font != nullptr;
+    default:
+        return muted || assets.sounds(sound);
     }
-    font = assets.font(30);
-    if (!font || (!muted && !assets.sounds(sound))) {
-        failed = true;
-        return false;
-    }
-    return true;
 }
 
 bool App::runFrames() {
-    ALLEGRO_EVENT ev;
     while (!al_key_down(&Keyboard, ALLEGRO_KEY_ESCAPE) && button_state != 5) {
-        al_wait_for_event(window.queue(), &ev);
-        if (ev.type == ALLEGRO_EVENT_DISPLAY_CLOSE) {
+        if (!window.waitForFrame(input)) {
+            // The window's close request (its close button, Alt+F4) leaves like Exit.
             button_state = 5;
             continue;
         }
-        if (ev.type != ALLEGRO_EVENT_TIMER) {
-            continue; // only a tick makes a frame
-        }
-        // A frame that took longer than a tick answers every tick that came meanwhile: a slow
-        // machine gets fewer, longer frames, and the queue never grows.
-        dropWaitingTicks(window.queue());
-        al_get_keyboard_state(&Keyboard);
-        al_get_mouse_state(&Mouse);
+        input.poll(Keyboard, Mouse);
         Input();
         if (failed) {
             return false;
@@ -102,22 +97,6 @@ bool App::runFrames() {
         }
     }
     return true;
-}
-
-int App::dropWaitingTicks(ALLEGRO_EVENT_QUEUE* queue) {
-    int dropped = 0;
-    ALLEGRO_EVENT next;
-    while (al_peek_next_event(queue, &next) && next.type == ALLEGRO_EVENT_TIMER) {
-        al_drop_next_event(queue);
-        dropped++;
-    }
-    return dropped;
-}
-
-double App::lap(double& time, double now) {
-    double dt = now - time;
-    time = now;
-    return dt;
 }
 
 void App::Input() {
@@ -207,7 +186,7 @@ void App::loadGame() {
     world = new Map(size, entity, screenWidth, screenHeight, dirt, stone, water, sand, gravel, lava,
                     player, zombie, skeleton, bullet, bullet2);
     character = entity.front();
-    // The picture of the tiles is made now rather than in the game's first frame.
+    // The atlas of the tiles is made now rather than in the game's first frame.
     world->prepareTiles();
     al_hide_mouse_cursor(window.display());
     clearButtons();
@@ -260,12 +239,10 @@ void App::loadAuthor() {
     loadScreen(Screens::author());
 }
 
-void App::setDataDir(const std::string& sDataDir) {
-    assets.setDataDir(sDataDir);
-}
-
-void App::setWorldSeed(unsigned int seed) {
-    seeds.fix(seed);
+void App::clearButtons() {
+    for (Button* button : buttons) {
+        delete button;
+    }
 }
 
 Records::Standing App::recordResult(bool won, double seconds, int kills) {
@@ -279,22 +256,4 @@ Records::Standing App::recordResult(bool won, double seconds, int kills) {
         ErrorLine::print(problem);
     }
     return standing;
-}
-
-void App::setMuted(bool sMuted) {
-    muted = sMuted;
-}
-
-void App::Add_button(Button* temp) {
-    buttons.push_front(temp);
-}
-
-void App::clearButtons() {
-    for (Button* button : buttons) {
-        delete button;
-    }
-}
-
-void App::clearLists() {
-    buttons.clear();
 }

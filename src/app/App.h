@@ -8,10 +8,11 @@
 
 #include "app/AssetLoader.h"
 #include "app/Button.h"
+#include "app/FrameInput.h"
+#include "app/GameWindow.h"
 #include "app/Records.h"
 #include "app/Screens.h"
 #include "app/Sound.h"
-#include "app/Window.h"
 #include "app/WorldSeed.h"
 
 class Entity;
@@ -38,10 +39,10 @@ class App {
 
     // The folder prefix of the data files ("assets/..."), ending in '/'; empty (the default)
     // reads them from the working directory.
-    void setDataDir(const std::string& sDataDir);
+    void setDataDir(const std::string& sDataDir) { assets.setDataDir(sDataDir); }
     // Every world of this run is built right after srand(seed), the world that
     // mirelock-worldgen prints for that seed. Without it each game draws a fresh seed.
-    void setWorldSeed(unsigned int seed);
+    void setWorldSeed(unsigned int seed) { seeds.fix(seed); }
     // The seed the current (or last) game's world was built from.
     unsigned int gameSeed() const { return currentSeed; }
     // Where the results of games are kept; lent, may be null (no records).
@@ -56,17 +57,28 @@ class App {
                               std::size_t actors);
 
     // Takes every timer tick waiting at the front of the queue; returns how many.
-    static int dropWaitingTicks(ALLEGRO_EVENT_QUEUE* queue);
+    static int dropWaitingTicks(ALLEGRO_EVENT_QUEUE* queue) {
+        return GameWindow::dropWaitingTicks(queue);
+    }
     // The game's time step: the real time from the previous step (stamped in time) to now.
-    static double lap(double& time, double now);
+    static double lap(double& time, double now) {
+        const double dt = now - time;
+        time = now;
+        return dt;
+    }
     // A muted game leaves sound alone: it neither opens a sound device nor loads the effects.
-    void setMuted(bool sMuted);
+    void setMuted(bool sMuted) { muted = sMuted; }
 
   private:
+    enum StartUp { Started, Closed, Failed };
     // The library, its add-ons, the window, the textures, the menu, the game font and the
-    // sounds; false when one of them cannot be had (reported).
-    bool startUp();
-    bool loadAssets();
+    // sounds. Failed when one of them cannot be had (reported); Closed when the window was
+    // asked to close meanwhile.
+    StartUp startUp();
+    // One asset of the load order: the textures, the menu, the game font, the sounds. False
+    // when it cannot be had (reported).
+    bool loadAsset(int asset);
+    static const int assetCount = WorldTextures::textureCount + 3;
     // The frames, one per timer tick, until the player leaves; false when a screen failed.
     bool runFrames();
     void Input();
@@ -76,13 +88,13 @@ class App {
     void leave();
     void Display();
     // Puts a button at the front of the list. Kept for the class's interface: nothing calls it.
-    void Add_button(Button* temp);
+    void Add_button(Button* temp) { buttons.push_front(temp); }
     // Kept for the class's interface: nothing calls them; the constructor sets all three.
     void setScreenWidth(int sWidth) { screenWidth = sWidth; }
     void setScreenHeight(int sHeight) { screenHeight = sHeight; }
     void setFullscreen(bool sFullscreen) { fullscreen = sFullscreen ? 1 : 0; }
     void clearButtons();
-    void clearLists();
+    void clearLists() { buttons.clear(); }
 
     // Screen loaders.
     void loadMenu();
@@ -111,7 +123,9 @@ class App {
     ALLEGRO_BITMAP* bullet = nullptr;
     ALLEGRO_BITMAP* bullet2 = nullptr;
     // The library, the display, the frame timer and the event queue.
-    Window window;
+    GameWindow window;
+    // Taps that began and ended between two frames, added to the polled states.
+    FrameInput input;
     ALLEGRO_MOUSE_STATE Mouse{};
     ALLEGRO_KEYBOARD_STATE Keyboard{};
     ALLEGRO_FONT* font = nullptr;

@@ -14,10 +14,10 @@ Button::Button(ALLEGRO_FONT* font, ALLEGRO_COLOR border, ALLEGRO_COLOR filling,
         // the rounding must be transparent.
         al_clear_to_color(al_map_rgba(0, 0, 0, 0));
         al_draw_filled_rounded_rectangle(0, 0, sWidth, sHeight, 7.5, 7.5, border);
-        al_draw_filled_rounded_rectangle(10, 10, sWidth - 10, sHeight - 10, 7.5, 7.5, filling);
+        al_draw_filled_rounded_rectangle(frame, frame, sWidth - frame, sHeight - frame, 7.5, 7.5,
+                                         filling);
         if (font) {
-            al_draw_text(font, fontColor, sWidth / 2, sHeight / 7, ALLEGRO_ALIGN_CENTRE,
-                         text.c_str());
+            drawFittingText(font, fontColor, text);
         }
     }
     button_state = sButton_state;
@@ -25,6 +25,24 @@ Button::Button(ALLEGRO_FONT* font, ALLEGRO_COLOR border, ALLEGRO_COLOR filling,
         al_destroy_font(font);
     }
     updatePos();
+}
+
+void Button::drawFittingText(ALLEGRO_FONT* font, ALLEGRO_COLOR fontColor, const std::string& text) {
+    const float room = width - 2 * frame;
+    const int textWidth = al_get_text_width(font, text.c_str());
+    if (textWidth <= room || room <= 0) {
+        al_draw_text(font, fontColor, width / 2, height / 7, ALLEGRO_ALIGN_CENTRE, text.c_str());
+        return;
+    }
+    // Too wide for the filling: drawn smaller, about its top centre, so that it just fits.
+    ALLEGRO_TRANSFORM shrink;
+    al_identity_transform(&shrink);
+    al_scale_transform(&shrink, room / textWidth, room / textWidth);
+    al_translate_transform(&shrink, width / 2, height / 7);
+    al_use_transform(&shrink);
+    al_draw_text(font, fontColor, 0, 0, ALLEGRO_ALIGN_CENTRE, text.c_str());
+    al_identity_transform(&shrink);
+    al_use_transform(&shrink);
 }
 
 Button::~Button() {

@@ -8,9 +8,9 @@
 #include "actors/Position.h"
 
 // A rounded rectangle with a frame, a filling and one line of centred text, rendered once
-// into its own bitmap. The inherited position is its top-left corner in screen pixels.
-// A click on it dispatches its state code; a middle button lays itself out in a centred
-// column every time it is drawn.
+// into its own bitmap; a text too wide for the filling is drawn smaller, so that it fits. The
+// inherited position is its top-left corner in screen pixels. A click on it dispatches its state
+// code; a middle button lays itself out in a centred column every time it is drawn.
 class Button : public Position {
   public:
     // Takes the font over and destroys it once the text is rendered. On return the drawing
@@ -42,6 +42,12 @@ class Button : public Position {
     int getYMax() const { return yMax; }
 
   private:
+    // The band of the border colour around the filling, in pixels.
+    static constexpr int frame = 10;
+
+    // The text centred, its top a seventh of the height below the top; text wider than the
+    // filling is drawn at the size that fits it.
+    void drawFittingText(ALLEGRO_FONT* font, ALLEGRO_COLOR fontColor, const std::string& text);
     void setButtonPos(int x, int y);
     // Kept for the class's interface: nothing calls it.
     void moveButton(int x, int y);

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/ErrorLine.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -78,7 +80,7 @@ std::string DataDirectory::failure() const {
         if (i > 0) {
             line += ", ";
         }
-        line += places_[i];
+        line += ErrorLine::escape(places_[i]);
     }
     return line;
 }

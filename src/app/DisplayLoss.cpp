@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 
 #include <X11/Xlib.h>
 #include <unistd.h>
@@ -41,6 +42,10 @@ int onRequestRefused(Display*, XErrorEvent* error) {
 } // namespace
 
 void endProcessWhenDisplayIsLost() {
+    // The process is gone only once every one of its threads has run to its end. Mesa's
+    // shader cache writes from a thread of the lowest priority, which a busy machine leaves
+    // waiting for seconds after _exit; without the cache there is no such thread.
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     XSetIOErrorHandler(onConnectionLost);
     XSetErrorHandler(onRequestRefused);
 }

@@ -7,5 +7,7 @@
 // prints one line to stderr and ends at once with status 1. A request the server refuses is
 // as fatal as with Xlib's handler, and ends the same way.
 //
-// Installed once, right after the library is installed.
+// Installed once, right after the library is installed and before a display is made: it also
+// keeps the graphics library from starting a thread that would hold up the end (its shader
+// cache writer, run at the lowest priority).
 void endProcessWhenDisplayIsLost();

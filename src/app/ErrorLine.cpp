@@ -22,12 +22,24 @@ void ErrorLine::print(const std::string& line) {
 }
 
 std::string ErrorLine::quote(const std::string& text, char quote) {
+    bool cut = false;
+    const std::string shown = escaped(text, quote, cut);
+    return quote + shown + quote + (cut ? "..." : "");
+}
+
+std::string ErrorLine::escape(const std::string& text) {
+    bool cut = false;
+    const std::string shown = escaped(text, 0, cut);
+    return cut ? shown + "..." : shown;
+}
+
+std::string ErrorLine::escaped(const std::string& text, char quote, bool& cut) {
     std::size_t shown = text.size() < longestText ? text.size() : longestText;
     // Never cut a character of several bytes in two.
     while (shown < text.size() && shown > 0 && continuesCharacter((unsigned char)text[shown])) {
         shown--;
     }
-    std::string quoted(1, quote);
+    std::string quoted;
     for (std::size_t index = 0; index < shown; index++) {
         const unsigned char c = (unsigned char)text[index];
         const unsigned char next = index + 1 < shown ? (unsigned char)text[index + 1] : 0;
@@ -35,7 +47,7 @@ std::string ErrorLine::quote(const std::string& text, char quote) {
             quoted += "\\n";
         } else if (c == '\t') {
             quoted += "\\t";
-        } else if (c == '\\' || c == (unsigned char)quote) {
+        } else if (c == '\\' || (quote != 0 && c == (unsigned char)quote)) {
             quoted += '\\';
             quoted += (char)c;
         } else if (c < 0x20 || c == 0x7f) {
@@ -49,9 +61,6 @@ std::string ErrorLine::quote(const std::string& text, char quote) {
             quoted += (char)c;
         }
     }
-    quoted += quote;
-    if (shown < text.size()) {
-        quoted += "...";
-    }
+    cut = shown < text.size();
     return quoted;
 }

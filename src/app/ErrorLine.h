@@ -13,5 +13,12 @@ class ErrorLine {
     // after the closing quote.
     static std::string quote(const std::string& text, char quote = '"');
 
+    // The same escapes and cut without the quotes: for a line that lists several texts.
+    static std::string escape(const std::string& text);
+
     static const std::size_t longestText = 200;
+
+  private:
+    // The text's first longestText bytes with their escapes; cut tells whether more followed.
+    static std::string escaped(const std::string& text, char quote, bool& cut);
 };

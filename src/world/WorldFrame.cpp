@@ -13,20 +13,20 @@
 WorldFrame::WorldFrame(Block*** map, int columns, int rows, double size, ALLEGRO_BITMAP* lava,
                        Entity* hero, int all)
     : map(map), width_size(columns), height_size(rows), size(size), lava(lava), hero(hero),
-      all(all), report(map, columns, rows, size, lava) {}
-
-WorldFrame::~WorldFrame() {
-    if (tileCache) {
-        al_destroy_bitmap(tileCache);
-    }
-}
+      all(all), tiles(map, columns, rows, size), report(map, columns, rows, size, lava) {}
 
 Camera WorldFrame::placeCamera(double xPlayerPos, double yPlayerPos, double horizontal,
                                double vertical, double sWidth, double sHeight) const {
     Camera camera;
     const double W = sWidth / size;
     const double h = horizontal;
-    if (xPlayerPos >= W / 2 - 0.25 && xPlayerPos <= width_size - W / 2 - 0.25) {
+    if (sWidth > width_size * size) {
+        // A screen wider than the world shows all of it across, still and centred: the camera
+        // is held at both edges.
+        camera.xMove = (int)((sWidth - width_size * size) / 2);
+        camera.xLBorder = true;
+        camera.xRBorder = true;
+    } else if (xPlayerPos >= W / 2 - 0.25 && xPlayerPos <= width_size - W / 2 - 0.25) {
         camera.xMove = (int)(-size * (xPlayerPos - h / 2 + 0.5) + size / 4);
     } else if (xPlayerPos < W / 2 - 0.25) {
         camera.xMove = (int)(-size * (W / 2 - h / 2 + 0.5) + size / 2);
@@ -38,7 +38,11 @@ Camera WorldFrame::placeCamera(double xPlayerPos, double yPlayerPos, double hori
 
     const double H = sHeight / size;
     const double v = vertical;
-    if (yPlayerPos >= H / 2 + 0.25 && yPlayerPos <= height_size - H / 2) {
+    if (sHeight > height_size * size) {
+        camera.yMove = (int)((sHeight - height_size * size) / 2);
+        camera.yUBorder = true;
+        camera.yDBorder = true;
+    } else if (yPlayerPos >= H / 2 + 0.25 && yPlayerPos <= height_size - H / 2) {
         camera.yMove = (int)(-size * (height_size - yPlayerPos - v / 2 + 0.5) + size / 4);
     } else if (yPlayerPos > height_size - H / 2) {
         camera.yMove = (int)(-size * (H / 2 - v / 2 + 0.5) + size / 4);
@@ -64,69 +68,6 @@ WorldFrame::TileRange WorldFrame::visibleTiles(double xPlayerPos, double yPlayer
 // One past the last whole number i with i < bound, capped at limit.
 int WorldFrame::endBelow(int limit, double bound) {
     return (int)std::min<double>(limit, std::ceil(bound));
-}
-
-void WorldFrame::drawTilesOneByOne(const TileRange& range, const Camera& camera) {
-    for (int i = range.firstRow; i < range.endRow; i++) {
-        for (int j = range.firstColumn; j < range.endColumn; j++) {
-            map[j][i]->display(j + camera.xMove / size, i + camera.yMove / size, size);
-        }
-    }
-}
-
-bool WorldFrame::buildTileCache() {
-    const int pixels = (int)size;
-    ALLEGRO_BITMAP* target = al_get_target_bitmap();
-    // On a display the picture must live on the graphics card: a memory bitmap would be
-    // copied to the screen in software, slower than drawing the tiles one by one.
-    const int newFlags = al_get_new_bitmap_flags();
-    if (!(al_get_bitmap_flags(target) & ALLEGRO_MEMORY_BITMAP)) {
-        al_set_new_bitmap_flags((newFlags & ~ALLEGRO_MEMORY_BITMAP) | ALLEGRO_VIDEO_BITMAP);
-    }
-    tileCache = al_create_bitmap(width_size * pixels, height_size * pixels);
-    al_set_new_bitmap_flags(newFlags);
-    if (!tileCache) {
-        return false;
-    }
-    al_set_target_bitmap(tileCache);
-    al_clear_to_color(al_map_rgba(0, 0, 0, 0));
-    al_hold_bitmap_drawing(true);
-    for (int i = 0; i < height_size; i++) {
-        for (int j = 0; j < width_size; j++) {
-            map[j][i]->display(j, i, size);
-        }
-    }
-    al_hold_bitmap_drawing(false);
-    al_set_target_bitmap(target);
-    return true;
-}
-
-void WorldFrame::prepareTiles() {
-    if (useCache && !tileCache && !tileCacheFailed) {
-        tileCacheFailed = !buildTileCache();
-    }
-}
-
-void WorldFrame::drawTiles(const TileRange& range, const Camera& camera) {
-    // The grid never changes after generation, so it is drawn once into a bitmap of the whole
-    // world; each frame then copies the same tiles in one draw, pixel for pixel.
-    prepareTiles();
-    if (!useCache || !tileCache) {
-        drawTilesOneByOne(range, camera);
-        return;
-    }
-    if (range.endRow <= range.firstRow || range.endColumn <= range.firstColumn) {
-        return;
-    }
-    const float left = float(range.firstColumn * size);
-    const float top = float(range.firstRow * size);
-    al_draw_bitmap_region(tileCache, left, top, float((range.endColumn - range.firstColumn) * size),
-                          float((range.endRow - range.firstRow) * size), left + camera.xMove,
-                          top + camera.yMove, 0);
-}
-
-void WorldFrame::setTileCache(bool enabled) {
-    useCache = enabled;
 }
 
 void WorldFrame::drawActor(Entity* ent, const Camera& camera, double vertical) {
@@ -173,8 +114,11 @@ void WorldFrame::display(ALLEGRO_KEYBOARD_STATE Keyboard, ALLEGRO_FONT* font,
         placeCamera(xPlayerPos, yPlayerPos, horizontal, vertical, sWidth, sHeight);
     report.begin(sWidth, sHeight);
     al_clear_to_color(al_map_rgb(0, 0, 0));
-    drawTiles(visibleTiles(xPlayerPos, yPlayerPos, horizontal, vertical), camera);
-    al_draw_textf(font, al_map_rgb(0, 0, 0), 20, 20, 0, "%d/%d", killed, all);
+    const TileRange range = visibleTiles(xPlayerPos, yPlayerPos, horizontal, vertical);
+    tiles.draw(tiles.onScreen(range, camera, sWidth, sHeight), camera);
+    // The counter stays on the world where a screen larger than the world leaves black around it.
+    al_draw_textf(font, al_map_rgb(0, 0, 0), 20 + std::max(0, camera.xMove),
+                  20 + std::max(0, camera.yMove), 0, "%d/%d", killed, all);
 
     actorPass(Keyboard, entity, camera, dt, vertical);
     for (const EdgeMarker& marker :

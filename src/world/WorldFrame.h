@@ -9,6 +9,7 @@
 #include "world/Camera.h"
 #include "world/FrameEvents.h"
 #include "world/FrameReport.h"
+#include "world/TileLayer.h"
 
 class Block;
 class Entity;
@@ -30,17 +31,8 @@ class WorldFrame {
     int getAll() const { return all; }
     int getKilled() const { return killed; }
 
-    ~WorldFrame();
-    WorldFrame(const WorldFrame&) = delete;
-    WorldFrame& operator=(const WorldFrame&) = delete;
-
     // Rows [firstRow, endRow) and columns [firstColumn, endColumn) of the grid drawn in a frame.
-    struct TileRange {
-        int firstRow;
-        int endRow;
-        int firstColumn;
-        int endColumn;
-    };
+    using TileRange = TileLayer::TileRange;
     Camera placeCamera(double xPlayerPos, double yPlayerPos, double horizontal, double vertical,
                        double sWidth, double sHeight) const;
     TileRange visibleTiles(double xPlayerPos, double yPlayerPos, double horizontal,
@@ -49,11 +41,12 @@ class WorldFrame {
     // bullets, takes the other actors' hits and may die; the first death ends the pass.
     void actorPass(ALLEGRO_KEYBOARD_STATE& Keyboard, std::list<Entity*>& entity,
                    const Camera& camera, double dt, double vertical);
-    // Tiles are drawn from a picture of the whole grid made once (the default), or one by one.
-    void setTileCache(bool enabled);
-    // Makes the picture of the whole grid for the current drawing target's kind of bitmap, if it
-    // is not made yet; the first frame makes it otherwise. Costly: call it before play starts.
-    void prepareTiles();
+    // Tiles are drawn from the atlas of their textures (the default), or each by its own tile.
+    void setTilesOneByOne(bool enabled) { tiles.setOneByOne(enabled); }
+    // Makes the tiles' atlas for the current drawing target's kind of bitmap, if it is not made
+    // yet; the first frame makes it otherwise.
+    void prepareTiles() { tiles.prepare(); }
+    bool tilesDrawOpaque() const { return tiles.drawsOpaque(); }
 
     // ---- what the player hears and sees of the frame ----
     // This frame's events, for the application to play once the frame is drawn.
@@ -71,9 +64,6 @@ class WorldFrame {
 
   private:
     static int endBelow(int limit, double bound);
-    void drawTiles(const TileRange& range, const Camera& camera);
-    void drawTilesOneByOne(const TileRange& range, const Camera& camera);
-    bool buildTileCache();
     // One actor's turn: move, draw, hits, death. True when an actor left the list.
     bool actorTurn(Entity* ent, std::list<Entity*>& entity, ALLEGRO_KEYBOARD_STATE& Keyboard,
                    const Camera& camera, double dt, double vertical);
@@ -89,8 +79,6 @@ class WorldFrame {
     Entity* hero;
     int all;
     int killed = 0;
-    ALLEGRO_BITMAP* tileCache = nullptr;
-    bool useCache = true;
-    bool tileCacheFailed = false;
+    TileLayer tiles;
     FrameReport report;
 };

@@ -2,15 +2,17 @@
 
 #include <allegro5/allegro.h>
 
+#include "app/FrameInput.h"
+
 // The library and what the frame loop runs on: the add-ons, the keyboard and the mouse, the
 // frame timer, the event queue and the display. Owns what it made and destroys it, and shuts
 // the add-ons down, when it is destroyed.
-class Window {
+class GameWindow {
   public:
-    Window() = default;
-    ~Window();
-    Window(const Window&) = delete;
-    Window& operator=(const Window&) = delete;
+    GameWindow() = default;
+    ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
 
     // The library, its add-ons, the keyboard, the mouse, a timer of the given period and the
     // event queue; false at the first that cannot be had (reported).
@@ -18,13 +20,25 @@ class Window {
     // The display, titled "Mirelock", in mode 0 (a window), 1 (full screen) or any other (a
     // frameless window at the desktop's corner); false when it cannot be made (reported).
     // Every bitmap made afterwards is filtered linearly when drawn scaled.
+    // The display's events reach the queue from the moment it exists.
     bool createDisplay(int width, int height, int mode);
+    // Takes the events waiting in the queue; true when one of them asks the window to close.
+    bool closeRequested();
+    // Waits for the next timer tick and takes every event that came before it or while the
+    // last frame ran, handing the keys and mouse buttons to input; false on a close request.
+    bool waitForFrame(FrameInput& input);
+    // Takes every timer tick waiting at the front of the queue; returns how many.
+    static int dropWaitingTicks(ALLEGRO_EVENT_QUEUE* queue);
 
     ALLEGRO_DISPLAY* display() const { return display_; }
     ALLEGRO_EVENT_QUEUE* queue() const { return queue_; }
     ALLEGRO_TIMER* timer() const { return timer_; }
 
   private:
+    // Whether the X server named by DISPLAY has the GLX extension; true when it cannot be
+    // asked.
+    static bool serverOffersOpenGl();
+
     ALLEGRO_DISPLAY* display_ = nullptr;
     ALLEGRO_EVENT_QUEUE* queue_ = nullptr;
     ALLEGRO_TIMER* timer_ = nullptr;

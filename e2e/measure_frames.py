@@ -1,0 +1,101 @@
+"""Measures what a player gets from the real game under Xvfb: frames a second, the time from
+a click on Play to the first game frame, and resident memory in the menu and in a game. Not a
+test (speed is measured, not asserted); run it from the repository root:
+
+    python3 e2e/measure_frames.py --size 1920x1080 build/mirelock [other/build/mirelock ...]
+
+Every flip of the game is logged by build/libmirelock_flip_log.so, preloaded into it, with
+the monotonic clock this script reads too. The player stands still in the world of seed 1.
+"""
+
+import argparse
+import os
+import sys
+import tempfile
+import time
+
+from recognise import centre, looks_like_menu, menu_buttons
+from session import Session
+
+
+def resident_kib(pid):
+    with open("/proc/%d/status" % pid) as status:
+        for line in status:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    return 0
+
+
+def cpu_seconds(pid):
+    """User and system time of a process and its threads so far."""
+    with open("/proc/%d/stat" % pid) as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def flips(path):
+    with open(path) as log:
+        return [float(line) for line in log if line.strip()]
+
+
+def measure(binary, width, height, seconds, flip_log_library):
+    with tempfile.NamedTemporaryFile(suffix=".log") as log:
+        env = {"LD_PRELOAD": flip_log_library, "MIRELOCK_FLIP_LOG": log.name}
+        with Session(width, height, binary=binary, args=["--seed", "1"], env=env) as game:
+            game.wait_screen(looks_like_menu(width, height), timeout=20)
+            time.sleep(1)
+            menu_kib = resident_kib(game.game.pid)
+            clicked = time.monotonic()
+            game.click(*centre(menu_buttons(width, height)[0]))
+            menu = looks_like_menu(width, height)
+            game.wait_screen(lambda image: not menu(image), timeout=60)
+            time.sleep(1)
+            processes = (game.game.pid, game.server.process.pid)
+            cpu_before = [cpu_seconds(pid) for pid in processes]
+            began = time.monotonic()
+            time.sleep(seconds)
+            ended = time.monotonic()
+            cpu = [cpu_seconds(pid) - before for pid, before in zip(processes, cpu_before)]
+            game_kib = resident_kib(game.game.pid)
+            game.exit_by_escape()
+        times = flips(log.name)
+    counted = [t for t in times if began < t <= ended]
+    after_click = [t for t in times if clicked < t <= clicked + 5]
+    # The longest wait between two flips after the click is the frame that built the world.
+    start_gap = max(b - a for a, b in zip(after_click, after_click[1:])) if after_click else 0
+    return {
+        "fps": len(counted) / (ended - began),
+        # The CPU a frame costs, in the game (with its rendering threads) and in the X server.
+        "game_cpu_ms": 1000 * cpu[0] / max(1, len(counted)),
+        "server_cpu_ms": 1000 * cpu[1] / max(1, len(counted)),
+        "load": os.getloadavg()[0],
+        "play_to_first_frame_ms": start_gap * 1000,
+        "menu_mib": menu_kib / 1024.0,
+        "game_mib": game_kib / 1024.0,
+    }
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("binaries", nargs="+")
+    parser.add_argument("--size", default="1920x1080")
+    parser.add_argument("--seconds", type=float, default=10)
+    parser.add_argument("--runs", type=int, default=1)
+    parser.add_argument("--flip-log", default="build/libmirelock_flip_log.so")
+    args = parser.parse_args()
+    width, height = (int(v) for v in args.size.split("x"))
+    library = os.path.abspath(args.flip_log)
+    for run in range(args.runs):
+        for binary in args.binaries:
+            result = measure(os.path.abspath(binary), width, height, args.seconds, library)
+            print("%s %dx%d run %d: %.1f frames/s (CPU a frame: %.1f ms game, %.1f ms X server), "
+                  "Play to first frame %.0f ms, resident %.1f MiB in the menu, %.1f MiB in a "
+                  "game (+%.1f), load %.1f" %
+                  (binary, width, height, run + 1, result["fps"], result["game_cpu_ms"],
+                   result["server_cpu_ms"], result["play_to_first_frame_ms"], result["menu_mib"],
+                   result["game_mib"], result["game_mib"] - result["menu_mib"], result["load"]))
+            sys.stdout.flush()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,71 @@
+"""Input the game must not lose. A close request sent the moment the window appears, while
+start-up is still loading the game's files, ends the game with status 0. Presses shorter than
+a frame count: on a 3840x2160 screen without a graphics card every frame takes far longer than
+the press (the frame time is measured, from the X server's record of what the game draws into
+its window), and still a quick click opens its screen and a short Escape comes back."""
+
+import time
+import unittest
+
+import xlib
+from recognise import centre, looks_like_menu, menu_buttons
+from session import Session
+
+SLOW_SCREEN = (3840, 2160)
+# How long a tap holds its key or button down: far shorter than a frame at SLOW_SCREEN.
+TAP = 0.01
+
+
+def not_menu(width, height):
+    is_menu = looks_like_menu(width, height)
+    return lambda image: not is_menu(image)
+
+
+class CloseDuringStartUpTest(unittest.TestCase):
+    def test_close_request_sent_as_the_window_appears_ends_start_up_with_status_0(self):
+        for run in range(3):
+            with self.subTest(run=run), Session(1920, 1080, start_timeout=30) as game:
+                # The session returns as soon as the window carries its title.
+                game.request_close()
+                sent = time.monotonic()
+                status = game.wait_exit(10)
+                self.assertEqual(status, 0, "close request lost: the game was still running "
+                                 "10 s later; output %r" % game.output())
+                print("run %d: status 0, %.2f s after the close request" %
+                      (run, time.monotonic() - sent))
+
+
+class TapShorterThanAFrameTest(unittest.TestCase):
+    def tap(self, game, press, release, what):
+        game.xdotool(press, what, "sleep", "%.3f" % TAP, release, what)
+
+    def test_quick_click_and_short_escape_count_on_slow_frames(self):
+        width, height = SLOW_SCREEN
+        with Session(width, height, start_timeout=60) as game:
+            game.wait_screen(looks_like_menu(width, height), "tap_menu", timeout=60)
+            frames, seconds = xlib.frames_drawn(game.server.display, int(game.window), 3.0)
+            self.assertGreater(frames, 1, "the game drew no frames")
+            frame_time = seconds / frames
+            print("%dx%d: %.0f ms a frame (%.1f frames in %.2f s), taps of %.0f ms" %
+                  (width, height, 1000 * frame_time, frames, seconds, 1000 * TAP))
+            self.assertGreater(frame_time, 4 * TAP,
+                               "frames too fast for a tap to fall between two of them")
+            instruction = menu_buttons(width, height)[2]
+            # Every tap must count: a lost one would leave the screen as it was.
+            for attempt in range(3):
+                game.move(*centre(instruction))
+                self.tap(game, "mousedown", "mouseup", 1)
+                # A lost tap never shows; building a screen of this size takes seconds.
+                game.wait_screen(not_menu(width, height), "tap_click_%d" % attempt,
+                                 timeout=30)
+                # Out of the way, so that the menu comes back unlit.
+                game.move(1, 1)
+                self.tap(game, "keydown", "keyup", "Escape")
+                game.wait_screen(looks_like_menu(width, height), "tap_escape_%d" % attempt,
+                                 timeout=30)
+                # A short press returns to the menu; it does not end the game.
+                self.assertTrue(game.running(), game.output())
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <allegro5/allegro.h>
+
+// The keyboard and the mouse as one frame sees them. Held keys and the pointer come from
+// polling, once a frame; the queue's key and button events add every press that began and
+// ended between two polls, which the poll alone never sees: such a tap shows as down in the
+// next frame, for that one frame, so a short Escape, a tapped arrow or a quick click counts
+// once however long the frames take.
+class FrameInput {
+  public:
+    // Takes note of a key or mouse button event from the queue; other events change nothing.
+    void record(const ALLEGRO_EVENT& event);
+    // Polls the keyboard and the mouse, then marks down what was tapped since the last poll.
+    void poll(ALLEGRO_KEYBOARD_STATE& keyboard, ALLEGRO_MOUSE_STATE& mouse);
+    // The tapped keys and buttons marked down in freshly polled states; the polled states
+    // become the ground against which the next events are read.
+    void addTaps(ALLEGRO_KEYBOARD_STATE& keyboard, ALLEGRO_MOUSE_STATE& mouse);
+
+    // Marks the key down in a keyboard state, as al_key_down reads it.
+    static void setKeyDown(ALLEGRO_KEYBOARD_STATE& keyboard, int key);
+
+  private:
+    // Each key and button as the last poll saw it, brought up to date by the events since.
+    bool keyDown[ALLEGRO_KEY_MAX] = {};
+    int buttonsDown = 0;
+    // The keys and buttons pressed anew since the last poll.
+    bool keyPressed[ALLEGRO_KEY_MAX] = {};
+    int buttonsPressed = 0;
+    // Where the pointer was at the first new press of a button.
+    int pressX = 0;
+    int pressY = 0;
+};
