@@ -7,6 +7,7 @@ Each test gives the game its own HOME and XDG_DATA_HOME in a temporary folder.""
 import configparser
 import os
 import tempfile
+import time
 import unittest
 
 from project import run_game
@@ -64,7 +65,7 @@ class RecordsCommandTest(unittest.TestCase):
             self.assertIn("Records in %s\n" % records_file(folders.data), empty.stdout)
             self.assertIn("No records yet", empty.stdout)
 
-            os.makedirs(os.path.dirname(records_file(folders.data)))
+            os.makedirs(os.path.dirname(records_file(folders.data)), exist_ok=True)
             with open(records_file(folders.data), "w") as ini:
                 ini.write("[overall]\nfastest_victory = 83.44\nfastest_victory_world = 7 50\n"
                           "[world 7 50]\nfastest_victory = 83.44\nplayed = 1\n")
@@ -93,7 +94,7 @@ class DamagedRecordsTest(unittest.TestCase):
             with open(path, "w") as ini:
                 ini.write(damaged)
             with Session(WIDTH, HEIGHT, env={"XDG_DATA_HOME": folders.data}) as game:
-                game.wait_screen(looks_like_menu(WIDTH, HEIGHT), "records_damaged_menu")
+                game.wait_screen(looks_like_menu(WIDTH, HEIGHT), "records_damaged_menu", timeout=20)
                 lines = game.output().splitlines()
                 self.assertEqual(len(lines), 1, lines)
                 self.assertIn("records.ini.bad", lines[0])
@@ -117,7 +118,7 @@ class SeedPerGameTest(unittest.TestCase):
         textures = texture_segments()
         with OwnFolders() as folders, \
                 Session(WIDTH, HEIGHT, env={"XDG_DATA_HOME": folders.data}) as game:
-            game.wait_screen(looks_like_menu(WIDTH, HEIGHT), "records_seed_menu")
+            game.wait_screen(looks_like_menu(WIDTH, HEIGHT), "records_seed_menu", timeout=20)
             seeds = []
             for play in range(2):
                 game.click(*centre(menu_buttons(WIDTH, HEIGHT)[0]))
@@ -141,6 +142,97 @@ class SeedPerGameTest(unittest.TestCase):
             self.assertNotEqual(seeds[0], seeds[1], "each Play draws its own seed")
             self.assertEqual(game.exit_by_escape(), 0, game.output())
             self.assertEqual(game.output(), "")
+
+
+WHITE = (255, 255, 255)
+PINK = (255, 64, 160)
+# World 55 with one mob: a zombie seven tiles right of the player and eight up, on open dirt.
+# It wanders until the player comes near; the arrow at the screen's edge shows where it went.
+SHORT_SEED, SHORT_MOBS = 55, 1
+
+
+def text_lines(image):
+    """[(top, bottom, width)] of the lines of white text across the middle of the screen, top
+    to bottom: rows holding white pixels, split where five rows or more hold none (a
+    descender's tip may stand a few rows below its line)."""
+    left, right = WIDTH // 10, WIDTH - WIDTH // 10
+    rows = [y for y in range(HEIGHT) if image.count_colour((left, y, right, y + 1), WHITE) >= 2]
+    groups = []
+    for y in rows:
+        if groups and y - groups[-1][-1] <= 5:
+            groups[-1].append(y)
+        else:
+            groups.append([y])
+    lines = []
+    for group in groups:
+        box = (left, group[0], right, group[-1] + 1)
+        xs = [x for x, _, colour in image.pixels(box) if colour == WHITE]
+        lines.append((group[0], group[-1] + 1, max(xs) - min(xs)))
+    return lines
+
+
+def won(image):
+    """A victory says six lines: the counter, the time, the aim, the world, the record and
+    how to go on."""
+    return len(text_lines(image)) == 6
+
+
+class VictoryRecordTest(unittest.TestCase):
+    def win(self, game, name, idle=0):
+        """Plays world SHORT_SEED with its one zombie as a player would: waits idle seconds,
+        then walks the way the arrow at the screen's edge points while it shows, and once the
+        zombie is near (no arrow: it is on the screen, and it comes for the player) fires
+        round about; returns the screenshot of the victory."""
+        game.click(*centre(menu_buttons(WIDTH, HEIGHT)[0]))
+        game.wait_screen(in_game(WIDTH, HEIGHT), name + "_start", timeout=10)
+        time.sleep(idle)
+        deadline = time.monotonic() + 90
+        while time.monotonic() < deadline:
+            image = game.grab()
+            if won(image):
+                game.save(image, name + "_won")
+                return image
+            arrow = [(x, y) for x, y, colour in image.pixels((0, 0, WIDTH, HEIGHT), step=2)
+                     if colour == PINK]
+            if arrow:
+                dx = sum(x for x, _ in arrow) / len(arrow) - WIDTH / 2
+                dy = sum(y for _, y in arrow) / len(arrow) - HEIGHT / 2
+                if abs(dx) > abs(dy):
+                    game.key_hold("d" if dx > 0 else "a", 0.5)
+                else:
+                    game.key_hold("s" if dy > 0 else "w", 0.5)
+                continue
+            for key in ("Up", "Right", "Down", "Left"):
+                game.key_hold(key, 0.3)
+        game.screenshot(name + "_no_victory")
+        self.fail("no victory within 90 s; see %s_no_victory.png" % name)
+
+    def test_a_won_game_sets_the_record_that_the_next_run_must_beat(self):
+        with OwnFolders() as folders:
+            args = ["--seed", str(SHORT_SEED), "--mobs", str(SHORT_MOBS)]
+            env = {"XDG_DATA_HOME": folders.data}
+            with Session(WIDTH, HEIGHT, args=args, env=env) as game:
+                game.wait_screen(looks_like_menu(WIDTH, HEIGHT), "victory_menu", timeout=20)
+                first = text_lines(self.win(game, "victory_first"))
+                game.back_to_menu("victory_first_back")
+                self.assertEqual(game.exit_by_escape(), 0, game.output())
+            record = read_records(folders.data)[(SHORT_SEED, SHORT_MOBS)]
+            fastest = float(record["fastest_victory"])
+            self.assertGreater(fastest, 0)
+
+            # A second run, slower on purpose, shows the first run's time as the one to beat
+            # in place of "New record", a line twice as wide, and leaves the record as it was.
+            with Session(WIDTH, HEIGHT, args=args, env=env) as game:
+                game.wait_screen(looks_like_menu(WIDTH, HEIGHT), "victory_menu_again", timeout=20)
+                second = text_lines(self.win(game, "victory_second", idle=fastest + 3))
+                game.back_to_menu("victory_second_back")
+                self.assertEqual(game.exit_by_escape(), 0, game.output())
+            self.assertGreater(second[4][2], 1.6 * first[4][2],
+                               "record line: %r then %r" % (first, second))
+            self.assertEqual(float(read_records(folders.data)[(SHORT_SEED, SHORT_MOBS)]
+                                   ["fastest_victory"]), fastest)
+            listed = run_game(["--records"], env=folders.env())
+            self.assertIn("In world %d, 1 mob: fastest victory" % SHORT_SEED, listed.stdout)
 
 
 if __name__ == "__main__":

@@ -50,6 +50,42 @@ TEST(GameClock, EachStepIsTheTimeSinceThePreviousStep) {
     EXPECT_DOUBLE_EQ(App::lap(time, 13.0), 2.75) << "a stall is handed on whole";
 }
 
+TEST(GameClock, APauseStopsTheGameClockAndLeavesNothingToCatchUp) {
+    const double tick = 1.0 / 64;
+    double now = 50.0;
+    double time = now;
+    double gameTime = 0;
+    for (int frame = 0; frame < 60; frame++) {
+        now += tick;
+        gameTime += App::gameStep(time, now, false);
+    }
+    // Ten seconds paused, and a long stall in the middle of it.
+    for (int frame = 0; frame < 640; frame++) {
+        now += frame == 300 ? 2.0 : tick;
+        EXPECT_EQ(App::gameStep(time, now, true), 0.0) << "paused frame " << frame;
+    }
+    now += tick;
+    const double first = App::gameStep(time, now, false);
+    EXPECT_DOUBLE_EQ(first, tick) << "the first frame after the pause is an ordinary frame";
+    gameTime += first;
+    EXPECT_DOUBLE_EQ(gameTime, 61 * tick);
+}
+
+TEST(GamePauseKey, PSwitchesThePauseOncePerPress) {
+    const ALLEGRO_KEYBOARD_STATE up{};
+    const ALLEGRO_KEYBOARD_STATE p = keyboardWith({ALLEGRO_KEY_P});
+    const struct {
+        const ALLEGRO_KEYBOARD_STATE* keys;
+        bool switches;
+    } frames[] = {{&up, false}, {&p, true}, {&p, false}, {&p, false},
+                  {&up, false}, {&p, true}, {&up, false}};
+    bool wasDown = false;
+    int index = 0;
+    for (const auto& frame : frames) {
+        EXPECT_EQ(App::pausePressed(*frame.keys, wasDown), frame.switches) << "frame " << index++;
+    }
+}
+
 class TickQueue : public testing::Test {
   protected:
     void SetUp() override {

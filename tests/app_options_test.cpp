@@ -38,6 +38,24 @@ std::string joined(const std::vector<const char*>& arguments) {
     return line;
 }
 
+TEST(Options, MobsAsksForAShorterGame) {
+    const struct {
+        std::vector<const char*> arguments;
+        int mobs;
+    } cases[] = {
+        {{}, 50},
+        {{"--mobs", "1"}, 1},
+        {{"--mobs=50"}, 50},
+        {{"--mobs", "007"}, 7},
+        {{"--mobs", "3", "--seed", "9", "--mobs", "12"}, 12},
+    };
+    for (const auto& c : cases) {
+        const Options options = parse(c.arguments);
+        EXPECT_EQ(options.action(), Options::Play) << joined(c.arguments);
+        EXPECT_EQ(options.mobs(), c.mobs) << joined(c.arguments);
+    }
+}
+
 TEST(Options, GoodCommandLines) {
     const Options::Action P = Options::Play;
     const Good cases[] = {
@@ -128,6 +146,14 @@ TEST(Options, BadCommandLinesNameTheProblem) {
         {{"--mute=1"}, "option '--mute' takes no value"},
         {{"--help=1"}, "option '--help' takes no value"},
         {{"--version="}, "option '--version' takes no value"},
+        {{"--mobs"}, "option '--mobs' needs a value"},
+        {{"--mobs", "0"}, "option '--mobs' takes a whole number from 1 to 50, not '0'"},
+        {{"--mobs=51"}, "option '--mobs' takes a whole number from 1 to 50, not '51'"},
+        {{"--mobs", "-3"}, "option '--mobs' takes a whole number from 1 to 50, not '-3'"},
+        {{"--mobs", "ten"}, "option '--mobs' takes a whole number from 1 to 50, not 'ten'"},
+        {{"--mobs="}, "option '--mobs' takes a whole number from 1 to 50, not ''"},
+        {{"--mobs", "99999999999999999999"},
+         "option '--mobs' takes a whole number from 1 to 50, not '99999999999999999999'"},
     };
     for (const auto& bad : cases) {
         SCOPED_TRACE("command line:" + joined(bad.arguments));
@@ -175,7 +201,7 @@ TEST(Options, TextsForHelpVersionAndErrors) {
     EXPECT_EQ(usage.find('\n'), std::string::npos);
     const std::string help = Options::helpText();
     EXPECT_EQ(help.rfind(usage + "\n", 0), 0u) << "help starts with the usage line";
-    for (const char* option : {"--windowed [WxH]", "--fullscreen", "--seed N", "--mute",
+    for (const char* option : {"--windowed [WxH]", "--fullscreen", "--seed N", "--mobs N", "--mute",
                                "--records", "--help", "--version"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
         EXPECT_NE(help.find(" " + std::string(option) + " ", usage.size()), std::string::npos)

@@ -17,7 +17,10 @@
 #include "actors/Skeleton.h"
 #include "actors/Zombie.h"
 #include "actors_support.h"
+#include "app/App.h"
 #include "world/Map.h"
+#include "world/Overlay.h"
+#include "world/WorldFrame.h"
 #include "world/WorldTextures.h"
 
 namespace {
@@ -334,6 +337,259 @@ TEST_F(GameEventsTest, MobsAreHeardOnTheScreenAndUpToTwoTilesBeyondIt) {
     }
 }
 
+// The end of a game, judged by a frame whose player and number of mobs are the test's own.
+class GameEndTest : public GameEventsTest {
+  protected:
+    void judgeWith(Player* player, int mobs) {
+        hero = player;
+        judge =
+            std::make_unique<WorldFrame>(world->getGrid(), 50, 50, kSize,
+                                         textures->at(WorldTextures::LavaTexture), player, mobs);
+    }
+    void play(ALLEGRO_KEYBOARD_STATE keys = {}) {
+        judge->display(keys, font, entity, hero->getXPos(), hero->getYPos(), kWindowWidth / kSize,
+                       kWindowHeight / kSize, kExactDt, kWindowWidth, kWindowHeight);
+        frames++;
+    }
+    bool inList(const Entity* actor) const {
+        return std::find(entity.begin(), entity.end(), actor) != entity.end();
+    }
+    // The player fires upwards until the mob has fallen.
+    void fireUntilFallen(const Entity* mob) {
+        const ALLEGRO_KEYBOARD_STATE up = keyboardWith({ALLEGRO_KEY_UP});
+        for (int i = 0; i < 600 && inList(mob); i++) {
+            play(up);
+        }
+        ASSERT_FALSE(inList(mob)) << "the player's bullets never felled the mob";
+    }
+    static std::string lostLine(int kills, int all) {
+        char line[96];
+        WorldFrame::formatLostMessage(line, sizeof line, kills, all);
+        return line;
+    }
+
+    std::unique_ptr<WorldFrame> judge;
+    Player* hero = nullptr;
+    int frames = 0;
+};
+
+TEST_F(GameEndTest, TheGameEndsWithThePlayersFallOrTheLastMobsAndWaitsForEscape) {
+    int column, row;
+    groundBlock(7, 4, column, row);
+    using Outcome = WorldFrame::Outcome;
+    const struct Case {
+        const char* name;
+        int mobs;              // placed: the counter's second figure
+        bool secondMob;        // a zombie six tiles to the side, which nobody shoots
+        bool shootFirst;       // the player fires until the zombie above has fallen
+        bool playerFalls;      // then the player is struck down
+        bool takenFromTheList; // the mobs are taken off the list by hand
+        Outcome outcome;
+        int killed, playerKills;
+        std::size_t actorsLeft;
+    } cases[] = {
+        {"the last mob falls", 1, false, true, false, false, Outcome::Won, 1, 1, 1},
+        {"the player falls", 2, true, false, true, false, Outcome::Lost, 0, 0, 2},
+        {"the player falls with one mob left", 2, true, true, true, false, Outcome::Lost, 1, 1, 1},
+        {"one actor left by other means", 2, true, false, false, true, Outcome::Playing, 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        entity.clear();
+        frames = 0;
+        Player* player = addPlayer(column, row + 3);
+        Zombie* above = addZombie(column, row);
+        if (c.secondMob) {
+            addZombie(column + 6, row + 3);
+        }
+        judgeWith(player, c.mobs);
+        if (c.shootFirst) {
+            fireUntilFallen(above);
+        }
+        if (c.playerFalls) {
+            strikeDown(player);
+            play();
+            ASSERT_FALSE(inList(player));
+        }
+        if (c.takenFromTheList) {
+            entity.assign({player});
+            play();
+        }
+        EXPECT_EQ(judge->outcome(), c.outcome);
+        EXPECT_EQ(judge->getKilled(), c.killed) << "the counter in the corner";
+        EXPECT_EQ(judge->getPlayerKills(), c.playerKills);
+        EXPECT_EQ(judge->getAll(), c.mobs);
+        EXPECT_EQ(entity.size(), c.actorsLeft);
+
+        std::vector<std::string> expected;
+        if (c.outcome == Outcome::Lost) {
+            expected = {lostLine(c.playerKills, c.mobs)};
+        } else if (c.outcome == Outcome::Won) {
+            expected =
+                WorldFrame::victoryLines(c.killed, c.mobs, judge->getGameTime(), c.playerKills,
+                                         player->getShotsFired(), judge->getPlayerHits());
+            EXPECT_EQ(expected[0], "You won \xE2\x80\x94 1/1 defeated") << "the full counter";
+            EXPECT_EQ(judge->getGameTime(), frames * kExactDt) << "every frame up to the win";
+            EXPECT_GE(judge->getPlayerHits(), 4) << "a zombie takes four of the player's bullets";
+            EXPECT_GE(player->getShotsFired(), judge->getPlayerHits());
+        }
+        EXPECT_EQ(judge->endingLines(), expected);
+
+        // Nothing ends the game but Escape: it goes on saying how it ended, and a won game
+        // stands still, its record and clock with it.
+        const double x = player->getXPos(), y = player->getYPos();
+        const double time = judge->getGameTime();
+        const int shots = player->getShotsFired();
+        for (int i = 0; i < 120; i++) {
+            play(keyboardWith({ALLEGRO_KEY_D, ALLEGRO_KEY_UP}));
+        }
+        EXPECT_FALSE(App::returnsToMenu(1, keyboardWith({ALLEGRO_KEY_D, ALLEGRO_KEY_UP})));
+        EXPECT_EQ(judge->outcome(), c.outcome) << "the end is decided once";
+        EXPECT_EQ(judge->endingLines(), expected);
+        if (c.outcome == Outcome::Won) {
+            EXPECT_EQ(player->getXPos(), x);
+            EXPECT_EQ(player->getYPos(), y);
+            EXPECT_EQ(player->getShotsFired(), shots);
+            EXPECT_EQ(judge->getGameTime(), time);
+        } else if (c.outcome == Outcome::Playing) {
+            EXPECT_GT(player->getXPos(), x) << "the game goes on";
+        }
+    }
+}
+
+// The application adds the world's name and the records to the ending: after the line of a lost
+// game, before the last line of a won one; a game still going on says nothing.
+TEST_F(GameEndTest, EndingSaysTheNotesItIsGiven) {
+    int column, row;
+    groundBlock(7, 4, column, row);
+    const std::vector<std::string> notes = {"World 7", "New record"};
+    for (bool won : {true, false}) {
+        SCOPED_TRACE(won ? "won" : "lost");
+        entity.clear();
+        frames = 0;
+        Player* player = addPlayer(column, row + 3);
+        Zombie* above = addZombie(column, row);
+        judgeWith(player, 1);
+        judge->setEndNotes(notes);
+        EXPECT_EQ(judge->endingLines(), std::vector<std::string>());
+        if (won) {
+            fireUntilFallen(above);
+        } else {
+            strikeDown(player);
+            play();
+        }
+        std::vector<std::string> expected = {lostLine(0, 1), notes[0], notes[1]};
+        if (won) {
+            expected = WorldFrame::victoryLines(1, 1, judge->getGameTime(), 1,
+                                                player->getShotsFired(), judge->getPlayerHits());
+            expected.insert(expected.end() - 1, notes.begin(), notes.end());
+            EXPECT_EQ(expected.back(), "Press Escape");
+        }
+        EXPECT_EQ(judge->endingLines(), expected);
+    }
+}
+
+TEST_F(GameEndTest, MobsFelledBySkeletonFireCountInTheCornerButNotForThePlayer) {
+    int column, row;
+    groundBlock(5, 1, column, row);
+    // The skeleton fires at the player through the zombie between them; the player never fires.
+    Player* player = addPlayer(column, row);
+    Zombie* zombie = addZombie(column + 2, row);
+    addSkeleton(column + 4, row);
+    judgeWith(player, 2);
+    for (int i = 0; i < 900 && inList(zombie); i++) {
+        play();
+    }
+    ASSERT_FALSE(inList(zombie)) << "the skeleton's bullets felled the zombie";
+    ASSERT_TRUE(inList(player));
+    EXPECT_EQ(judge->getKilled(), 1) << "the corner counts every fallen mob";
+    EXPECT_EQ(judge->getPlayerKills(), 0);
+    EXPECT_EQ(judge->getPlayerHits(), 0);
+
+    strikeDown(player);
+    play();
+    EXPECT_EQ(judge->endingLines(), (std::vector<std::string>{lostLine(0, 2)}));
+}
+
+TEST(GameEndLines, SayTheOutcomeAndThePlayersRecord) {
+    EXPECT_EQ(WorldFrame::victoryLines(50, 50, 205.9, 47, 312, 190),
+              (std::vector<std::string>{"You won \xE2\x80\x94 50/50 defeated",
+                                        "Time 3:25 \xC2\xB7 your kills 47",
+                                        "Shots 312 \xC2\xB7 hits 190", "Press Escape"}));
+    EXPECT_EQ(WorldFrame::victoryLines(3, 3, 59.99, 0, 0, 0)[1], "Time 0:59 \xC2\xB7 your kills 0");
+    EXPECT_EQ(WorldFrame::victoryLines(1, 1, 3600, 1, 1, 1)[1], "Time 60:00 \xC2\xB7 your kills 1");
+    EXPECT_EQ(WorldFrame::pausedLines(),
+              (std::vector<std::string>{"Paused", "P to play on", "Escape for the menu"}));
+}
+
+// The world's own game: two runs of one seed, one of them paused half-way.
+class GamePauseTest : public GameEventsTest {
+  protected:
+    struct State {
+        std::vector<double> values;
+        bool operator==(const State& other) const { return values == other.values; }
+    };
+    // Where every actor and bullet stands and what every actor has left.
+    State state() const {
+        State s;
+        for (const Entity* actor : worldActors) {
+            s.values.insert(s.values.end(), {actor->getXPos(), actor->getYPos(), actor->getHealth(),
+                                             (double)actor->getShotsFired()});
+            for (const Bullet* bullet : actor->getBullets()) {
+                s.values.insert(s.values.end(), {bullet->getXPos(), bullet->getYPos()});
+            }
+        }
+        const Player* player = dynamic_cast<const Player*>(worldActors.front());
+        s.values.insert(s.values.end(), {player->getStamina(), player->getCapacity(),
+                                         world->frame().getGameTime(), (double)world->getKilled()});
+        return s;
+    }
+    void play(const ALLEGRO_KEYBOARD_STATE& keys) {
+        const Entity* player = worldActors.front();
+        world->displayMap(keys, font, worldActors, player->getXPos(), player->getYPos(),
+                          kWindowWidth / kSize, kWindowHeight / kSize, kExactDt, kWindowWidth,
+                          kWindowHeight);
+    }
+    void pausedFrame() {
+        const Entity* player = worldActors.front();
+        world->frame().displayPaused(font, worldActors, player->getXPos(), player->getYPos(),
+                                     kWindowWidth / kSize, kWindowHeight / kSize, kWindowWidth,
+                                     kWindowHeight);
+    }
+    // 40 frames sprinting right and firing up, an optional pause, and 40 more.
+    State run(bool withPause) {
+        delete world;
+        world = nullptr;
+        worldActors.clear();
+        build(3);
+        const ALLEGRO_KEYBOARD_STATE keys =
+            keyboardWith({ALLEGRO_KEY_LSHIFT, ALLEGRO_KEY_D, ALLEGRO_KEY_UP});
+        for (int i = 0; i < 40; i++) {
+            play(keys);
+        }
+        if (withPause) {
+            const State before = state();
+            for (int i = 0; i < 30; i++) {
+                pausedFrame();
+                EXPECT_EQ(total(world->getEvents()), 0) << "a paused frame makes no sound";
+            }
+            EXPECT_TRUE(state() == before) << "nothing moved and no time passed while paused";
+        }
+        for (int i = 0; i < 40; i++) {
+            play(keys);
+        }
+        return state();
+    }
+};
+
+TEST_F(GamePauseTest, APauseMovesNothingCountsNoTimeAndTakesNothingFromThePlayer) {
+    const State straight = run(false);
+    const State paused = run(true);
+    EXPECT_EQ(paused.values.size(), straight.values.size());
+    EXPECT_TRUE(paused == straight) << "the game after a pause is the game without it";
+    EXPECT_EQ(world->frame().getGameTime(), 80 * kExactDt);
+}
+
 TEST(GameLostMessage, SaysTheGameIsLostWithTheCounter) {
     char line[96];
     WorldFrame::formatLostMessage(line, sizeof line, 3, 50);
@@ -417,8 +673,10 @@ TEST_F(GameLostTest, TheLineAppearsCentredOnceThePlayerHasFallenAndStays) {
     gameFrame();
     ASSERT_TRUE(world->frame().playerFell(worldActors));
 
+    // The two mobs fell to no bullet of the player's: the line counts none of them.
+    EXPECT_EQ(world->frame().getPlayerKills(), 0);
     char line[96];
-    WorldFrame::formatLostMessage(line, sizeof line, 2, 50);
+    WorldFrame::formatLostMessage(line, sizeof line, 0, 50);
     const int textWidth = al_get_text_width(gameFont, line);
     for (int i = 0; i < 3; i++) {
         if (i > 0) {
@@ -433,6 +691,61 @@ TEST_F(GameLostTest, TheLineAppearsCentredOnceThePlayerHasFallenAndStays) {
         EXPECT_LT(box[3] - box[1], 40) << "one line";
     }
     EXPECT_EQ(world->getKilled(), 2) << "the player's fall is not a kill";
+}
+
+TEST(GameOverlay, EveryEndingFitsAnyAllowedWindowAndStaysReadable) {
+    ensureAllegro();
+    ALLEGRO_FONT* gameFont = al_load_ttf_font("assets/fonts/ALGER.TTF", 30, 0);
+    ASSERT_NE(gameFont, nullptr);
+    char lost[96];
+    WorldFrame::formatLostMessage(lost, sizeof lost, 50, 50);
+    const std::vector<std::vector<std::string>> overlays = {
+        {lost},
+        WorldFrame::victoryLines(50, 50, 3599, 50, 99999, 99999),
+        WorldFrame::pausedLines()};
+    const int sizes[][2] = {{320, 240}, {400, 600}, {1024, 768}, {1920, 1080}};
+    for (const auto& size : sizes) {
+        const int width = size[0], height = size[1];
+        ALLEGRO_BITMAP* screen = al_create_bitmap(width, height);
+        al_set_target_bitmap(screen);
+        for (const auto& lines : overlays) {
+            SCOPED_TRACE(testing::Message() << width << "x" << height << ": " << lines[0]);
+            al_clear_to_color(al_map_rgb(0, 0, 0));
+            Overlay::draw(gameFont, lines, width, height);
+            // The white text's extent: inside the screen, with room on every side.
+            int left = width, right = -1, top = height, bottom = -1;
+            for (int y = 0; y < height; y++) {
+                for (int x = 0; x < width; x++) {
+                    unsigned char r, g, b;
+                    al_unmap_rgb(al_get_pixel(screen, x, y), &r, &g, &b);
+                    if (r > 200 && g > 200 && b > 200) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                    }
+                }
+            }
+            ASSERT_GE(right, 0) << "the words are drawn";
+            EXPECT_GE(left, 4);
+            EXPECT_LE(right, width - 5);
+            EXPECT_GE(top, 4);
+            EXPECT_LE(bottom, height - 5);
+            // Readable: a line of text at least 12 pixels high (the font's own line is 35).
+            const double lineHeight = (bottom - top + 1.0) / lines.size();
+            EXPECT_GE(lineHeight, 12) << "lines of " << lineHeight << " pixels";
+        }
+        al_set_target_bitmap(nullptr);
+        al_destroy_bitmap(screen);
+    }
+    al_destroy_font(gameFont);
+}
+
+TEST(GameOverlay, ABandShrinksOnlyWhenItDoesNotFit) {
+    EXPECT_EQ(Overlay::fitScale(600, 100, 1920, 1080), 1.0);
+    EXPECT_DOUBLE_EQ(Overlay::fitScale(920, 100, 1000, 1000), 1.0);
+    EXPECT_DOUBLE_EQ(Overlay::fitScale(1840, 100, 1000, 1000), 0.5);
+    EXPECT_DOUBLE_EQ(Overlay::fitScale(100, 920, 1000, 500), 0.5) << "too high";
 }
 
 } // namespace

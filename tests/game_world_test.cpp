@@ -129,6 +129,36 @@ TEST_F(GameWorldTest, NoActorStartsOnStoneOrLavaNorAMobInThePlayersBands) {
     }
 }
 
+TEST_F(GameWorldTest, AShorterGamePlacesTheFirstMobsOfTheSameWorld) {
+    for (unsigned seed = 1; seed <= 40; seed++) {
+        build(seed);
+        std::vector<Entity*> whole(entity.begin(), entity.end());
+        for (int mobs : {1, 2, 17, 49, 50}) {
+            SCOPED_TRACE(testing::Message() << "seed " << seed << ", " << mobs << " mobs");
+            std::list<Entity*> shorter;
+            srand(seed);
+            std::unique_ptr<Map> small(
+                textures->newWorld(shorter, kScreenWidth, kScreenHeight, 64, mobs));
+            for (int column = 0; column < 50; column++) {
+                for (int row = 0; row < 50; row++) {
+                    ASSERT_EQ(small->tileAt(column, row)->getTexture(),
+                              world->tileAt(column, row)->getTexture())
+                        << "the same terrain, at " << column << ", " << row;
+                }
+            }
+            ASSERT_EQ(shorter.size(), (std::size_t)mobs + 1);
+            int index = 0;
+            for (const Entity* actor : shorter) {
+                ASSERT_EQ(kindOf(actor), kindOf(whole[index])) << "actor " << index;
+                ASSERT_EQ(actor->getXPos(), whole[index]->getXPos()) << "actor " << index;
+                ASSERT_EQ(actor->getYPos(), whole[index]->getYPos()) << "actor " << index;
+                index++;
+            }
+            EXPECT_EQ(small->getAll(), mobs) << "the counter counts the mobs of this game";
+        }
+    }
+}
+
 TEST(MobPlacement, CellsInThePlayersRowOrColumnBandAreRefused) {
     struct Case {
         double x, y;
@@ -491,24 +521,21 @@ TEST(TileTextures, EveryTileTextureOfTheGameIsOpaque) {
     EXPECT_TRUE(world->frame().tilesDrawOpaque());
 }
 
-TEST(GameEnd, AGameEndsOnEscapeOrWithOneActorLeft) {
+TEST(GameEnd, AScreenIsLeftOnEscapeOnlyWhateverTheActorsLeft) {
     const ALLEGRO_KEYBOARD_STATE none{};
     const ALLEGRO_KEYBOARD_STATE escape = keyboardWith({ALLEGRO_KEY_ESCAPE});
     struct Case {
         int state;
         bool escapeDown;
-        std::size_t actors;
         bool returns;
     } cases[] = {
-        {1, false, 51, false}, {1, false, 2, false}, {1, false, 1, true},
-        {1, false, 0, false}, // an empty list goes on
-        {1, true, 51, true},   {1, true, 0, true},   {2, false, 0, false},
-        {3, true, 0, true},    {4, true, 0, true},   {0, true, 0, false},
-        {0, false, 1, false}, // the menu is never left this way
+        {1, false, false}, {1, true, true},  {2, false, false}, {3, true, true},
+        {4, true, true},   {0, true, false}, {0, false, false}, // Escape in the menu ends the
+                                                                // program
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(App::returnsToMenu(c.state, c.escapeDown ? escape : none, c.actors), c.returns)
-            << "state " << c.state << ", escape " << c.escapeDown << ", actors " << c.actors;
+        EXPECT_EQ(App::returnsToMenu(c.state, c.escapeDown ? escape : none), c.returns)
+            << "state " << c.state << ", escape " << c.escapeDown;
     }
 }
 } // namespace

@@ -92,8 +92,10 @@ TEST(EdgeMarker, OnlyForTheLastFewMobsOffScreen) {
         entity.push_back(mobs.back().get());
     }
     auto markers = [&] {
-        return EdgeMarker::forMobs(entity, player.get(), testCamera(), 64, rows, screenWidth,
-                                   screenHeight);
+        EdgeMarker found[EdgeMarker::fewMobs];
+        const int count = EdgeMarker::forMobs(entity, player.get(), testCamera(), 64, rows,
+                                              screenWidth, screenHeight, found);
+        return std::vector<EdgeMarker>(found, found + count);
     };
     EXPECT_EQ(markers().size(), 0u) << EdgeMarker::fewMobs + 1 << " mobs are not few";
     entity.remove(mobs.back().get());

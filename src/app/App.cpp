@@ -88,6 +88,11 @@ bool App::runFrames() {
             continue;
         }
         input.poll(Keyboard, Mouse);
+        // Another window took the focus, or the window was minimised: a game waits for the
+        // player's return.
+        if (input.takeSwitchOut() && button_state == 1) {
+            setPaused(true);
+        }
         Input();
         if (failed) {
             return false;
@@ -99,25 +104,48 @@ bool App::runFrames() {
     return true;
 }
 
+double App::gameStep(double& time, double now, bool paused) {
+    const double dt = lap(time, now);
+    return paused ? 0 : dt;
+}
+
+bool App::pausePressed(const ALLEGRO_KEYBOARD_STATE& keyboard, bool& wasDown) {
+    const bool down = al_key_down(&keyboard, ALLEGRO_KEY_P);
+    const bool pressed = down && !wasDown;
+    wasDown = down;
+    return pressed;
+}
+
+void App::setPaused(bool pause) {
+    if (pause && !paused) {
+        sound.stopAll();
+    }
+    paused = pause;
+}
+
 void App::Input() {
     bool menuAtStart = button_state == 0;
-    if (returnsToMenu(button_state, Keyboard, entity.size())) {
+    if (returnsToMenu(button_state, Keyboard)) {
         // Pause so that a short press of Escape is over before the keyboard is read again;
         // a press held beyond it ends the program.
         al_rest(0.15);
         if (button_state == 1) {
-            // A game left before its end counts as lost, with the kills made so far.
-            recordResult(false, 0, world->getKilled());
+            // A game left before its end counts as lost, with the player's kills so far.
+            recordResult(false, 0, world->frame().getPlayerKills());
             delete world; // and with it every actor of the game
             world = nullptr;
             character = nullptr;
         }
         entity.clear();
+        paused = false;
         loadMenu();
         if (failed) {
             return;
         }
         al_get_keyboard_state(&Keyboard);
+    }
+    if (button_state == 1 && pausePressed(Keyboard, pauseKeyWasDown)) {
+        setPaused(!paused);
     }
     if (button_state != 1 && !buttons.empty()) {
         al_clear_to_color(Screens::background());
@@ -153,17 +181,23 @@ void App::leave() {
     button_state = 5;
 }
 
-bool App::returnsToMenu(int button_state, const ALLEGRO_KEYBOARD_STATE& keyboard,
-                        std::size_t actors) {
-    return button_state != 0 && (al_key_down(&keyboard, ALLEGRO_KEY_ESCAPE) || actors == 1);
+bool App::returnsToMenu(int button_state, const ALLEGRO_KEYBOARD_STATE& keyboard) {
+    return button_state != 0 && al_key_down(&keyboard, ALLEGRO_KEY_ESCAPE);
 }
 
 void App::Display() {
     if (button_state == 1) {
         // The step runs from the previous step to now, so drawing and flipping are part of it.
-        world->displayMap(Keyboard, font, entity, character->getXPos(), character->getYPos(), hor,
-                          ver, lap(time, al_get_time()), screenWidth, screenHeight);
-        sound.play(world->getEvents());
+        const double dt = gameStep(time, al_get_time(), paused);
+        if (paused) {
+            world->frame().displayPaused(font, entity, character->getXPos(), character->getYPos(),
+                                         hor, ver, screenWidth, screenHeight);
+        } else {
+            world->displayMap(Keyboard, font, entity, character->getXPos(), character->getYPos(),
+                              hor, ver, dt, screenWidth, screenHeight);
+            sound.play(world->getEvents());
+            noteGameEnd();
+        }
     } else if (!buttons.empty()) {
         int which = 0;
         int howMany = (int)buttons.size();
@@ -184,7 +218,8 @@ void App::loadGame() {
     resultRecorded = false;
     standing = Records::Standing();
     world = new Map(size, entity, screenWidth, screenHeight, dirt, stone, water, sand, gravel, lava,
-                    player, zombie, skeleton, bullet, bullet2);
+                    player, zombie, skeleton, bullet, bullet2, mobLimit);
+    paused = false;
     character = entity.front();
     // The atlas of the tiles is made now rather than in the game's first frame.
     world->prepareTiles();
@@ -246,14 +281,32 @@ void App::clearButtons() {
 }
 
 Records::Standing App::recordResult(bool won, double seconds, int kills) {
-    if (resultRecorded || !records || !world) {
+    if (resultRecorded || !world) {
         return standing;
     }
     resultRecorded = true;
-    const std::string problem =
-        records->add({currentSeed, world->getAll(), won, seconds, kills}, standing);
-    if (!problem.empty()) {
-        ErrorLine::print(problem);
+    if (records) {
+        const std::string problem =
+            records->add({currentSeed, world->getAll(), won, seconds, kills}, standing);
+        if (!problem.empty()) {
+            ErrorLine::print(problem);
+        }
     }
     return standing;
+}
+
+void App::noteGameEnd() {
+    const WorldFrame::Outcome outcome = world->frame().outcome();
+    if (resultRecorded || outcome == WorldFrame::Outcome::Playing) {
+        return;
+    }
+    const bool won = outcome == WorldFrame::Outcome::Won;
+    recordResult(won, world->frame().getGameTime(), world->frame().getPlayerKills());
+    // The world's name, to play it again, and what the game did to the records.
+    std::vector<std::string> notes = {Records::worldText(currentSeed)};
+    const std::string standingLine = Records::standingText(standing, won);
+    if (!standingLine.empty()) {
+        notes.push_back(standingLine);
+    }
+    world->frame().setEndNotes(notes);
 }

@@ -14,6 +14,7 @@
 #include "app/Screens.h"
 #include "app/Sound.h"
 #include "app/WorldSeed.h"
+#include "world/Population.h"
 
 class Entity;
 class Map;
@@ -51,10 +52,15 @@ class App {
     // time and the player's own kills. Returns what the game's end shows about the records.
     Records::Standing recordResult(bool won, double seconds, int kills);
 
-    // A screen other than the menu is left on Escape, and a game also once its actor list
-    // holds exactly one actor (an empty list goes on until Escape).
-    static bool returnsToMenu(int button_state, const ALLEGRO_KEYBOARD_STATE& keyboard,
-                              std::size_t actors);
+    // Every game of this run places only the first mobs of its world, at most this many.
+    void setMobLimit(int limit) { mobLimit = limit; }
+
+    // A screen other than the menu is left on Escape. A game is not left by itself: once it is
+    // won or lost it says so and waits for Escape.
+    static bool returnsToMenu(int button_state, const ALLEGRO_KEYBOARD_STATE& keyboard);
+    // P pressed anew (down now, up in the previous frame, kept in wasDown): the game's pause
+    // is switched.
+    static bool pausePressed(const ALLEGRO_KEYBOARD_STATE& keyboard, bool& wasDown);
 
     // Takes every timer tick waiting at the front of the queue; returns how many.
     static int dropWaitingTicks(ALLEGRO_EVENT_QUEUE* queue) {
@@ -66,6 +72,9 @@ class App {
         time = now;
         return dt;
     }
+    // A game frame's time step: the lap, or none while paused. The clock is stamped either
+    // way, so the first frame after a pause is an ordinary frame, with no time to catch up.
+    static double gameStep(double& time, double now, bool paused);
     // A muted game leaves sound alone: it neither opens a sound device nor loads the effects.
     void setMuted(bool sMuted) { muted = sMuted; }
 
@@ -87,6 +96,11 @@ class App {
     // The Exit button: the loop ends after this frame.
     void leave();
     void Display();
+    // Once the game has ended (won or lost): its result goes into the records and the ending
+    // names the world and tells the records.
+    void noteGameEnd();
+    // Pauses or resumes the game; a pause silences the effects still sounding.
+    void setPaused(bool pause);
     // Puts a button at the front of the list. Kept for the class's interface: nothing calls it.
     void Add_button(Button* temp) { buttons.push_front(temp); }
     // Kept for the class's interface: nothing calls them; the constructor sets all three.
@@ -155,4 +169,10 @@ class App {
 
     Sound sound;
     bool muted = false;
+
+    int mobLimit = Population::mostMobs;
+    // While paused, the game's world neither moves nor counts time.
+    bool paused = false;
+    // P as the previous frame saw it, so that holding it switches the pause once.
+    bool pauseKeyWasDown = false;
 };

@@ -11,6 +11,9 @@ void FrameInput::record(const ALLEGRO_EVENT& event) {
         return;
     }
     switch (event.type) {
+    case ALLEGRO_EVENT_DISPLAY_SWITCH_OUT:
+        switchedOut = true;
+        break;
     case ALLEGRO_EVENT_KEY_DOWN:
         // A press the last poll already saw down is not a new one.
         if (!keyDown[event.keyboard.keycode]) {

@@ -17,6 +17,13 @@ class FrameInput {
     // become the ground against which the next events are read.
     void addTaps(ALLEGRO_KEYBOARD_STATE& keyboard, ALLEGRO_MOUSE_STATE& mouse);
 
+    // Whether the window lost the focus (or was minimised) since the last call.
+    bool takeSwitchOut() {
+        const bool was = switchedOut;
+        switchedOut = false;
+        return was;
+    }
+
     // Marks the key down in a keyboard state, as al_key_down reads it.
     static void setKeyDown(ALLEGRO_KEYBOARD_STATE& keyboard, int key);
 
@@ -30,4 +37,5 @@ class FrameInput {
     // Where the pointer was at the first new press of a button.
     int pressX = 0;
     int pressY = 0;
+    bool switchedOut = false;
 };

@@ -105,7 +105,7 @@ bool Options::parseArgument(int argc, const char* const* argv, int& index) {
         {"--help", &Options::parseHelp},       {"--version", &Options::parseVersion},
         {"--records", &Options::parseRecords}, {"--fullscreen", &Options::parseFullscreen},
         {"--mute", &Options::parseMute},       {"--windowed", &Options::parseWindowed},
-        {"--seed", &Options::parseSeedOption}};
+        {"--seed", &Options::parseSeedOption}, {"--mobs", &Options::parseMobs}};
     for (const auto& parser : parsers) {
         if (option.name == parser.name) {
             return (this->*parser.parse)(option);
@@ -168,20 +168,41 @@ bool Options::parseWindowed(Argument& option) {
     return true;
 }
 
-bool Options::parseSeedOption(Argument& option) {
-    std::string seed = option.value;
+bool Options::takeValue(Argument& option, std::string& value) {
+    value = option.value;
     if (!option.inlineValue) {
         const char* next = option.takeNext(false);
         if (next == nullptr) {
-            return fail("option '--seed' needs a value");
+            return fail("option " + quote(option.name) + " needs a value");
         }
-        seed = next;
+        value = next;
+    }
+    return true;
+}
+
+bool Options::parseSeedOption(Argument& option) {
+    std::string seed;
+    if (!takeValue(option, seed)) {
+        return false;
     }
     if (!parseSeed(seed, seed_)) {
         return fail("option '--seed' takes a whole number from 0 to 4294967295, not " +
                     quote(seed));
     }
     seeded_ = true;
+    return true;
+}
+
+bool Options::parseMobs(Argument& option) {
+    std::string count;
+    if (!takeValue(option, count)) {
+        return false;
+    }
+    unsigned long long value = 0;
+    if (!parseNumber(count, mostMobs, value) || value < fewestMobs) {
+        return fail("option '--mobs' takes a whole number from 1 to 50, not " + quote(count));
+    }
+    mobs_ = (int)value;
     return true;
 }
 
@@ -205,8 +226,8 @@ bool Options::fail(const std::string& problem) {
 }
 
 std::string Options::usageLine() {
-    return "usage: mirelock [--windowed [WxH] | --fullscreen] [--seed N] [--mute] [--records] "
-           "[--help] [--version]";
+    return "usage: mirelock [--windowed [WxH] | --fullscreen] [--seed N] [--mobs N] [--mute] "
+           "[--records] [--help] [--version]";
 }
 
 std::string Options::helpText() {
@@ -219,12 +240,15 @@ Options:
   --seed N          build every world of this run from seed N (0 to 4294967295):
                     the world that 'mirelock-worldgen N' prints; without it each
                     game has a world of its own, named on the game's end screen
+  --mobs N          a shorter game: place only the world's first N mobs (1 to 50)
   --mute            start without sound
   --records         print the records kept so far and exit
   -h, --help        show this help and exit
   --version         show the version and exit
 
 With no option the game covers the desktop with a frameless window.
+In a game: W/A/S/D walk, the arrows fire, left Shift sprints, left Ctrl sneaks,
+P pauses and resumes (so does leaving the window), Escape leaves the game.
 The game's data (its assets folder) is looked for in $MIRELOCK_DATA_DIR, the
 working directory, ../share/mirelock beside the program, the program's folder
 and the folder above it.

@@ -25,6 +25,9 @@ class Options {
     // Below this the menu's text would shrink to nothing.
     static const int smallestWidth = 320;
     static const int smallestHeight = 240;
+    // A game places 1 to 50 mobs, all of them unless --mobs says fewer.
+    static const int fewestMobs = 1;
+    static const int mostMobs = 50;
 
     // argv[0] is the program name and is skipped. Arguments are read in order: the first
     // fault, --help or --version decides the action; a later mode or seed replaces an
@@ -43,6 +46,7 @@ class Options {
     bool seeded() const { return seeded_; }
     unsigned int seed() const { return seed_; }
     bool muted() const { return muted_; }
+    int mobs() const { return mobs_; }
 
     // Whether the display mode can be had on a desktop of this size; otherwise error()
     // names the problem and the action becomes Error.
@@ -85,6 +89,9 @@ class Options {
     bool parseMute(Argument& option);
     bool parseWindowed(Argument& option);
     bool parseSeedOption(Argument& option);
+    bool parseMobs(Argument& option);
+    // The option's value, after '=' or as the next argument; false, reported, when missing.
+    bool takeValue(Argument& option, std::string& value);
     // False, reported, when a flag was given a value.
     bool takesNoValue(const Argument& option);
     // An argument as an error line shows it: quoted, controls escaped, cut when long.
@@ -98,4 +105,5 @@ class Options {
     bool seeded_ = false;
     unsigned int seed_ = 0;
     bool muted_ = false;
+    int mobs_ = mostMobs;
 };

@@ -138,6 +138,12 @@ void Sound::play(Effect effect) {
     }
 }
 
+void Sound::stopAll() {
+    if (deviceOpen) {
+        al_stop_samples();
+    }
+}
+
 void Sound::play(const FrameEvents& events) {
     bool wanted[EffectCount];
     effectsFor(events, wanted);

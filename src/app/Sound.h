@@ -50,6 +50,8 @@ class Sound {
     void play(Effect effect);
     // Starts every effect this frame's events call for.
     void play(const FrameEvents& events);
+    // Silences every effect still sounding.
+    void stopAll();
 
   private:
     ALLEGRO_SAMPLE* samples[EffectCount] = {};

@@ -104,6 +104,7 @@ int main(int argc, char** argv) {
     app->setRecords(&records);
     app->setDataDir(data.prefix());
     app->setMuted(options.muted());
+    app->setMobLimit(options.mobs());
     if (options.seeded()) {
         app->setWorldSeed(options.seed());
     }

@@ -10,8 +10,8 @@
 namespace {
 
 // The arrowhead: from its base to its tip, and across its base.
-const float arrowLength = 22;
-const float arrowWidth = 18;
+const float arrowLength = 26;
+const float arrowWidth = 14;
 
 } // namespace
 
@@ -47,22 +47,21 @@ bool EdgeMarker::toward(double xPos, double yPos, const Camera& camera, double s
     return true;
 }
 
-std::vector<EdgeMarker> EdgeMarker::forMobs(const std::list<Entity*>& entity, const Entity* hero,
-                                            const Camera& camera, double size, int rows,
-                                            double sWidth, double sHeight) {
-    std::vector<EdgeMarker> markers;
+int EdgeMarker::forMobs(const std::list<Entity*>& entity, const Entity* hero, const Camera& camera,
+                        double size, int rows, double sWidth, double sHeight,
+                        EdgeMarker (&markers)[fewMobs]) {
     const long mobs = (long)entity.size() - std::count(entity.begin(), entity.end(), hero);
+    int count = 0;
     if (mobs > fewMobs) {
-        return markers;
+        return count;
     }
     for (const Entity* mob : entity) {
-        EdgeMarker marker;
-        if (mob != hero &&
-            toward(mob->getXPos(), mob->getYPos(), camera, size, rows, sWidth, sHeight, marker)) {
-            markers.push_back(marker);
+        if (mob != hero && toward(mob->getXPos(), mob->getYPos(), camera, size, rows, sWidth,
+                                  sHeight, markers[count])) {
+            count++;
         }
     }
-    return markers;
+    return count;
 }
 
 void EdgeMarker::draw() const {

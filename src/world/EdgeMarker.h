@@ -1,7 +1,6 @@
 #pragma once
 
 #include <list>
-#include <vector>
 
 #include "world/Camera.h"
 
@@ -30,10 +29,10 @@ struct EdgeMarker {
                        double sWidth, double sHeight, EdgeMarker& marker);
 
     // The markers for every mob of the list (all but hero) that is off screen, when fewMobs or
-    // fewer mobs remain; none otherwise.
-    static std::vector<EdgeMarker> forMobs(const std::list<Entity*>& entity, const Entity* hero,
-                                           const Camera& camera, double size, int rows,
-                                           double sWidth, double sHeight);
+    // fewer mobs remain, written to markers (room for fewMobs); returns how many.
+    static int forMobs(const std::list<Entity*>& entity, const Entity* hero, const Camera& camera,
+                       double size, int rows, double sWidth, double sHeight,
+                       EdgeMarker (&markers)[fewMobs]);
 
     // A filled arrowhead at (x, y) pointing along (dx, dy).
     void draw() const;

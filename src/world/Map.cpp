@@ -2,18 +2,17 @@
 
 #include "actors/Entity.h"
 #include "tiles/Block.h"
-#include "world/Population.h"
 
 Map::Map(double sSize, std::list<Entity*>& entity, int screenWidth, int screenHeight,
          ALLEGRO_BITMAP* sDirt, ALLEGRO_BITMAP* sStone, ALLEGRO_BITMAP* sWater,
          ALLEGRO_BITMAP* sSand, ALLEGRO_BITMAP* sGravel, ALLEGRO_BITMAP* sLava,
          ALLEGRO_BITMAP* sPlayer, ALLEGRO_BITMAP* sZombie, ALLEGRO_BITMAP* sSkeleton,
-         ALLEGRO_BITMAP* sBullet, ALLEGRO_BITMAP* sBullet2)
+         ALLEGRO_BITMAP* sBullet, ALLEGRO_BITMAP* sBullet2, int sMobLimit)
     : size(sSize), dirt(sDirt), water(sWater), stone(sStone), sand(sSand), gravel(sGravel),
       lava(sLava), player(sPlayer), zombie(sZombie), skeleton(sSkeleton), bullet(sBullet),
       bullet2(sBullet2) {
     generator();
-    mobs(entity, screenWidth, screenHeight);
+    mobs(entity, screenWidth, screenHeight, sMobLimit);
 }
 
 Map::~Map() {
@@ -76,12 +75,12 @@ void Map::path() {
     generation().path();
 }
 
-void Map::mobs(std::list<Entity*>& entity, int screenWidth, int screenHeight) {
+void Map::mobs(std::list<Entity*>& entity, int screenWidth, int screenHeight, int mobLimit) {
     const Population population(map, width_size, height_size, size, lava,
                                 {player, zombie, skeleton, bullet, bullet2});
     Entity* hero = nullptr;
     int all = 0;
-    population.place(entity, actors, screenWidth, screenHeight, hero, all);
+    population.place(entity, actors, screenWidth, screenHeight, hero, all, mobLimit);
     frames = std::make_unique<WorldFrame>(map, width_size, height_size, size, lava, hero, all);
 }
 

@@ -8,6 +8,7 @@
 #include <allegro5/allegro_font.h>
 
 #include "world/FrameEvents.h"
+#include "world/Population.h"
 #include "world/WorldFrame.h"
 #include "world/WorldGenerator.h"
 
@@ -23,7 +24,7 @@ class Map {
         ALLEGRO_BITMAP* sDirt, ALLEGRO_BITMAP* sStone, ALLEGRO_BITMAP* sWater,
         ALLEGRO_BITMAP* sSand, ALLEGRO_BITMAP* sGravel, ALLEGRO_BITMAP* sLava,
         ALLEGRO_BITMAP* sPlayer, ALLEGRO_BITMAP* sZombie, ALLEGRO_BITMAP* sSkeleton,
-        ALLEGRO_BITMAP* sBullet, ALLEGRO_BITMAP* sBullet2);
+        ALLEGRO_BITMAP* sBullet, ALLEGRO_BITMAP* sBullet2, int sMobLimit = Population::mostMobs);
     ~Map();
     Map(const Map&) = delete;
     Map& operator=(const Map&) = delete;
@@ -64,8 +65,8 @@ class Map {
     void lake();     // all the lakes
     void river();
     void path();
-    // Population: the player's actor first, then the mobs.
-    void mobs(std::list<Entity*>& entity, int screenWidth, int screenHeight);
+    // Population: the player's actor first, then the mobs, at most mobLimit of them.
+    void mobs(std::list<Entity*>& entity, int screenWidth, int screenHeight, int mobLimit);
     // A generator that paints into this world's grid with its textures.
     WorldGenerator generation() const;
 

@@ -1,5 +1,6 @@
 #include "world/Population.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -52,7 +53,7 @@ bool Population::anyMobCell(double sX, double sY) const {
 }
 
 void Population::place(std::list<Entity*>& entity, std::vector<Entity*>& made, int screenWidth,
-                       int screenHeight, Entity*& hero, int& all) const {
+                       int screenHeight, Entity*& hero, int& all, int mobLimit) const {
     const int box = (int)(size * 0.5);
 
     // The path's first cell is always gravel inside the ring, so a player's cell exists.
@@ -67,7 +68,7 @@ void Population::place(std::list<Entity*>& entity, std::vector<Entity*>& made, i
                       y - 0.25, box, box, screenWidth, screenHeight);
     adopt(entity, made, hero);
 
-    all = (int)std::sqrt(columns * rows);
+    all = std::min((int)std::sqrt(columns * rows), mobLimit);
     // A world whose every open cell lies in the player's bands cannot take mobs; rather than
     // drawing candidates for ever, it is given as many as were placed.
     if (!anyMobCell(sX, sY)) {

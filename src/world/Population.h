@@ -26,10 +26,16 @@ class Population {
     Population(Block*** map, int columns, int rows, double size, ALLEGRO_BITMAP* lava,
                const ActorTextures& textures);
 
-    // Appends the player's actor and then the mobs to entity, and every actor made to made,
-    // which owns them. Sets hero to the player's actor and all to the number of mobs placed.
+    // A world of columns x rows tiles takes the square root of columns x rows mobs (50).
+    // A shorter game places only the first of them, each where the whole world places it:
+    // every mob's draws come after those of the mobs before it.
+    static const int mostMobs = 50;
+
+    // Appends the player's actor and then the mobs, at most mobLimit of them, to entity, and
+    // every actor made to made, which owns them. Sets hero to the player's actor and all to
+    // the number of mobs placed.
     void place(std::list<Entity*>& entity, std::vector<Entity*>& made, int screenWidth,
-               int screenHeight, Entity*& hero, int& all) const;
+               int screenHeight, Entity*& hero, int& all, int mobLimit = mostMobs) const;
 
     // A mob may stand on the cell (x, y) only outside the player's row and column bands.
     static bool outsidePlayerBands(double x, double y, double sX, double sY);

@@ -4,11 +4,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include <allegro5/allegro_primitives.h>
-
 #include "actors/Entity.h"
 #include "tiles/Block.h"
 #include "world/EdgeMarker.h"
+#include "world/Overlay.h"
 
 WorldFrame::WorldFrame(Block*** map, int columns, int rows, double size, ALLEGRO_BITMAP* lava,
                        Entity* hero, int all)
@@ -86,24 +85,73 @@ bool WorldFrame::actorTurn(Entity* ent, std::list<Entity*>& entity,
     report.noteShots(ent, shotsBefore, camera);
     report.noteFooting(ent, dt);
     drawActor(ent, camera, vertical);
+    // Set when a bullet of the player's takes the actor from standing to fallen.
+    bool felledByPlayer = false;
     for (Entity* ent2 : entity) {
         if (ent2 != ent && !ent2->getBullets().empty()) {
             if (Bullet* temp = ent->hited(ent2->getBullets(), size)) {
+                const bool standing = ent->getHealth() > 0;
                 ent->getDamage(temp);
                 report.noteHit(ent, camera);
+                if (ent2 == hero) {
+                    playerHits++;
+                    felledByPlayer = standing && ent->getHealth() <= 0;
+                }
             }
         }
         if (ent->getHealth() <= 0) {
-            // Once the player has fallen, a mob leads the list: compare with the player itself.
-            if (ent != hero) {
-                killed++;
-            }
+            noteFall(ent, felledByPlayer);
             report.noteDeath(ent, camera);
             entity.remove(ent);
             return true;
         }
     }
     return false;
+}
+
+void WorldFrame::noteFall(const Entity* ent, bool byPlayer) {
+    // Once the player has fallen, a mob leads the list: compare with the player itself.
+    if (ent == hero) {
+        if (ending == Outcome::Playing) {
+            ending = Outcome::Lost;
+        }
+        return;
+    }
+    killed++;
+    if (byPlayer) {
+        playerKills++;
+    }
+    if (killed >= all && ending == Outcome::Playing) {
+        ending = Outcome::Won;
+    }
+}
+
+void WorldFrame::drawGround(ALLEGRO_FONT* font, const Camera& camera, double xPlayerPos,
+                            double yPlayerPos, double horizontal, double vertical, double sWidth,
+                            double sHeight) {
+    al_clear_to_color(al_map_rgb(0, 0, 0));
+    const TileRange range = visibleTiles(xPlayerPos, yPlayerPos, horizontal, vertical);
+    tiles.draw(tiles.onScreen(range, camera, sWidth, sHeight), camera);
+    // The counter stays on the world where a screen larger than the world leaves black around it.
+    al_draw_textf(font, al_map_rgb(0, 0, 0), 20 + std::max(0, camera.xMove),
+                  20 + std::max(0, camera.yMove), 0, "%d/%d", killed, all);
+}
+
+void WorldFrame::drawMarkers(const std::list<Entity*>& entity, const Camera& camera, double sWidth,
+                             double sHeight) const {
+    EdgeMarker markers[EdgeMarker::fewMobs];
+    const int count =
+        EdgeMarker::forMobs(entity, hero, camera, size, height_size, sWidth, sHeight, markers);
+    for (int marker = 0; marker < count; marker++) {
+        markers[marker].draw();
+    }
+}
+
+void WorldFrame::drawStill(const std::list<Entity*>& entity, const Camera& camera,
+                           double vertical) {
+    for (Entity* ent : entity) {
+        drawActor(ent, camera, vertical);
+    }
 }
 
 void WorldFrame::display(ALLEGRO_KEYBOARD_STATE Keyboard, ALLEGRO_FONT* font,
@@ -113,21 +161,34 @@ void WorldFrame::display(ALLEGRO_KEYBOARD_STATE Keyboard, ALLEGRO_FONT* font,
     const Camera camera =
         placeCamera(xPlayerPos, yPlayerPos, horizontal, vertical, sWidth, sHeight);
     report.begin(sWidth, sHeight);
-    al_clear_to_color(al_map_rgb(0, 0, 0));
-    const TileRange range = visibleTiles(xPlayerPos, yPlayerPos, horizontal, vertical);
-    tiles.draw(tiles.onScreen(range, camera, sWidth, sHeight), camera);
-    // The counter stays on the world where a screen larger than the world leaves black around it.
-    al_draw_textf(font, al_map_rgb(0, 0, 0), 20 + std::max(0, camera.xMove),
-                  20 + std::max(0, camera.yMove), 0, "%d/%d", killed, all);
+    drawGround(font, camera, xPlayerPos, yPlayerPos, horizontal, vertical, sWidth, sHeight);
 
-    actorPass(Keyboard, entity, camera, dt, vertical);
-    for (const EdgeMarker& marker :
-         EdgeMarker::forMobs(entity, hero, camera, size, height_size, sWidth, sHeight)) {
-        marker.draw();
+    if (ending == Outcome::Won) {
+        // The game is over and won: the world stands still under the player's record.
+        drawStill(entity, camera, vertical);
+    } else {
+        if (ending == Outcome::Playing) {
+            gameTime += dt;
+        }
+        actorPass(Keyboard, entity, camera, dt, vertical);
     }
-    if (playerFell(entity)) {
-        drawLostMessage(font, sWidth, sHeight);
+    drawMarkers(entity, camera, sWidth, sHeight);
+    const std::vector<std::string> lines = endingLines();
+    if (!lines.empty()) {
+        Overlay::draw(font, lines, sWidth, sHeight);
     }
+}
+
+void WorldFrame::displayPaused(ALLEGRO_FONT* font, const std::list<Entity*>& entity,
+                               double xPlayerPos, double yPlayerPos, double horizontal,
+                               double vertical, double sWidth, double sHeight) {
+    const Camera camera =
+        placeCamera(xPlayerPos, yPlayerPos, horizontal, vertical, sWidth, sHeight);
+    report.begin(sWidth, sHeight);
+    drawGround(font, camera, xPlayerPos, yPlayerPos, horizontal, vertical, sWidth, sHeight);
+    drawStill(entity, camera, vertical);
+    drawMarkers(entity, camera, sWidth, sHeight);
+    Overlay::draw(font, pausedLines(), sWidth, sHeight);
 }
 
 void WorldFrame::actorPass(ALLEGRO_KEYBOARD_STATE& Keyboard, std::list<Entity*>& entity,
@@ -149,22 +210,43 @@ bool WorldFrame::playerFell(const std::list<Entity*>& entity) const {
     return hero != nullptr && std::find(entity.begin(), entity.end(), hero) == entity.end();
 }
 
-void WorldFrame::formatLostMessage(char* buffer, std::size_t bufferSize, int killed, int all) {
+void WorldFrame::formatLostMessage(char* buffer, std::size_t bufferSize, int kills, int all) {
     // UTF-8, with an em dash after "fell".
-    std::snprintf(buffer, bufferSize, "You fell \u2014 %d/%d defeated. Press Escape", killed, all);
+    std::snprintf(buffer, bufferSize, "You fell \u2014 %d/%d defeated. Press Escape", kills, all);
 }
 
-void WorldFrame::drawLostMessage(ALLEGRO_FONT* font, double sWidth, double sHeight) const {
-    char message[96];
-    formatLostMessage(message, sizeof message, killed, all);
-    const float textWidth = (float)al_get_text_width(font, message);
-    const float textHeight = (float)al_get_font_line_height(font);
-    const float x = (float)(sWidth / 2);
-    const float top = (float)(sHeight / 2) - textHeight / 2;
-    const float padding = textHeight / 2;
-    // A dark band keeps the words readable over any ground.
-    al_draw_filled_rounded_rectangle(x - textWidth / 2 - padding, top - padding,
-                                     x + textWidth / 2 + padding, top + textHeight + padding, 8, 8,
-                                     al_map_rgba(0, 0, 0, 170));
-    al_draw_text(font, al_map_rgb(255, 255, 255), x, top, ALLEGRO_ALIGN_CENTRE, message);
+std::vector<std::string> WorldFrame::victoryLines(int killed, int all, double seconds,
+                                                  int playerKills, int shots, int hits) {
+    char counter[64];
+    std::snprintf(counter, sizeof counter, "You won \u2014 %d/%d defeated", killed, all);
+    const long whole = std::lround(std::floor(seconds));
+    // Short lines, so that a small window shrinks them little. UTF-8 middle dots.
+    char time[64];
+    std::snprintf(time, sizeof time, "Time %ld:%02ld \u00b7 your kills %d", whole / 60, whole % 60,
+                  playerKills);
+    char aim[64];
+    std::snprintf(aim, sizeof aim, "Shots %d \u00b7 hits %d", shots, hits);
+    return {counter, time, aim, "Press Escape"};
+}
+
+std::vector<std::string> WorldFrame::pausedLines() {
+    return {"Paused", "P to play on", "Escape for the menu"};
+}
+
+std::vector<std::string> WorldFrame::endingLines() const {
+    std::vector<std::string> lines;
+    if (ending == Outcome::Lost) {
+        char line[96];
+        formatLostMessage(line, sizeof line, playerKills, all);
+        lines = {line};
+    } else if (ending == Outcome::Won) {
+        lines = victoryLines(killed, all, gameTime, playerKills, hero->getShotsFired(), playerHits);
+    }
+    // The notes come after a lost game's line, and before a won game's last ("Press Escape").
+    if (ending == Outcome::Won) {
+        lines.insert(lines.end() - 1, endNotes.begin(), endNotes.end());
+    } else if (ending == Outcome::Lost) {
+        lines.insert(lines.end(), endNotes.begin(), endNotes.end());
+    }
+    return lines;
 }

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <list>
+#include <string>
+#include <vector>
 
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_font.h>
@@ -16,10 +18,13 @@ class Entity;
 
 // One frame of a game's world after another: places the camera on the player, draws the tiles
 // it shows and the kill counter, runs the actors' pass with its hits and deaths, points at the
-// last few mobs off screen, reports what the player hears and, once the player has fallen,
-// says that the game is lost.
+// last few mobs off screen, reports what the player hears, and decides the game's end: lost
+// when the player falls, won when the last mob falls while the player stands. Either end is
+// said over the world until the player leaves; after a win the world stands still.
 class WorldFrame {
   public:
+    enum class Outcome { Playing, Won, Lost };
+
     // Tiles of size pixels on a grid of columns x rows (map[column][row], row 0 at the top);
     // hero is the player's actor and all the number of mobs placed.
     WorldFrame(Block*** map, int columns, int rows, double size, ALLEGRO_BITMAP* lava, Entity* hero,
@@ -28,8 +33,21 @@ class WorldFrame {
                  double xPlayerPos, double yPlayerPos, double horizontal, double vertical,
                  double dt, double sWidth, double sHeight);
 
+    // A frame while the game is paused: the world drawn as it stands, nothing moves, no time
+    // passes, and a line says how to go on.
+    void displayPaused(ALLEGRO_FONT* font, const std::list<Entity*>& entity, double xPlayerPos,
+                       double yPlayerPos, double horizontal, double vertical, double sWidth,
+                       double sHeight);
+
+    // The corner counter: every mob fallen, by any hand, of all placed.
     int getAll() const { return all; }
     int getKilled() const { return killed; }
+    Outcome outcome() const { return ending; }
+    // The player's own record: mobs felled by the player's bullets, those bullets' hits on
+    // mobs, and the game time (pauses and the time after the end left out).
+    int getPlayerKills() const { return playerKills; }
+    int getPlayerHits() const { return playerHits; }
+    double getGameTime() const { return gameTime; }
 
     // Rows [firstRow, endRow) and columns [firstColumn, endColumn) of the grid drawn in a frame.
     using TileRange = TileLayer::TileRange;
@@ -55,12 +73,19 @@ class WorldFrame {
     bool nearScreen(double x, double y, const Camera& camera, double sWidth, double sHeight) const {
         return report.nearScreen(x, y, camera, sWidth, sHeight);
     }
-    // Once the player's actor has left the list, a game is lost: a line saying so, with the
-    // kill counter, is drawn centred over it every frame.
+    // Whether the player's actor has left the list.
     bool playerFell(const std::list<Entity*>& entity) const;
-    void drawLostMessage(ALLEGRO_FONT* font, double sWidth, double sHeight) const;
-    // The line itself, for killed of all mobs.
-    static void formatLostMessage(char* buffer, std::size_t bufferSize, int killed, int all);
+    // The lines said over the world once a game has ended, none while it goes on.
+    std::vector<std::string> endingLines() const;
+    // Lines the ending also says (the world's name, the records): after a lost game's line,
+    // before a won game's last.
+    void setEndNotes(std::vector<std::string> notes) { endNotes = std::move(notes); }
+    // The line of a lost game, for the player's kills of all mobs.
+    static void formatLostMessage(char* buffer, std::size_t bufferSize, int kills, int all);
+    // The lines of a won game and of a paused one.
+    static std::vector<std::string> victoryLines(int killed, int all, double seconds,
+                                                 int playerKills, int shots, int hits);
+    static std::vector<std::string> pausedLines();
 
   private:
     static int endBelow(int limit, double bound);
@@ -69,6 +94,17 @@ class WorldFrame {
                    const Camera& camera, double dt, double vertical);
     // An actor's sprite and its bullets.
     void drawActor(Entity* ent, const Camera& camera, double vertical);
+    // The screen cleared, the tiles around the player and the kill counter.
+    void drawGround(ALLEGRO_FONT* font, const Camera& camera, double xPlayerPos, double yPlayerPos,
+                    double horizontal, double vertical, double sWidth, double sHeight);
+    // Over the world, under any overlay: the arrows toward the last few mobs off screen.
+    void drawMarkers(const std::list<Entity*>& entity, const Camera& camera, double sWidth,
+                     double sHeight) const;
+    // Every actor drawn where it stands, none moved.
+    void drawStill(const std::list<Entity*>& entity, const Camera& camera, double vertical);
+    // An actor has left the list: a fall of the player, or of a mob (felled by the player's
+    // bullet when byPlayer); the first fall that decides the game ends it.
+    void noteFall(const Entity* ent, bool byPlayer);
 
     Block*** map;
     int width_size;
@@ -80,5 +116,10 @@ class WorldFrame {
     int all;
     int killed = 0;
     TileLayer tiles;
+    int playerKills = 0;
+    int playerHits = 0;
+    double gameTime = 0;
+    Outcome ending = Outcome::Playing;
+    std::vector<std::string> endNotes;
     FrameReport report;
 };

@@ -39,10 +39,10 @@ ALLEGRO_BITMAP* WorldTextures::blank(int side) {
 }
 
 Map* WorldTextures::newWorld(std::list<Entity*>& entity, int screenWidth, int screenHeight,
-                             double tileSize) const {
+                             double tileSize, int mobLimit) const {
     return new Map(tileSize, entity, screenWidth, screenHeight, textures[DirtTexture],
                    textures[StoneTexture], textures[WaterTexture], textures[SandTexture],
                    textures[GravelTexture], textures[LavaTexture], textures[PlayerTexture],
                    textures[ZombieTexture], textures[SkeletonTexture], textures[BulletTexture],
-                   textures[Bullet2Texture]);
+                   textures[Bullet2Texture], mobLimit);
 }

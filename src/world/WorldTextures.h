@@ -5,6 +5,8 @@
 
 #include <allegro5/allegro.h>
 
+#include "world/Population.h"
+
 class Entity;
 class Map;
 
@@ -44,9 +46,9 @@ class WorldTextures {
     static ALLEGRO_BITMAP* blank(int side);
 
     // Builds a world as a click on Play does (the caller seeds rand first): the player's actor
-    // and then the mobs are appended to entity; the world owns them.
+    // and then the mobs, at most mobLimit of them, are appended to entity; the world owns them.
     Map* newWorld(std::list<Entity*>& entity, int screenWidth, int screenHeight,
-                  double tileSize = 64) const;
+                  double tileSize = 64, int mobLimit = Population::mostMobs) const;
 
   private:
     ALLEGRO_BITMAP* textures[textureCount] = {};
