@@ -1,18 +1,21 @@
 """The last mobs can be found: once five or fewer mobs remain, a pink arrow at the edge of the
-screen points toward each one off screen. Read from the real game at 1024x768 in world 2,
-whose first three mobs all stand off screen, in three directions, when a game begins."""
+screen points toward each one off screen. Read from the real game at 640x480 in world 25,
+whose first three mobs stand off screen in three directions when a game begins, each more than
+22 tiles from the player: mobs that far from a player who stays put stand still (on a screen
+640 pixels wide, beyond 20 tiles), so the arrows stay where they first appear."""
 
-import subprocess
+import math
 import os
+import subprocess
 import unittest
 
 from project import game_binary
-from recognise import centre, in_game, looks_like_menu, menu_buttons
+from recognise import BACKGROUND, centre, in_game, menu_buttons
 from session import Session
 from test_command_line import camera
 
-WIDTH, HEIGHT = 1024, 768
-SEED = 2
+WIDTH, HEIGHT = 640, 480
+SEED = 25
 MOBS = 3
 PINK = (255, 64, 160)
 # The arrow's centre stands this far inside the screen's edge; the arrow is 26 pixels long and
@@ -43,6 +46,12 @@ def expected_marker(x, y, offset):
     return WIDTH / 2 + dx * scale, HEIGHT / 2 + dy * scale
 
 
+def menu_shown(image):
+    """The menu's background covers most of the screen (the buttons' text is too large for
+    the menu recogniser at this size, but the Play button stands where it says)."""
+    return image.count_colour((0, 0, WIDTH, HEIGHT), BACKGROUND) > WIDTH * HEIGHT // 2
+
+
 def pink_near(image, point, radius=20):
     x0, y0 = int(point[0]), int(point[1])
     box = (max(0, x0 - radius), max(0, y0 - radius), min(WIDTH, x0 + radius),
@@ -57,9 +66,11 @@ class EdgeMarkerTest(unittest.TestCase):
         offset = camera(player_x, player_y, WIDTH, HEIGHT)
         expected = [expected_marker(x, y, offset) for _, x, y in world[1:1 + MOBS]]
         self.assertNotIn(None, expected, "world %d's first mobs stand off screen" % SEED)
+        self.assertTrue(all(math.hypot(x - player_x, y - player_y) > 22
+                            for _, x, y in world[1:1 + MOBS]), "and far from the player")
 
         with Session(WIDTH, HEIGHT, args=["--seed", str(SEED), "--mobs", str(MOBS)]) as game:
-            game.wait_screen(looks_like_menu(WIDTH, HEIGHT), "markers_menu", timeout=20)
+            game.wait_screen(menu_shown, "markers_menu", timeout=20)
             game.click(*centre(menu_buttons(WIDTH, HEIGHT)[0]))
 
             def arrows_shown(image):
@@ -75,7 +86,7 @@ class EdgeMarkerTest(unittest.TestCase):
 
     def test_no_arrows_while_many_mobs_remain(self):
         with Session(WIDTH, HEIGHT, args=["--seed", str(SEED)]) as game:
-            game.wait_screen(looks_like_menu(WIDTH, HEIGHT), "markers_menu_all", timeout=20)
+            game.wait_screen(menu_shown, "markers_menu_all", timeout=20)
             game.click(*centre(menu_buttons(WIDTH, HEIGHT)[0]))
             image = game.wait_screen(in_game(WIDTH, HEIGHT), "markers_many_mobs", timeout=10)
             self.assertEqual(image.count_colour((0, 0, WIDTH, HEIGHT), PINK), 0)
