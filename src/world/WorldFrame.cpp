@@ -173,9 +173,13 @@ void WorldFrame::display(ALLEGRO_KEYBOARD_STATE Keyboard, ALLEGRO_FONT* font,
         actorPass(Keyboard, entity, camera, dt, vertical);
     }
     drawMarkers(entity, camera, sWidth, sHeight);
-    const std::vector<std::string> lines = endingLines();
-    if (!lines.empty()) {
-        Overlay::draw(font, lines, sWidth, sHeight);
+    // An ended game's lines no longer change: they are made once, so that the frames after
+    // the end allocate nothing.
+    if (ending != Outcome::Playing && shownLines.empty()) {
+        shownLines = endingLines();
+    }
+    if (!shownLines.empty()) {
+        Overlay::draw(font, shownLines, sWidth, sHeight);
     }
 }
 

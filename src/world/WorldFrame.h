@@ -79,7 +79,10 @@ class WorldFrame {
     std::vector<std::string> endingLines() const;
     // Lines the ending also says (the world's name, the records): after a lost game's line,
     // before a won game's last.
-    void setEndNotes(std::vector<std::string> notes) { endNotes = std::move(notes); }
+    void setEndNotes(std::vector<std::string> notes) {
+        endNotes = std::move(notes);
+        shownLines.clear();
+    }
     // The line of a lost game, for the player's kills of all mobs.
     static void formatLostMessage(char* buffer, std::size_t bufferSize, int kills, int all);
     // The lines of a won game and of a paused one.
@@ -121,5 +124,7 @@ class WorldFrame {
     double gameTime = 0;
     Outcome ending = Outcome::Playing;
     std::vector<std::string> endNotes;
+    // The ending's lines as drawn, made at the first frame that shows them.
+    std::vector<std::string> shownLines;
     FrameReport report;
 };
