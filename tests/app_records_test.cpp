@@ -181,9 +181,9 @@ TEST_F(RecordsTest, SecondDamagedFileGetsAFreeName) {
     writeFile(file, "[world x]\n");
     Records records(file.string());
     const std::string line = records.load();
-    EXPECT_NE(line.find("records.ini.bad.1"), std::string::npos) << line;
+    EXPECT_NE(line.find("records.ini.bad.2"), std::string::npos) << line;
     EXPECT_EQ(readFile(file.string() + ".bad"), "older");
-    EXPECT_EQ(readFile(file.string() + ".bad.1"), "[world x]\n");
+    EXPECT_EQ(readFile(file.string() + ".bad.2"), "[world x]\n");
 }
 
 TEST_F(RecordsTest, ResultsSurviveARestartAndFreshFileReplacesDamagedOne) {
@@ -285,15 +285,20 @@ TEST_F(RecordsTest, WriteFailureIsToldOnce) {
     writeFile(file, worldText(7, 50, "most_kills = 3\nplayed = 1\n"));
     Records records(file.string());
     ASSERT_EQ(records.load(), "");
-    // The temporary file's name is taken by a folder, so the file cannot be written.
-    fs::create_directories(file.string() + "." + std::to_string(getpid()) + ".tmp");
+    // The folder goes (its file kept elsewhere) and a file takes its place: nothing can be
+    // written there any more.
+    const fs::path folder = file.parent_path();
+    const fs::path moved = folder.string() + ".moved";
+    fs::rename(folder, moved);
+    writeFile(folder, "mine");
     Records::Standing standing;
     const std::string line = records.add(loss(7, 50, 9), standing);
     EXPECT_NE(line.find("records won't be kept"), std::string::npos) << line;
     EXPECT_TRUE(standing.newRecord) << "the game's end still shows the record";
     EXPECT_FALSE(records.kept());
     EXPECT_EQ(records.add(loss(7, 50, 10), standing), "") << "said once";
-    EXPECT_EQ(readFile(file), worldText(7, 50, "most_kills = 3\nplayed = 1\n"));
+    EXPECT_EQ(readFile(folder), "mine");
+    EXPECT_EQ(readFile(moved / "records.ini"), worldText(7, 50, "most_kills = 3\nplayed = 1\n"));
 }
 
 TEST_F(RecordsTest, TextListsEveryRecord) {

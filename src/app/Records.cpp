@@ -1,16 +1,12 @@
 #include "app/Records.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "app/ErrorLine.h"
+#include "app/KeptFile.h"
 #include "app/Options.h"
 
 namespace {
@@ -103,24 +99,19 @@ std::string Records::load() {
     if (path_.empty()) {
         return "records won't be kept: neither XDG_DATA_HOME nor HOME names a folder";
     }
-    std::error_code error;
-    const std::filesystem::path folder = std::filesystem::path(path_).parent_path();
-    std::filesystem::create_directories(folder, error);
-    if (error) {
+    std::string problem;
+    const std::string folder = KeptFile::folderOf(path_);
+    if (!KeptFile::makeFolders(folder, problem)) {
         keeping = false;
-        return "records won't be kept: cannot make the folder " +
-               ErrorLine::quote(folder.string()) + " (" + error.message() + ")";
+        return "records won't be kept: cannot make the folder " + ErrorLine::quote(folder) + " (" +
+               problem + ")";
     }
-    struct stat status;
-    if (stat(path_.c_str(), &status) != 0) {
-        // No file yet: the first game's end writes one.
-        return errno == ENOENT ? "" : setAside();
+    ALLEGRO_CONFIG* config = nullptr;
+    const KeptFile::ReadResult result = KeptFile::read(path_, config, problem, largestFile);
+    if (result == KeptFile::Missing) {
+        return ""; // no file yet: the first game's end writes one
     }
-    if (!S_ISREG(status.st_mode) || status.st_size > largestFile) {
-        return setAside();
-    }
-    ALLEGRO_CONFIG* config = al_load_config_file(path_.c_str());
-    const bool whole = config && read(config);
+    const bool whole = result == KeptFile::Read && read(config);
     if (config) {
         al_destroy_config(config);
     }
@@ -214,21 +205,14 @@ bool Records::readOverall(ALLEGRO_CONFIG* config) {
 }
 
 std::string Records::setAside() {
-    std::string aside = path_ + ".bad";
-    for (int number = 1; access(aside.c_str(), F_OK) == 0 || errno != ENOENT; number++) {
-        if (number > 99) {
-            keeping = false;
-            return "records won't be kept: " + ErrorLine::quote(path_) +
-                   " is damaged and no free name is left beside it to keep it";
-        }
-        aside = path_ + ".bad." + std::to_string(number);
-    }
-    if (std::rename(path_.c_str(), aside.c_str()) != 0) {
+    std::string problem;
+    const std::string kept = KeptFile::keepAside(path_, problem);
+    if (kept.empty()) {
         keeping = false;
         return "records won't be kept: " + ErrorLine::quote(path_) +
-               " is damaged and cannot be moved aside (" + std::strerror(errno) + ")";
+               " is damaged and cannot be kept aside (" + problem + ")";
     }
-    return "the records file was damaged; it is kept as " + ErrorLine::quote(aside) +
+    return "the records file was damaged; it is kept as " + ErrorLine::quote(kept) +
            " and a new one is started";
 }
 
@@ -290,12 +274,12 @@ std::string Records::add(const Result& result, Standing& standing) {
     }
     const World played = *known;
     dropWeakest(played);
-    if (!keeping || save()) {
+    std::string problem;
+    if (!keeping || save(problem)) {
         return "";
     }
     keeping = false;
-    return "records won't be kept: cannot write " + ErrorLine::quote(path_) + " (" +
-           std::strerror(errno) + ")";
+    return "records won't be kept: cannot write " + ErrorLine::quote(path_) + " (" + problem + ")";
 }
 
 void Records::dropWeakest(const World& keep) {
@@ -363,26 +347,10 @@ ALLEGRO_CONFIG* Records::toConfig() const {
     return config;
 }
 
-bool Records::save() {
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), error);
-    // The file is written beside its final place and renamed over it: a reader sees the old
-    // records or the new ones, never half of them.
-    const std::string temporary = path_ + "." + std::to_string(getpid()) + ".tmp";
+bool Records::save(std::string& problem) {
     ALLEGRO_CONFIG* config = toConfig();
-    bool saved = al_save_config_file(temporary.c_str(), config);
+    const bool saved = KeptFile::write(path_, config, problem);
     al_destroy_config(config);
-    const int writeError = errno;
-    if (saved && std::rename(temporary.c_str(), path_.c_str()) != 0) {
-        saved = false;
-    } else if (!saved) {
-        errno = writeError != 0 ? writeError : EIO;
-    }
-    if (!saved) {
-        const int reason = errno;
-        std::remove(temporary.c_str());
-        errno = reason;
-    }
     return saved;
 }
 

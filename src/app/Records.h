@@ -94,9 +94,9 @@ class Records {
     bool read(ALLEGRO_CONFIG* config);
     bool readWorld(ALLEGRO_CONFIG* config, const char* section);
     bool readOverall(ALLEGRO_CONFIG* config);
-    // The damaged file goes aside under the first free name of records.ini.bad, .bad.1, ...
+    // The damaged file goes aside under the first free name of records.ini.bad, .bad.2, ...
     std::string setAside();
-    bool save();
+    bool save(std::string& problem);
     ALLEGRO_CONFIG* toConfig() const;
     void dropWeakest(const World& keep);
     World* findWorld(unsigned int seed, int mobs);
