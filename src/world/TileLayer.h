@@ -51,6 +51,9 @@ class TileLayer {
     bool buildAtlas();
     void drawOneByOne(const TileRange& range, const Camera& camera);
     void drawFromAtlas(const TileRange& range, const Camera& camera);
+    // Opaque tiles on an OpenGL display without shaders: sent to OpenGL directly, each texel
+    // replacing the pixel. False, drawing nothing, where that does not apply.
+    bool drawOpaqueThroughOpenGL(const TileRange& range, const Camera& camera);
 
     Block*** map;
     int columns;
