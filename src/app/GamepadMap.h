@@ -18,8 +18,8 @@
 // highlight (Up, Down) and steps a setting (Left, Right), A chooses, B goes back.
 class GamepadMap {
   public:
-    static const int activateButton = 0;
-    static const int backButton = 1;
+    static constexpr int activateButton = 0;
+    static constexpr int backButton = 1;
 
     // A pad as the library lists it: its handle, its sticks' flags and numbers of axes, and
     // how it lies now.

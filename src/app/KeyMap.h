@@ -32,8 +32,8 @@ class KeyMap {
     KeyMap();
 
     // No button: the action has none on the pad (walking is the sticks' and the D-pad's).
-    static const int noButton = -1;
-    static const int buttonCount = 32;
+    static constexpr int noButton = -1;
+    static constexpr int buttonCount = 32;
 
     static int defaultKey(Action action);
     int key(Action action) const { return keys[action]; }
