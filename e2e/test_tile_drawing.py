@@ -19,7 +19,8 @@ def display_tests_binary():
 class TileDrawingOnADisplayTest(unittest.TestCase):
     def test_atlas_frames_match_tile_by_tile_frames(self):
         with XServer(1920, 1080) as server:
-            result = server.run([display_tests_binary()], timeout=300)
+            result = server.run([display_tests_binary(), "--gtest_filter=DisplayTileDrawing*"],
+                                timeout=300)
         print(result.stdout[-2000:])
         self.assertEqual(result.returncode, 0, result.stdout[-4000:] + result.stderr[-2000:])
         self.assertIn("[  PASSED  ] 2 tests.", result.stdout)

@@ -147,9 +147,17 @@ namespace {
 TEST(KeyMap, PadButtonsStartOnTheStandardPadsAndSwapLikeKeys) {
     KeyMap keys;
     // Y, X, A, B fire up, left, down, right; the shoulders sprint and sneak; Start pauses.
-    const int expected[KeyMap::ActionCount] = {
-        KeyMap::noButton, KeyMap::noButton, KeyMap::noButton, KeyMap::noButton, 3, 2, 0, 1, 5, 4,
-        7};
+    const int expected[KeyMap::ActionCount] = {KeyMap::noButton,
+                                               KeyMap::noButton,
+                                               KeyMap::noButton,
+                                               KeyMap::noButton,
+                                               3,
+                                               2,
+                                               0,
+                                               1,
+                                               5,
+                                               4,
+                                               7};
     for (int action = 0; action < KeyMap::ActionCount; action++) {
         EXPECT_EQ(keys.button(KeyMap::Action(action)), expected[action]);
         EXPECT_EQ(KeyMap::defaultButton(KeyMap::Action(action)), expected[action]);

@@ -43,8 +43,8 @@ PadState& GamepadMap::padFor(ALLEGRO_JOYSTICK* id) {
 void GamepadMap::record(const ALLEGRO_EVENT& event) {
     switch (event.type) {
     case ALLEGRO_EVENT_JOYSTICK_AXIS:
-        padFor(event.joystick.id).setAxis(event.joystick.stick, event.joystick.axis,
-                                          event.joystick.pos);
+        padFor(event.joystick.id)
+            .setAxis(event.joystick.stick, event.joystick.axis, event.joystick.pos);
         break;
     case ALLEGRO_EVENT_JOYSTICK_BUTTON_DOWN:
     case ALLEGRO_EVENT_JOYSTICK_BUTTON_UP:
