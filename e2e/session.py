@@ -49,9 +49,9 @@ class Session:
         self.start_timeout = start_timeout
         # Unless the test brings its own sound setup, the game gets a sound device that plays
         # into nothing (see openal_wave_env), so that it runs the same with or without a card.
-        self._sound_dir = None
-        # Nor does it read or write the settings of whoever runs the tests.
-        self._config_dir = None
+        # Its files (sound recordings, settings, records) go into a folder of its own, removed at
+        # the end, so it neither reads nor writes those of whoever runs the tests.
+        self._own_dir = None
         self.server = XServer(width, height)
         self.game = None
         self.window = None
@@ -62,12 +62,14 @@ class Session:
             self.server.__enter__()
             self._output = tempfile.TemporaryFile()
             game_env = dict(self.extra_env)
+            self._own_dir = tempfile.TemporaryDirectory()
             if "HOME" not in game_env:
-                self._sound_dir = tempfile.TemporaryDirectory()
-                game_env = dict(openal_wave_env(self._sound_dir.name, os.devnull), **game_env)
+                game_env = dict(openal_wave_env(self._own_dir.name, os.devnull), **game_env)
             if "XDG_CONFIG_HOME" not in game_env:
-                self._config_dir = tempfile.TemporaryDirectory()
-                game_env["XDG_CONFIG_HOME"] = self._config_dir.name
+                game_env["XDG_CONFIG_HOME"] = os.path.join(self._own_dir.name, "config")
+            # The game keeps its records in a folder of the test's own unless the test names one.
+            if "XDG_DATA_HOME" not in game_env:
+                game_env["XDG_DATA_HOME"] = os.path.join(self._own_dir.name, "data")
             env = self.server.env()
             for name, value in game_env.items():
                 if value is None:
@@ -104,12 +106,9 @@ class Session:
         if self._output is not None:
             self._output.close()
             self._output = None
-        if self._sound_dir is not None:
-            self._sound_dir.cleanup()
-            self._sound_dir = None
-        if self._config_dir is not None:
-            self._config_dir.cleanup()
-            self._config_dir = None
+        if self._own_dir is not None:
+            self._own_dir.cleanup()
+            self._own_dir = None
 
     def _find_window(self):
         if self.game.poll() is not None:

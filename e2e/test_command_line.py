@@ -47,8 +47,8 @@ class HelpVersionAndBadOptionsTest(unittest.TestCase):
         self.assertEqual(help_run.stderr, "")
         lines = help_run.stdout.splitlines()
         self.assertTrue(lines[0].startswith("usage: mirelock "), lines[0])
-        for option in ["--windowed [WxH]", "--fullscreen", "--seed N", "--mute", "--help",
-                       "--version"]:
+        for option in ["--windowed [WxH]", "--fullscreen", "--seed N", "--mute", "--records",
+                       "--help", "--version"]:
             self.assertIn(option, lines[0])
             self.assertTrue(any(line.lstrip().startswith(option) or
                                 (", " + option) in line for line in lines[1:]), option)

@@ -1,9 +1,10 @@
 """A won game says so: `--seed 55 --mobs 1` places one zombie seven tiles right of the player and
 eight up, on open dirt. The test plays it with real keys, as a player would: it finds the
 player and the zombie on the screen, walks to bring the zombie into one of the eight lines of
-fire and fires along it. Once the zombie has fallen, the victory overlay (four lines: the full
-counter, the time and the player's kills, shots and hits, and "Press Escape") stays over the
-still world until a short Escape returns to the menu."""
+fire and fires along it. Once the zombie has fallen, the victory overlay (six lines: the full
+counter, the time and the player's kills, shots and hits, the world's name, "New record" in the
+test's fresh records, and "Press Escape") stays over the still world until a short Escape
+returns to the menu."""
 
 import time
 import unittest
@@ -16,7 +17,9 @@ WIDTH, HEIGHT = 1024, 768
 SEED, MOBS = "55", "1"
 # Where the zombie starts, from the player: `mirelock-worldgen 55`, first mob.
 START_DIRECTION = ("d", "w")
-VICTORY_LINES = 4
+VICTORY_LINES = 6
+# A lost game's line and the world's name, then what the loss did to the records, if anything.
+LOST_LINES = (2, 3)
 # Games of the same world played before the test gives up.
 ATTEMPTS = 4
 # A bullet (a third of a sprite) hits a mob (a sprite) whose centre lies up to 21 pixels off
@@ -61,7 +64,10 @@ class GameWonTest(unittest.TestCase):
         """Plays until the victory overlay shows; returns the screenshot that shows it, or None
         when the zombie fells the player first."""
         won = overlay_shows(VICTORY_LINES)
-        lost = overlay_shows(1)
+        lost_shows = [overlay_shows(count) for count in LOST_LINES]
+
+        def lost(image):
+            return any(shows(image) for shows in lost_shows)
         # Where the player and the zombie were last seen: a zombie touching the player covers
         # the player's bars, and the zombie may stand off the screen.
         player, mob = None, None

@@ -81,6 +81,8 @@ TEST(Options, GoodCommandLines) {
         {{"--help"}, Options::Help, D, 0, 0, false, 0, false},
         {{"-h"}, Options::Help, D, 0, 0, false, 0, false},
         {{"--version"}, Options::Version, D, 0, 0, false, 0, false},
+        {{"--records"}, Options::Records, D, 0, 0, false, 0, false},
+        {{"--mute", "--records"}, Options::Records, D, 0, 0, false, 0, true},
         // Help and version end the reading: what follows them is not looked at.
         {{"--help", "--bogus"}, Options::Help, D, 0, 0, false, 0, false},
         {{"--mute", "--version", "stray"}, Options::Version, D, 0, 0, false, 0, true},
@@ -200,7 +202,7 @@ TEST(Options, TextsForHelpVersionAndErrors) {
     const std::string help = Options::helpText();
     EXPECT_EQ(help.rfind(usage + "\n", 0), 0u) << "help starts with the usage line";
     for (const char* option : {"--windowed [WxH]", "--fullscreen", "--seed N", "--mobs N", "--mute",
-                               "--help", "--version"}) {
+                               "--records", "--help", "--version"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
         EXPECT_NE(help.find(" " + std::string(option) + " ", usage.size()), std::string::npos)
             << option;

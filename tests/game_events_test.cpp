@@ -572,6 +572,38 @@ TEST_F(GameEndTest, TheGameEndsWithThePlayersFallOrTheLastMobsAndWaitsForEscape)
     }
 }
 
+// The application adds the world's name and the records to the ending: after the line of a lost
+// game, before the last line of a won one; a game still going on says nothing.
+TEST_F(GameEndTest, EndingSaysTheNotesItIsGiven) {
+    int column, row;
+    groundBlock(7, 4, column, row);
+    const std::vector<std::string> notes = {"World 7", "New record"};
+    for (bool won : {true, false}) {
+        SCOPED_TRACE(won ? "won" : "lost");
+        entity.clear();
+        frames = 0;
+        Player* player = addPlayer(column, row + 3);
+        Zombie* above = addZombie(column, row);
+        judgeWith(player, 1);
+        judge->setEndNotes(notes);
+        EXPECT_EQ(judge->endingLines(), std::vector<std::string>());
+        if (won) {
+            fireUntilFallen(above);
+        } else {
+            strikeDown(player);
+            play();
+        }
+        std::vector<std::string> expected = {lostLine(0, 1), notes[0], notes[1]};
+        if (won) {
+            expected = WorldFrame::victoryLines(1, 1, judge->getGameTime(), 1,
+                                                player->getShotsFired(), judge->getPlayerHits());
+            expected.insert(expected.end() - 1, notes.begin(), notes.end());
+            EXPECT_EQ(expected.back(), "Press Escape");
+        }
+        EXPECT_EQ(judge->endingLines(), expected);
+    }
+}
+
 TEST_F(GameEndTest, MobsFelledBySkeletonFireCountInTheCornerButNotForThePlayer) {
     int column, row;
     groundBlock(5, 1, column, row);

@@ -184,6 +184,8 @@ void App::Input() {
         // a press held beyond it ends the program.
         al_rest(0.15);
         if (button_state == 1) {
+            // A game left before its end counts as lost, with the player's kills so far.
+            recordResult(false, 0, world->frame().getPlayerKills());
             delete world; // and with it every actor of the game
             world = nullptr;
             character = nullptr;
@@ -483,6 +485,7 @@ void App::Display() {
             world->displayMap(gameKeyboard(), font, entity, character->getXPos(),
                               character->getYPos(), hor, ver, dt, screenWidth, screenHeight);
             sound.play(world->getEvents());
+            noteGameEnd();
         }
     } else if (!buttons.empty()) {
         int which = 0;
@@ -503,9 +506,10 @@ void App::loadGame() {
     size = 64.0;
     ver = screenHeight / size;
     hor = screenWidth / size;
-    if (seeded) {
-        srand(worldSeed);
-    }
+    currentSeed = seeds.next();
+    srand(currentSeed);
+    resultRecorded = false;
+    standing = Records::Standing();
     world = new Map(size, entity, screenWidth, screenHeight, dirt, stone, water, sand, gravel, lava,
                     player, zombie, skeleton, bullet, bullet2, mobLimit);
     paused = false;
@@ -576,4 +580,35 @@ void App::clearButtons() {
     for (Button* button : buttons) {
         delete button;
     }
+}
+
+Records::Standing App::recordResult(bool won, double seconds, int kills) {
+    if (resultRecorded || !world) {
+        return standing;
+    }
+    resultRecorded = true;
+    if (records) {
+        const std::string problem =
+            records->add({currentSeed, world->getAll(), won, seconds, kills}, standing);
+        if (!problem.empty()) {
+            ErrorLine::print(problem);
+        }
+    }
+    return standing;
+}
+
+void App::noteGameEnd() {
+    const WorldFrame::Outcome outcome = world->frame().outcome();
+    if (resultRecorded || outcome == WorldFrame::Outcome::Playing) {
+        return;
+    }
+    const bool won = outcome == WorldFrame::Outcome::Won;
+    recordResult(won, world->frame().getGameTime(), world->frame().getPlayerKills());
+    // The world's name, to play it again, and what the game did to the records.
+    std::vector<std::string> notes = {Records::worldText(currentSeed)};
+    const std::string standingLine = Records::standingText(standing, won);
+    if (!standingLine.empty()) {
+        notes.push_back(standingLine);
+    }
+    world->frame().setEndNotes(notes);
 }

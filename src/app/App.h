@@ -13,9 +13,11 @@
 #include "app/GameWindow.h"
 #include "app/KeyMap.h"
 #include "app/MenuKeys.h"
+#include "app/Records.h"
 #include "app/Screens.h"
 #include "app/SettingsFile.h"
 #include "app/Sound.h"
+#include "app/WorldSeed.h"
 #include "world/Population.h"
 
 class Entity;
@@ -60,11 +62,15 @@ class App {
     // reads them from the working directory.
     void setDataDir(const std::string& sDataDir) { assets.setDataDir(sDataDir); }
     // Every world of this run is built right after srand(seed), the world that
-    // mirelock-worldgen prints for that seed. Without it worlds follow the random source.
-    void setWorldSeed(unsigned int seed) {
-        seeded = true;
-        worldSeed = seed;
-    }
+    // mirelock-worldgen prints for that seed. Without it each game draws a fresh seed.
+    void setWorldSeed(unsigned int seed) { seeds.fix(seed); }
+    // The seed the current (or last) game's world was built from.
+    unsigned int gameSeed() const { return currentSeed; }
+    // Where the results of games are kept; lent, may be null (no records).
+    void setRecords(Records* sRecords) { records = sRecords; }
+    // Adds the end of the current game to the records, once per game: won or lost, its game
+    // time and the player's own kills. Returns what the game's end shows about the records.
+    Records::Standing recordResult(bool won, double seconds, int kills);
 
     // Every game of this run places only the first mobs of its world, at most this many.
     void setMobLimit(int limit) { mobLimit = limit; }
@@ -146,6 +152,9 @@ class App {
     // The Exit button: the loop ends after this frame.
     void leave();
     void Display();
+    // Once the game has ended (won or lost): its result goes into the records and the ending
+    // names the world and tells the records.
+    void noteGameEnd();
     // Pauses or resumes the game; a pause silences the effects still sounding.
     void setPaused(bool pause);
     // Puts a button at the front of the list. Kept for the class's interface: nothing calls it.
@@ -212,8 +221,12 @@ class App {
     int fullscreen;
 
     AssetLoader assets;
-    bool seeded = false;
-    unsigned int worldSeed = 0;
+    WorldSeed seeds;
+    unsigned int currentSeed = 0;
+    Records* records = nullptr;
+    // The current game's result has gone into the records.
+    bool resultRecorded = false;
+    Records::Standing standing;
 
     // Set by fail(): the loop stops and Run reports the failure.
     bool failed = false;

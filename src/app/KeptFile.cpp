@@ -16,29 +16,10 @@ bool exists(const std::string& path) {
     return lstat(path.c_str(), &info) == 0;
 }
 
-bool makeFolders(const std::string& folder, std::string& problem) {
-    for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
-        const std::string part = folder.substr(0, slash);
-        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-            problem = strerror(errno);
-            return false;
-        }
-        if (slash == std::string::npos) {
-            break;
-        }
-    }
-    struct stat info;
-    if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-        problem = strerror(ENOTDIR);
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 KeptFile::ReadResult KeptFile::read(const std::string& path, ALLEGRO_CONFIG*& config,
-                                    std::string& problem) {
+                                    std::string& problem, long largest) {
     config = nullptr;
     // Without O_NONBLOCK a named pipe in the file's place would stop the game.
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -56,9 +37,9 @@ KeptFile::ReadResult KeptFile::read(const std::string& path, ALLEGRO_CONFIG*& co
         problem = "not a regular file";
         return Unreadable;
     }
-    if (info.st_size > largestFile) {
+    if (info.st_size > largest) {
         close(fd);
-        problem = "larger than " + std::to_string(largestFile / 1024) + " KiB";
+        problem = "larger than " + std::to_string(largest / 1024) + " KiB";
         return Unreadable;
     }
     ALLEGRO_FILE* file = al_fopen_fd(fd, "r");
@@ -122,6 +103,25 @@ bool KeptFile::write(const std::string& path, const ALLEGRO_CONFIG* config, std:
     if (rename(temporary.c_str(), path.c_str()) != 0) {
         problem = strerror(errno);
         unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool KeptFile::makeFolders(const std::string& folder, std::string& problem) {
+    for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+        const std::string part = folder.substr(0, slash);
+        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+            problem = strerror(errno);
+            return false;
+        }
+        if (slash == std::string::npos) {
+            break;
+        }
+    }
+    struct stat info;
+    if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        problem = strerror(ENOTDIR);
         return false;
     }
     return true;

@@ -13,15 +13,18 @@ class KeptFile {
     enum ReadResult { Read, Missing, Unreadable };
 
     // Reads the file into a new configuration (the caller destroys it). Unreadable, with the
-    // reason in problem, for a file that is no regular file, is larger than largestFile or
+    // reason in problem, for a file that is no regular file, is larger than largest bytes or
     // cannot be opened or parsed; Missing when there is no file, which is no problem.
-    static ReadResult read(const std::string& path, ALLEGRO_CONFIG*& config, std::string& problem);
+    static ReadResult read(const std::string& path, ALLEGRO_CONFIG*& config, std::string& problem,
+                           long largest = largestFile);
     // Moves the file to path + ".bad", or ".bad.2", ".bad.3"... when that name is taken, so
     // that no kept file is overwritten. The name it got, or empty (reason in problem).
     static std::string keepAside(const std::string& path, std::string& problem);
     // Makes the folder and its parents, then writes the configuration through a temporary
     // file and a rename. False with the reason in problem.
     static bool write(const std::string& path, const ALLEGRO_CONFIG* config, std::string& problem);
+    // Makes the folder and its parents. False with the reason in problem.
+    static bool makeFolders(const std::string& folder, std::string& problem);
     // The folder part of a path, without the last '/'.
     static std::string folderOf(const std::string& path);
 

@@ -101,13 +101,11 @@ bool Options::parseArgument(int argc, const char* const* argv, int& index) {
     static const struct {
         const char* name;
         bool (Options::*parse)(Argument&);
-    } parsers[] = {{"--help", &Options::parseHelp},
-                   {"--version", &Options::parseVersion},
-                   {"--fullscreen", &Options::parseFullscreen},
-                   {"--mute", &Options::parseMute},
-                   {"--windowed", &Options::parseWindowed},
-                   {"--seed", &Options::parseSeedOption},
-                   {"--mobs", &Options::parseMobs}};
+    } parsers[] = {
+        {"--help", &Options::parseHelp},       {"--version", &Options::parseVersion},
+        {"--records", &Options::parseRecords}, {"--fullscreen", &Options::parseFullscreen},
+        {"--mute", &Options::parseMute},       {"--windowed", &Options::parseWindowed},
+        {"--seed", &Options::parseSeedOption}, {"--mobs", &Options::parseMobs}};
     for (const auto& parser : parsers) {
         if (option.name == parser.name) {
             return (this->*parser.parse)(option);
@@ -127,6 +125,11 @@ bool Options::parseHelp(Argument& option) {
 
 bool Options::parseVersion(Argument& option) {
     action_ = Version;
+    return takesNoValue(option);
+}
+
+bool Options::parseRecords(Argument& option) {
+    action_ = Records;
     return takesNoValue(option);
 }
 
@@ -226,7 +229,7 @@ bool Options::fail(const std::string& problem) {
 
 std::string Options::usageLine() {
     return "usage: mirelock [--windowed [WxH] | --fullscreen] [--seed N] [--mobs N] [--mute] "
-           "[--help] [--version]";
+           "[--records] [--help] [--version]";
 }
 
 std::string Options::helpText() {
@@ -237,9 +240,11 @@ Options:
   --windowed [WxH]  play in an ordinary window, 1280x720 unless WxH is given
   --fullscreen      play in full screen
   --seed N          build every world of this run from seed N (0 to 4294967295):
-                    the world that 'mirelock-worldgen N' prints
+                    the world that 'mirelock-worldgen N' prints; without it each
+                    game has a world of its own, named on the game's end screen
   --mobs N          a shorter game: place only the world's first N mobs (1 to 50)
   --mute            start without sound
+  --records         print the records kept so far and exit
   -h, --help        show this help and exit
   --version         show the version and exit
 
@@ -249,6 +254,10 @@ P pauses and resumes (so does leaving the window), Escape leaves the game.
 The game's data (its assets folder) is looked for in $MIRELOCK_DATA_DIR, the
 working directory, ../share/mirelock beside the program, the program's folder
 and the folder above it.
+
+Records (per world, the fastest victory and the most kills in a lost game) are
+kept in $XDG_DATA_HOME/mirelock/records.ini, by default
+~/.local/share/mirelock/records.ini.
 
 Exit status: 0 after Exit, Escape or a closed window; 1 when start-up fails;
 2 for a bad command line.

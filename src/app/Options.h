@@ -11,6 +11,7 @@ class Options {
         Play,    // start the game with the options below
         Help,    // print helpText() on stdout, exit 0
         Version, // print versionText() on stdout, exit 0
+        Records, // print the player's records on stdout, exit 0
         Error    // print error() and usageLine() on stderr, exit 2
     };
 
@@ -85,6 +86,7 @@ class Options {
     // One function per option.
     bool parseHelp(Argument& option);
     bool parseVersion(Argument& option);
+    bool parseRecords(Argument& option);
     bool parseFullscreen(Argument& option);
     bool parseMute(Argument& option);
     bool parseWindowed(Argument& option);

@@ -11,7 +11,9 @@
 #include "app/App.h"
 #include "app/DataDirectory.h"
 #include "app/DisplayLoss.h"
+#include "app/ErrorLine.h"
 #include "app/Options.h"
+#include "app/Records.h"
 #include "app/SettingsFile.h"
 
 namespace {
@@ -21,6 +23,26 @@ const int badCommandLine = 2;
 int commandLineError(const Options& options) {
     fprintf(stderr, "mirelock: %s\n%s\n", options.error().c_str(), Options::usageLine().c_str());
     return badCommandLine;
+}
+
+std::string recordsPath() {
+    return Records::defaultPath(getenv("XDG_DATA_HOME"), getenv("HOME"));
+}
+
+// Reads the records, telling the player in one line about a damaged file or a folder that
+// cannot be written.
+void loadRecords(Records& records) {
+    const std::string problem = records.load();
+    if (!problem.empty()) {
+        ErrorLine::print(problem);
+    }
+}
+
+int printRecords() {
+    Records records(recordsPath());
+    loadRecords(records);
+    fputs(records.text().c_str(), stdout);
+    return 0;
 }
 
 } // namespace
@@ -34,6 +56,8 @@ int main(int argc, char** argv) {
     case Options::Version:
         fputs(Options::versionText().c_str(), stdout);
         return 0;
+    case Options::Records:
+        return printRecords();
     case Options::Error:
         return commandLineError(options);
     case Options::Play:
@@ -80,8 +104,11 @@ int main(int argc, char** argv) {
         width = std::min(Options::defaultWindowWidth, desktop_width);
         height = std::min(Options::defaultWindowHeight, desktop_height);
     }
+    Records records(recordsPath());
+    loadRecords(records);
     App* app = new App(width, height, mode);
     app->setSettings(settingsFile, settings);
+    app->setRecords(&records);
     app->setDataDir(data.prefix());
     app->setMuted(options.muted());
     app->setMobLimit(options.mobs());

@@ -6,6 +6,7 @@
 
 #include "actors/Entity.h"
 #include "tiles/Block.h"
+#include "world/EdgeMarker.h"
 #include "world/Overlay.h"
 
 WorldFrame::WorldFrame(Block*** map, int columns, int rows, double size, ALLEGRO_BITMAP* lava,
@@ -130,9 +131,7 @@ void WorldFrame::noteFall(const Entity* ent, bool byPlayer) {
     if (ent == hero) {
         if (ending == Outcome::Playing) {
             ending = Outcome::Lost;
-            char line[96];
-            formatLostMessage(line, sizeof line, playerKills, all);
-            endingText = {line};
+            writeEndingText();
         }
         return;
     }
@@ -143,8 +142,7 @@ void WorldFrame::noteFall(const Entity* ent, bool byPlayer) {
     if (killed >= all && ending == Outcome::Playing) {
         // The world stands still from now on, and with it the player's record.
         ending = Outcome::Won;
-        endingText =
-            victoryLines(killed, all, gameTime, playerKills, hero->getShotsFired(), playerHits);
+        writeEndingText();
     }
 }
 
@@ -157,6 +155,16 @@ void WorldFrame::drawGround(ALLEGRO_FONT* font, const Camera& camera, double xPl
     // The counter stays on the world where a screen larger than the world leaves black around it.
     al_draw_textf(font, al_map_rgb(0, 0, 0), 20 + std::max(0, camera.xMove),
                   20 + std::max(0, camera.yMove), 0, "%d/%d", killed, all);
+}
+
+void WorldFrame::drawMarkers(const std::list<Entity*>& entity, const Camera& camera, double sWidth,
+                             double sHeight) const {
+    EdgeMarker markers[EdgeMarker::fewMobs];
+    const int count =
+        EdgeMarker::forMobs(entity, hero, camera, size, height_size, sWidth, sHeight, markers);
+    for (int marker = 0; marker < count; marker++) {
+        markers[marker].draw();
+    }
 }
 
 void WorldFrame::drawStill(const std::list<Entity*>& entity, const Camera& camera,
@@ -186,6 +194,7 @@ void WorldFrame::display(ALLEGRO_KEYBOARD_STATE Keyboard, ALLEGRO_FONT* font,
         actorPass(Keyboard, entity, camera, dt, vertical);
     }
     drawBars(entity, camera);
+    drawMarkers(entity, camera, sWidth, sHeight);
     if (!endingText.empty()) {
         Overlay::draw(font, endingText, sWidth, sHeight);
     }
@@ -202,6 +211,7 @@ void WorldFrame::displayPaused(ALLEGRO_FONT* font, const std::list<Entity*>& ent
     fallen = nullptr;
     drawStill(entity, camera, vertical);
     drawBars(entity, camera);
+    drawMarkers(entity, camera, sWidth, sHeight);
     Overlay::draw(font, pausedText, sWidth, sHeight, pausedBandMiddle);
 }
 
@@ -245,4 +255,24 @@ std::vector<std::string> WorldFrame::victoryLines(int killed, int all, double se
 
 std::vector<std::string> WorldFrame::pausedLines() {
     return {"Paused", "P to play on", "Escape for the menu"};
+}
+
+void WorldFrame::setEndNotes(std::vector<std::string> notes) {
+    endNotes = std::move(notes);
+    if (ending != Outcome::Playing) {
+        writeEndingText();
+    }
+}
+
+void WorldFrame::writeEndingText() {
+    if (ending == Outcome::Lost) {
+        char line[96];
+        formatLostMessage(line, sizeof line, playerKills, all);
+        endingText = {line};
+        endingText.insert(endingText.end(), endNotes.begin(), endNotes.end());
+    } else if (ending == Outcome::Won) {
+        endingText =
+            victoryLines(killed, all, gameTime, playerKills, hero->getShotsFired(), playerHits);
+        endingText.insert(endingText.end() - 1, endNotes.begin(), endNotes.end());
+    }
 }

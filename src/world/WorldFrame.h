@@ -17,10 +17,10 @@ class Block;
 class Entity;
 
 // One frame of a game's world after another: places the camera on the player, draws the tiles
-// it shows and the kill counter, runs the actors' pass with its hits and deaths, reports what
-// the player hears, and decides the game's end: lost when the player falls, won when the last
-// mob falls while the player stands. Either end is said over the world until the player
-// leaves; after a win the world stands still.
+// it shows and the kill counter, runs the actors' pass with its hits and deaths, points at the
+// last few mobs off screen, reports what the player hears, and decides the game's end: lost
+// when the player falls, won when the last mob falls while the player stands. Either end is
+// said over the world until the player leaves; after a win the world stands still.
 class WorldFrame {
   public:
     enum class Outcome { Playing, Won, Lost };
@@ -78,6 +78,9 @@ class WorldFrame {
     // The lines said over the world once a game has ended, none while it goes on. Written once,
     // when the game ends, so that drawing them costs a frame no allocation.
     const std::vector<std::string>& endingLines() const { return endingText; }
+    // Lines the ending also says (the world's name, the records): after a lost game's line,
+    // before a won game's last. Given before or after the end.
+    void setEndNotes(std::vector<std::string> notes);
     // The line of a lost game, for the player's kills of all mobs.
     static void formatLostMessage(char* buffer, std::size_t bufferSize, int kills, int all);
     // The lines of a won game and of a paused one.
@@ -99,6 +102,11 @@ class WorldFrame {
     // The screen cleared, the tiles around the player and the kill counter.
     void drawGround(ALLEGRO_FONT* font, const Camera& camera, double xPlayerPos, double yPlayerPos,
                     double horizontal, double vertical, double sWidth, double sHeight);
+    // Over the world, under any overlay: the arrows toward the last few mobs off screen.
+    void drawMarkers(const std::list<Entity*>& entity, const Camera& camera, double sWidth,
+                     double sHeight) const;
+    // The ending's lines from the outcome and the notes.
+    void writeEndingText();
     // Every actor drawn where it stands, none moved.
     void drawStill(const std::list<Entity*>& entity, const Camera& camera, double vertical);
     // An actor has left the list: a fall of the player, or of a mob (felled by the player's
@@ -118,6 +126,7 @@ class WorldFrame {
     int playerHits = 0;
     double gameTime = 0;
     Outcome ending = Outcome::Playing;
+    std::vector<std::string> endNotes;
     std::vector<std::string> endingText;
     const std::vector<std::string> pausedText = pausedLines();
     TileLayer tiles;

@@ -1,0 +1,249 @@
+"""Every world can be named and every result is kept: each Play without --seed builds the world
+of a fresh seed, which the records name; the records survive restarts, --records prints them,
+and a damaged records file is kept aside while the game plays on.
+
+Each test gives the game its own HOME and XDG_DATA_HOME in a temporary folder."""
+
+import configparser
+import math
+import os
+import tempfile
+import time
+import unittest
+
+from project import run_game
+from recognise import centre, in_game, looks_like_menu, menu_buttons
+from session import Session
+from test_command_line import camera, compare_tiles, texture_segments, worldgen
+
+WIDTH, HEIGHT = 1024, 768
+
+
+def records_file(data_home):
+    return os.path.join(data_home, "mirelock", "records.ini")
+
+
+def read_records(data_home):
+    """{(seed, mobs): {key: value}} of the worlds in the records file."""
+    parser = configparser.ConfigParser()
+    with open(records_file(data_home)) as ini:
+        parser.read_string(ini.read())
+    worlds = {}
+    for section in parser.sections():
+        if section.startswith("world "):
+            _, seed, mobs = section.split()
+            worlds[(int(seed), int(mobs))] = dict(parser[section])
+    return worlds
+
+
+class OwnFolders:
+    """A HOME and an XDG_DATA_HOME of the test's own."""
+
+    def __enter__(self):
+        self._dir = tempfile.TemporaryDirectory()
+        self.home = os.path.join(self._dir.name, "home")
+        self.data = os.path.join(self._dir.name, "data")
+        os.makedirs(self.home)
+        return self
+
+    def __exit__(self, *exc):
+        self._dir.cleanup()
+        return False
+
+    def env(self):
+        env = dict(os.environ)
+        env.pop("DISPLAY", None)
+        env.update(HOME=self.home, XDG_DATA_HOME=self.data)
+        return env
+
+
+class RecordsCommandTest(unittest.TestCase):
+    def test_records_prints_what_is_kept(self):
+        with OwnFolders() as folders:
+            empty = run_game(["--records"], env=folders.env())
+            self.assertEqual(empty.returncode, 0, empty.stderr)
+            self.assertEqual(empty.stderr, "")
+            self.assertIn("Records in %s\n" % records_file(folders.data), empty.stdout)
+            self.assertIn("No records yet", empty.stdout)
+
+            os.makedirs(os.path.dirname(records_file(folders.data)), exist_ok=True)
+            with open(records_file(folders.data), "w") as ini:
+                ini.write("[overall]\nfastest_victory = 83.44\nfastest_victory_world = 7 50\n"
+                          "[world 7 50]\nfastest_victory = 83.44\nplayed = 1\n")
+            kept = run_game(["--records"], env=folders.env())
+            self.assertEqual(kept.returncode, 0, kept.stderr)
+            self.assertEqual(kept.stderr, "")
+            self.assertIn("Fastest victory: 1:23.4 (world 7, 50 mobs)", kept.stdout)
+            self.assertIn("In world 7, 50 mobs: fastest victory 1:23.4", kept.stdout)
+
+    def test_relative_data_home_is_ignored(self):
+        with OwnFolders() as folders:
+            env = folders.env()
+            env["XDG_DATA_HOME"] = "relative/data"
+            result = run_game(["--records"], env=env)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertIn("Records in %s/.local/share/mirelock/records.ini\n" % folders.home,
+                          result.stdout)
+
+
+class DamagedRecordsTest(unittest.TestCase):
+    def test_damaged_file_is_kept_aside_and_the_game_plays(self):
+        damaged = "[world 7 50]\nfastest_victory = yesterday\nplayed = 1\n"
+        with OwnFolders() as folders:
+            path = records_file(folders.data)
+            os.makedirs(os.path.dirname(path))
+            with open(path, "w") as ini:
+                ini.write(damaged)
+            with Session(WIDTH, HEIGHT, env={"XDG_DATA_HOME": folders.data}) as game:
+                game.wait_screen(looks_like_menu(WIDTH, HEIGHT), "records_damaged_menu", timeout=20)
+                lines = game.output().splitlines()
+                self.assertEqual(len(lines), 1, lines)
+                self.assertIn("records.ini.bad", lines[0])
+                self.assertTrue(lines[0].startswith("mirelock: "), lines[0])
+                game.click(*centre(menu_buttons(WIDTH, HEIGHT)[0]))
+                game.wait_screen(in_game(WIDTH, HEIGHT), "records_damaged_game", timeout=10)
+                game.back_to_menu("records_damaged_back")
+                self.assertEqual(game.exit_by_escape(), 0, game.output())
+                self.assertEqual(len(game.output().splitlines()), 1, game.output())
+            with open(path + ".bad") as aside:
+                self.assertEqual(aside.read(), damaged, "the damaged file is kept as it was")
+            # The game left was kept in a fresh file.
+            self.assertEqual(len(read_records(folders.data)), 1)
+
+
+class SeedPerGameTest(unittest.TestCase):
+    def test_each_play_builds_the_world_of_a_fresh_seed(self):
+        """Two Plays without --seed, each left with a short Escape: the records name each
+        game's world, the two differ, and the tiles each game showed are those that
+        mirelock-worldgen prints for its seed."""
+        textures = texture_segments()
+        with OwnFolders() as folders, \
+                Session(WIDTH, HEIGHT, env={"XDG_DATA_HOME": folders.data}) as game:
+            game.wait_screen(looks_like_menu(WIDTH, HEIGHT), "records_seed_menu", timeout=20)
+            seeds = []
+            for play in range(2):
+                game.click(*centre(menu_buttons(WIDTH, HEIGHT)[0]))
+                start = game.wait_screen(in_game(WIDTH, HEIGHT), "records_seed_play_%d" % play,
+                                         timeout=10)
+                game.back_to_menu("records_seed_back_%d" % play)
+                worlds = read_records(folders.data)
+                self.assertEqual(len(worlds), play + 1, worlds)
+                # The world played last.
+                (seed, mobs), _ = max(worlds.items(), key=lambda item: int(item[1]["played"]))
+                self.assertEqual(mobs, 50)
+                seeds.append(seed)
+
+                grid, (player_x, player_y) = worldgen(seed)
+                compared, wrong = compare_tiles(start, grid,
+                                                camera(player_x, player_y, WIDTH, HEIGHT),
+                                                textures, WIDTH, HEIGHT)
+                self.assertGreaterEqual(compared, (WIDTH // 64 - 1) * (HEIGHT // 64 - 1))
+                self.assertEqual(wrong, [], "play %d showed the world of seed %d" %
+                                 (play + 1, seed))
+            self.assertNotEqual(seeds[0], seeds[1], "each Play draws its own seed")
+            self.assertEqual(game.exit_by_escape(), 0, game.output())
+            self.assertEqual(game.output(), "")
+
+
+WHITE = (255, 255, 255)
+PINK = (255, 64, 160)
+# World 55 with one mob: a zombie seven tiles right of the player and eight up, on open dirt.
+# It wanders until the player comes near; the arrow at the screen's edge shows where it went.
+SHORT_SEED, SHORT_MOBS = 55, 1
+
+
+def text_lines(image):
+    """[(top, bottom, width)] of the lines of white text across the middle of the screen, top
+    to bottom: rows holding white pixels, split where five rows or more hold none (a
+    descender's tip may stand a few rows below its line)."""
+    left, right = WIDTH // 10, WIDTH - WIDTH // 10
+    rows = [y for y in range(HEIGHT) if image.count_colour((left, y, right, y + 1), WHITE) >= 2]
+    groups = []
+    for y in rows:
+        if groups and y - groups[-1][-1] <= 5:
+            groups[-1].append(y)
+        else:
+            groups.append([y])
+    lines = []
+    for group in groups:
+        box = (left, group[0], right, group[-1] + 1)
+        xs = [x for x, _, colour in image.pixels(box) if colour == WHITE]
+        lines.append((group[0], group[-1] + 1, max(xs) - min(xs)))
+    return lines
+
+
+def won(image):
+    """A victory says six lines: the counter, the time, the aim, the world, the record and
+    how to go on."""
+    return len(text_lines(image)) == 6
+
+
+def lost(image):
+    """A lost game says its line and the world's name, and the record when there is one."""
+    lines = text_lines(image)
+    return len(lines) in (2, 3) and lines[0][2] > WIDTH // 3
+
+
+class VictoryRecordTest(unittest.TestCase):
+    def play(self, game, name):
+        """Plays world SHORT_SEED with its one zombie as a player would: walks the way the
+        arrow at the screen's edge points while it shows, and once the zombie is near (no
+        arrow: it is on the screen, and it comes for the player) fires round about. Returns the
+        screenshot of the victory, or None when the player fell."""
+        game.click(*centre(menu_buttons(WIDTH, HEIGHT)[0]))
+        game.wait_screen(in_game(WIDTH, HEIGHT), name + "_start", timeout=10)
+        deadline = time.monotonic() + 90
+        while time.monotonic() < deadline:
+            image = game.grab()
+            if won(image):
+                game.save(image, name + "_won")
+                return image
+            if lost(image):
+                game.save(image, name + "_lost")
+                return None
+            arrow = [(x, y) for x, y, colour in image.pixels((0, 0, WIDTH, HEIGHT), step=2)
+                     if colour == PINK]
+            if arrow:
+                dx = sum(x for x, _ in arrow) / len(arrow) - WIDTH / 2
+                dy = sum(y for _, y in arrow) / len(arrow) - HEIGHT / 2
+                if abs(dx) > abs(dy):
+                    game.key_hold("d" if dx > 0 else "a", 0.5)
+                else:
+                    game.key_hold("s" if dy > 0 else "w", 0.5)
+                continue
+            for key in ("Up", "Right", "Down", "Left"):
+                game.key_hold(key, 0.3)
+        game.screenshot(name + "_no_end")
+        self.fail("the game did not end within 90 s; see %s_no_end.png" % name)
+
+    def test_a_won_game_sets_the_record_that_the_next_run_shows(self):
+        with OwnFolders() as folders:
+            args = ["--seed", str(SHORT_SEED), "--mobs", str(SHORT_MOBS)]
+            with Session(WIDTH, HEIGHT, args=args, env={"XDG_DATA_HOME": folders.data}) as game:
+                game.wait_screen(looks_like_menu(WIDTH, HEIGHT), "victory_menu", timeout=20)
+                # The zombie may win a game; the player tries again, as a player would.
+                for attempt in range(3):
+                    victory = self.play(game, "victory_%d" % attempt)
+                    game.back_to_menu("victory_back_%d" % attempt)
+                    if victory is not None:
+                        break
+                self.assertIsNotNone(victory, "three games lost to the zombie")
+                self.assertEqual(game.exit_by_escape(), 0, game.output())
+            lines = text_lines(victory)
+            # The world's name, then "New record", narrower than "Record to beat: 0:25.3".
+            self.assertLess(lines[4][2], lines[1][2] * 0.7, lines)
+            record = read_records(folders.data)[(SHORT_SEED, SHORT_MOBS)]
+            fastest = float(record["fastest_victory"])
+            self.assertGreater(fastest, 0)
+
+            # The next run of the program shows the time to beat.
+            listed = run_game(["--records"], env=folders.env())
+            self.assertEqual(listed.returncode, 0, listed.stderr)
+            tenths = math.floor(fastest * 10 + 0.5)
+            shown = "%d:%02d.%d" % (tenths // 600, tenths // 10 % 60, tenths % 10)
+            self.assertIn("In world %d, 1 mob: fastest victory %s" % (SHORT_SEED, shown),
+                          listed.stdout)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <allegro5/allegro.h>
+
+// The player's records, kept between runs in an Allegro configuration file (records.ini in
+// $XDG_DATA_HOME/mirelock): for each world, named by its seed and its number of mobs, the
+// fastest victory and the most kills in a lost game, and the best of each over all worlds.
+// The file is rewritten whole into a temporary file that is then renamed over it, so it is
+// never half written. A damaged file is moved aside, never deleted. At most keptWorlds worlds
+// are kept: when a new one comes in, the one with the weakest results leaves.
+class Records {
+  public:
+    static constexpr int keptWorlds = 100;
+    // A file larger than this is not a records file: it is treated as damaged.
+    static constexpr long largestFile = 1 << 20;
+
+    // How one game ended.
+    struct Result {
+        unsigned int seed;
+        int mobs;
+        bool won;
+        double seconds; // game time, for a victory
+        int kills;      // the player's own kills
+    };
+
+    // The best results of one world. played orders the worlds by when they were last played.
+    struct World {
+        unsigned int seed = 0;
+        int mobs = 0;
+        bool hasVictory = false;
+        double fastestVictory = 0;
+        bool hasLoss = false;
+        int mostKills = 0;
+        unsigned long played = 0;
+    };
+
+    // What the end of a game shows about the records.
+    struct Standing {
+        bool newRecord = false;
+        // The world's record that was not beaten; false when there was none to beat.
+        bool hasRecordToBeat = false;
+        double recordSeconds = 0; // for a victory
+        int recordKills = 0;      // for a loss
+    };
+
+    // The file's path: $XDG_DATA_HOME/mirelock/records.ini, or with XDG_DATA_HOME unset, empty
+    // or relative, $HOME/.local/share/mirelock/records.ini. Empty when neither can be had.
+    static std::string defaultPath(const char* xdgDataHome, const char* home);
+
+    explicit Records(std::string path);
+    Records(const Records&) = delete;
+    Records& operator=(const Records&) = delete;
+
+    // Reads the file. Returns the one line to tell the player, or an empty string: a damaged
+    // file set aside (naming where), or that records won't be kept (the folder cannot be
+    // made). A missing file is an empty set of records.
+    std::string load();
+
+    // Adds a game's result and writes the file. standing tells what the game's end shows.
+    // Returns the line to tell the player the first time the file cannot be written (records
+    // won't be kept from then on), else an empty string.
+    std::string add(const Result& result, Standing& standing);
+
+    // What the game's end would show for this result, without adding it.
+    Standing standingOf(const Result& result) const;
+
+    bool kept() const { return keeping; }
+    const std::string& path() const { return path_; }
+    // The worlds kept, best first.
+    std::vector<World> worlds() const;
+    const World* world(unsigned int seed, int mobs) const;
+    // The best over all worlds, including worlds no longer kept; null when none yet.
+    const World* fastestVictory() const { return bestVictory.hasVictory ? &bestVictory : nullptr; }
+    const World* mostKills() const { return bestLoss.hasLoss ? &bestLoss : nullptr; }
+
+    // Every record as text, one line each, for the command line.
+    std::string text() const;
+    // The line a game's end shows about the records: "New record", "Record to beat: 1:23.4"
+    // after a victory, "Record to beat: 12 kills" after a loss; empty when there is neither.
+    static std::string standingText(const Standing& standing, bool won);
+    // The line naming a game's world, "World 3817290451", for playing it again with --seed.
+    static std::string worldText(unsigned int seed);
+    // A game time as minutes, seconds and tenths: "1:23.4".
+    static std::string formatTime(double seconds);
+    // Whether a's results are better than b's: more mobs killed (a victory kills them all),
+    // then a victory before a loss, then a faster victory, then the one played last.
+    static bool better(const World& a, const World& b);
+
+  private:
+    // What the file held when it could be read whole; false when it is damaged.
+    bool read(ALLEGRO_CONFIG* config);
+    bool readWorld(ALLEGRO_CONFIG* config, const char* section);
+    bool readOverall(ALLEGRO_CONFIG* config);
+    // The damaged file goes aside under the first free name of records.ini.bad, .bad.2, ...
+    std::string setAside();
+    bool save(std::string& problem);
+    ALLEGRO_CONFIG* toConfig() const;
+    void dropWeakest(const World& keep);
+    World* findWorld(unsigned int seed, int mobs);
+
+    std::string path_;
+    bool keeping = true;
+    std::vector<World> kept_;
+    World bestVictory;
+    World bestLoss;
+    unsigned long plays = 0;
+};

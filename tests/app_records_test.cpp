@@ -1,0 +1,346 @@
+// The records file: what each state of the file on disk shows and what is kept there, and
+// which results are records.
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "app/Records.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeFile(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string worldText(unsigned int seed, int mobs, const std::string& values) {
+    return "[world " + std::to_string(seed) + " " + std::to_string(mobs) + "]\n" + values;
+}
+
+Records::Result victory(unsigned int seed, int mobs, double seconds) {
+    return {seed, mobs, true, seconds, mobs};
+}
+
+Records::Result loss(unsigned int seed, int mobs, int kills) {
+    return {seed, mobs, false, 0, kills};
+}
+
+class RecordsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char name[] = "/tmp/mirelock-records-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        root = name;
+        file = root / "mirelock" / "records.ini";
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    fs::path root;
+    fs::path file;
+};
+
+TEST(RecordsPath, FollowsTheDataHomeRules) {
+    struct Case {
+        const char* xdgDataHome;
+        const char* home;
+        std::string path;
+    } cases[] = {
+        {"/data", "/home/p", "/data/mirelock/records.ini"},
+        {nullptr, "/home/p", "/home/p/.local/share/mirelock/records.ini"},
+        {"", "/home/p", "/home/p/.local/share/mirelock/records.ini"},
+        // A relative XDG_DATA_HOME is invalid and ignored.
+        {"data", "/home/p", "/home/p/.local/share/mirelock/records.ini"},
+        {"data", nullptr, ""},
+        {nullptr, nullptr, ""},
+        {nullptr, "relative", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Records::defaultPath(c.xdgDataHome, c.home), c.path)
+            << (c.xdgDataHome ? c.xdgDataHome : "(unset)") << " " << (c.home ? c.home : "(unset)");
+    }
+}
+
+// Each state of the file: the line shown on loading, the worlds read, whether records are
+// kept, and what lies on disk afterwards (the damaged file kept aside, byte for byte).
+TEST_F(RecordsTest, EachStateOfTheFile) {
+    const std::string valid = "[overall]\nfastest_victory = 80.50\nfastest_victory_world = 7 50\n" +
+                              worldText(7, 50, "fastest_victory = 80.50\nplayed = 3\n") +
+                              worldText(9, 3, "most_kills = 2\nplayed = 4\n");
+    const std::string badValue = worldText(7, 50, "fastest_victory = fast\nplayed = 1\n");
+    const std::string binary("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe", 17);
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& file)> prepare;
+        const char* shown; // a part of the line shown; "" for none
+        std::size_t worlds;
+        bool kept;
+        // What is on disk after loading: the file itself and the one set aside ("-": none).
+        std::string fileAfter;
+        std::string asideAfter;
+    } cases[] = {
+        {"missing", [](const fs::path&) {}, "", 0, true, "-", "-"},
+        {"valid", [&](const fs::path& f) { writeFile(f, valid); }, "", 2, true, valid, "-"},
+        {"empty", [&](const fs::path& f) { writeFile(f, ""); }, "", 0, true, "", "-"},
+        {"bad value", [&](const fs::path& f) { writeFile(f, badValue); }, "records.ini.bad", 0,
+         true, "-", badValue},
+        {"unknown key",
+         [&](const fs::path& f) { writeFile(f, worldText(7, 50, "speed = 3\nplayed = 1\n")); },
+         "records.ini.bad", 0, true, "-", worldText(7, 50, "speed = 3\nplayed = 1\n")},
+        {"kills beyond the mobs",
+         [&](const fs::path& f) { writeFile(f, worldText(7, 3, "most_kills = 4\nplayed = 1\n")); },
+         "records.ini.bad", 0, true, "-", worldText(7, 3, "most_kills = 4\nplayed = 1\n")},
+        {"binary", [&](const fs::path& f) { writeFile(f, binary); }, "records.ini.bad", 0, true,
+         "-", binary},
+        {"too large",
+         [&](const fs::path& f) { writeFile(f, std::string(Records::largestFile + 1, '#')); },
+         "records.ini.bad", 0, true, "-", std::string(Records::largestFile + 1, '#')},
+        // A folder where the file should be cannot be read as one: it is moved aside too.
+        {"unreadable",
+         [](const fs::path& f) {
+             fs::create_directories(f);
+             writeFile(f / "inside", "x");
+         },
+         "records.ini.bad", 0, true, "-", "(folder)"},
+        // A file where the folder should be: nothing can be written.
+        {"unwritable",
+         [](const fs::path& f) { writeFile(f.parent_path().parent_path() / "mirelock", "mine"); },
+         "records won't be kept", 0, false, "-", "-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root);
+        fs::create_directories(root);
+        c.prepare(file);
+        Records records(file.string());
+        const std::string line = records.load();
+        if (std::string(c.shown).empty()) {
+            EXPECT_EQ(line, "");
+        } else {
+            EXPECT_NE(line.find(c.shown), std::string::npos) << line;
+            EXPECT_EQ(line.find('\n'), std::string::npos) << "one line";
+        }
+        EXPECT_EQ(records.worlds().size(), c.worlds);
+        EXPECT_EQ(records.kept(), c.kept);
+        if (c.name == std::string("unwritable")) {
+            EXPECT_EQ(readFile(root / "mirelock"), "mine") << "the file in the way is untouched";
+            continue;
+        }
+        EXPECT_EQ(fs::exists(file), c.fileAfter != "-");
+        if (c.fileAfter != "-") {
+            EXPECT_EQ(readFile(file), c.fileAfter);
+        }
+        const fs::path aside = file.string() + ".bad";
+        EXPECT_EQ(fs::exists(aside), c.asideAfter != "-");
+        if (c.asideAfter == "(folder)") {
+            EXPECT_EQ(readFile(aside / "inside"), "x");
+        } else if (c.asideAfter != "-") {
+            EXPECT_EQ(readFile(aside), c.asideAfter);
+        }
+    }
+}
+
+TEST_F(RecordsTest, ValidFileIsReadWithItsValues) {
+    writeFile(file, "[overall]\nmost_kills = 12\nmost_kills_world = 4000000000 50\n" +
+                        worldText(4000000000u, 50, "most_kills = 12\nplayed = 2\n") +
+                        worldText(7, 1, "fastest_victory = 3.25\nmost_kills = 0\nplayed = 5\n"));
+    Records records(file.string());
+    ASSERT_EQ(records.load(), "");
+    const Records::World* seven = records.world(7, 1);
+    ASSERT_NE(seven, nullptr);
+    EXPECT_TRUE(seven->hasVictory);
+    EXPECT_DOUBLE_EQ(seven->fastestVictory, 3.25);
+    EXPECT_TRUE(seven->hasLoss);
+    EXPECT_EQ(seven->mostKills, 0);
+    ASSERT_NE(records.mostKills(), nullptr);
+    EXPECT_EQ(records.mostKills()->seed, 4000000000u);
+    EXPECT_EQ(records.mostKills()->mostKills, 12);
+    EXPECT_EQ(records.fastestVictory(), nullptr);
+    EXPECT_EQ(records.world(7, 50), nullptr) << "worlds are told apart by their mobs";
+}
+
+// A damaged file never overwrites one kept aside before.
+TEST_F(RecordsTest, SecondDamagedFileGetsAFreeName) {
+    writeFile(file.string() + ".bad", "older");
+    writeFile(file, "[world x]\n");
+    Records records(file.string());
+    const std::string line = records.load();
+    EXPECT_NE(line.find("records.ini.bad.2"), std::string::npos) << line;
+    EXPECT_EQ(readFile(file.string() + ".bad"), "older");
+    EXPECT_EQ(readFile(file.string() + ".bad.2"), "[world x]\n");
+}
+
+TEST_F(RecordsTest, ResultsSurviveARestartAndFreshFileReplacesDamagedOne) {
+    writeFile(file, "garbage without sections\n");
+    {
+        Records records(file.string());
+        EXPECT_NE(records.load(), "");
+        Records::Standing standing;
+        EXPECT_EQ(records.add(victory(42, 5, 61.27), standing), "");
+        EXPECT_TRUE(standing.newRecord);
+    }
+    Records again(file.string());
+    ASSERT_EQ(again.load(), "");
+    const Records::World* world = again.world(42, 5);
+    ASSERT_NE(world, nullptr);
+    EXPECT_NEAR(world->fastestVictory, 61.27, 0.005);
+    ASSERT_NE(again.fastestVictory(), nullptr);
+    EXPECT_EQ(again.fastestVictory()->seed, 42u);
+    EXPECT_EQ(readFile(file.string() + ".bad"), "garbage without sections\n");
+}
+
+TEST_F(RecordsTest, VictoriesThatBeatTheRecordAndOnesThatDoNot) {
+    Records records(file.string());
+    ASSERT_EQ(records.load(), "");
+    struct Step {
+        Records::Result result;
+        bool newRecord;
+        bool hasRecordToBeat;
+        double recordSeconds;
+        int recordKills;
+    } steps[] = {
+        {victory(7, 50, 80), true, false, 0, 0},  // the first victory in a world
+        {victory(7, 50, 90), false, true, 80, 0}, // slower: 80 s is the one to beat
+        {victory(7, 50, 80), false, true, 80, 0}, // equal does not beat it
+        {victory(7, 50, 70), true, false, 0, 0},
+        {victory(7, 3, 95), true, false, 0, 0}, // another number of mobs is another world
+        {victory(8, 50, 95), true, false, 0, 0},
+        {loss(7, 50, 0), false, false, 0, 0}, // a loss without a kill sets nothing
+        {loss(7, 50, 4), true, false, 0, 0},
+        {loss(7, 50, 3), false, true, 0, 4},
+        {loss(7, 50, 4), false, true, 0, 4},
+        {loss(7, 50, 5), true, false, 0, 0},
+        {loss(7, 50, 0), false, true, 0, 5},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message()
+                     << "seed " << step.result.seed << " mobs " << step.result.mobs
+                     << (step.result.won ? " won in " : " lost with ")
+                     << (step.result.won ? step.result.seconds : step.result.kills));
+        EXPECT_EQ(records.standingOf(step.result).newRecord, step.newRecord);
+        Records::Standing standing;
+        EXPECT_EQ(records.add(step.result, standing), "");
+        EXPECT_EQ(standing.newRecord, step.newRecord);
+        EXPECT_EQ(standing.hasRecordToBeat, step.hasRecordToBeat);
+        EXPECT_DOUBLE_EQ(standing.recordSeconds, step.recordSeconds);
+        EXPECT_EQ(standing.recordKills, step.recordKills);
+    }
+    EXPECT_DOUBLE_EQ(records.world(7, 50)->fastestVictory, 70);
+    EXPECT_EQ(records.world(7, 50)->mostKills, 5);
+    EXPECT_DOUBLE_EQ(records.fastestVictory()->fastestVictory, 70);
+    EXPECT_EQ(records.mostKills()->mostKills, 5);
+}
+
+// However many worlds are played the file keeps keptWorlds of them: the weakest leave, the
+// one just played stays, and the best over all worlds is kept even when its world leaves.
+TEST_F(RecordsTest, FullFileKeepsTheBestWorldsAndTheOneJustPlayed) {
+    Records records(file.string());
+    ASSERT_EQ(records.load(), "");
+    Records::Standing standing;
+    records.add(loss(1, 50, 40), standing);
+    for (unsigned int seed = 100; seed < 100 + Records::keptWorlds + 20; seed++) {
+        records.add(victory(seed, 50, seed), standing);
+    }
+    EXPECT_EQ((int)records.worlds().size(), Records::keptWorlds);
+    EXPECT_EQ(records.world(1, 50), nullptr) << "a loss ranks below every victory of 50";
+    EXPECT_EQ(records.world(100 + Records::keptWorlds + 18, 50), nullptr) << "a slow one left";
+    EXPECT_NE(records.world(100 + Records::keptWorlds + 19, 50), nullptr)
+        << "the slowest stays while it is the one just played";
+    EXPECT_EQ(records.world(100 + Records::keptWorlds - 1, 50), nullptr);
+    EXPECT_NE(records.world(100 + Records::keptWorlds - 2, 50), nullptr);
+    EXPECT_NE(records.world(100, 50), nullptr);
+    ASSERT_NE(records.mostKills(), nullptr);
+    EXPECT_EQ(records.mostKills()->seed, 1u) << "the overall best outlives its world";
+
+    // A weak result in a new world still stays, so it can be beaten next time.
+    EXPECT_EQ(records.add(loss(5, 50, 0), standing), "");
+    EXPECT_NE(records.world(5, 50), nullptr);
+    EXPECT_EQ((int)records.worlds().size(), Records::keptWorlds);
+
+    Records again(file.string());
+    ASSERT_EQ(again.load(), "");
+    EXPECT_EQ((int)again.worlds().size(), Records::keptWorlds);
+    EXPECT_NE(again.world(5, 50), nullptr);
+    EXPECT_LT(fs::file_size(file), 10000u) << "the file stays small";
+}
+
+// A file that cannot be written: the game goes on, says it once, and keeps what it had.
+TEST_F(RecordsTest, WriteFailureIsToldOnce) {
+    writeFile(file, worldText(7, 50, "most_kills = 3\nplayed = 1\n"));
+    Records records(file.string());
+    ASSERT_EQ(records.load(), "");
+    // The folder goes (its file kept elsewhere) and a file takes its place: nothing can be
+    // written there any more.
+    const fs::path folder = file.parent_path();
+    const fs::path moved = folder.string() + ".moved";
+    fs::rename(folder, moved);
+    writeFile(folder, "mine");
+    Records::Standing standing;
+    const std::string line = records.add(loss(7, 50, 9), standing);
+    EXPECT_NE(line.find("records won't be kept"), std::string::npos) << line;
+    EXPECT_TRUE(standing.newRecord) << "the game's end still shows the record";
+    EXPECT_FALSE(records.kept());
+    EXPECT_EQ(records.add(loss(7, 50, 10), standing), "") << "said once";
+    EXPECT_EQ(readFile(folder), "mine");
+    EXPECT_EQ(readFile(moved / "records.ini"), worldText(7, 50, "most_kills = 3\nplayed = 1\n"));
+}
+
+TEST_F(RecordsTest, TextListsEveryRecord) {
+    Records records(file.string());
+    ASSERT_EQ(records.load(), "");
+    EXPECT_NE(records.text().find("No records yet"), std::string::npos);
+    Records::Standing standing;
+    records.add(victory(3817290451u, 50, 83.44), standing);
+    records.add(loss(12, 1, 0), standing);
+    const std::string text = records.text();
+    EXPECT_NE(text.find(file.string()), std::string::npos) << text;
+    EXPECT_NE(text.find("Fastest victory: 1:23.4 (world 3817290451, 50 mobs)"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("In world 12, 1 mob: fastest victory none, most kills in a lost game 0"),
+              std::string::npos)
+        << text;
+}
+
+TEST(RecordsText, LinesOfTheGamesEnd) {
+    Records::Standing fresh;
+    fresh.newRecord = true;
+    Records::Standing slower;
+    slower.hasRecordToBeat = true;
+    slower.recordSeconds = 83.44;
+    Records::Standing fewer;
+    fewer.hasRecordToBeat = true;
+    fewer.recordKills = 1;
+    EXPECT_EQ(Records::standingText(fresh, true), "New record");
+    EXPECT_EQ(Records::standingText(fresh, false), "New record");
+    EXPECT_EQ(Records::standingText(slower, true), "Record to beat: 1:23.4");
+    EXPECT_EQ(Records::standingText(fewer, false), "Record to beat: 1 kill");
+    fewer.recordKills = 12;
+    EXPECT_EQ(Records::standingText(fewer, false), "Record to beat: 12 kills");
+    EXPECT_EQ(Records::standingText(Records::Standing(), false), "");
+    EXPECT_EQ(Records::worldText(3817290451u), "World 3817290451");
+}
+
+TEST(RecordsTime, MinutesSecondsAndTenths) {
+    EXPECT_EQ(Records::formatTime(0), "0:00.0");
+    EXPECT_EQ(Records::formatTime(9.96), "0:10.0");
+    EXPECT_EQ(Records::formatTime(83.44), "1:23.4");
+    EXPECT_EQ(Records::formatTime(3600), "60:00.0");
+}
+
+} // namespace
