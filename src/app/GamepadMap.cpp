@@ -1,5 +1,7 @@
 #include "app/GamepadMap.h"
 
+#include <algorithm>
+
 #include "app/FrameInput.h"
 
 namespace {
@@ -41,6 +43,10 @@ PadState& GamepadMap::padFor(ALLEGRO_JOYSTICK* id) {
 }
 
 void GamepadMap::record(const ALLEGRO_EVENT& event) {
+    if (std::find(gone.begin(), gone.end(), event.joystick.id) != gone.end() &&
+        event.type != ALLEGRO_EVENT_JOYSTICK_CONFIGURATION) {
+        return;
+    }
     switch (event.type) {
     case ALLEGRO_EVENT_JOYSTICK_AXIS:
         padFor(event.joystick.id)
@@ -80,7 +86,13 @@ bool GamepadMap::connect(const std::vector<Connection>& listed) {
         for (const auto& now : kept) {
             stays = stays || now.first == old.first;
         }
-        lost = lost || !stays;
+        if (!stays) {
+            lost = true;
+            gone.push_back(old.first);
+        }
+    }
+    for (const auto& now : kept) {
+        gone.erase(std::remove(gone.begin(), gone.end(), now.first), gone.end());
     }
     pads = kept;
     padLost = padLost || lost;

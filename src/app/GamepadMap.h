@@ -34,7 +34,8 @@ class GamepadMap {
     static std::vector<Connection> libraryPads();
 
     // Takes note of a joystick event; other events change nothing. An event from a pad the
-    // game does not know yet brings it in, its first stick the left and its second the right.
+    // game does not know yet brings it in, its first stick the left and its second the right;
+    // one from a pad dropped since (a late event of a pulled pad) is ignored.
     void record(const ALLEGRO_EVENT& event);
     // The pads are these: those already known keep their state, new ones come as they lie,
     // the others are dropped. True when one was dropped.
@@ -62,6 +63,8 @@ class GamepadMap {
     PadState& padFor(ALLEGRO_JOYSTICK* id);
 
     std::vector<std::pair<ALLEGRO_JOYSTICK*, PadState>> pads;
+    // The pads dropped and not listed again since.
+    std::vector<ALLEGRO_JOYSTICK*> gone;
     bool configurationChanged = false;
     bool padLost = false;
     // This frame's and the previous frame's directions and buttons, all pads together.
