@@ -261,6 +261,12 @@ TEST(GamepadMap, APadPulledOutIsDroppedAndSaidOnce) {
     EXPECT_FALSE(map.actionDown(KeyMap::WalkRight, KeyMap())) << "a pulled pad walks on";
     EXPECT_TRUE(map.takePadLoss());
     EXPECT_FALSE(map.takePadLoss()) << "said twice";
+    // Pad one kept its state through the change.
+    runFrame(map, {buttonEvent(one, 2, true)});
+    EXPECT_FALSE(map.connect({standardPad(one)}));
+    runFrame(map, {});
+    EXPECT_TRUE(map.actionDown(KeyMap::FireLeft, KeyMap()));
+    EXPECT_FALSE(map.takePadLoss());
     // A late event of the pulled pad does not bring it back; plugged in again, it comes.
     runFrame(map, {axisEvent(two, 0, 1, -1)});
     EXPECT_EQ(map.padCount(), 1);
@@ -268,12 +274,6 @@ TEST(GamepadMap, APadPulledOutIsDroppedAndSaidOnce) {
     EXPECT_FALSE(map.connect({standardPad(one), standardPad(two)}));
     runFrame(map, {axisEvent(two, 0, 1, -1)});
     EXPECT_TRUE(map.actionDown(KeyMap::WalkUp, KeyMap()));
-    // Pad one kept its state through the change.
-    runFrame(map, {buttonEvent(one, 2, true)});
-    EXPECT_FALSE(map.connect({standardPad(one)}));
-    runFrame(map, {});
-    EXPECT_TRUE(map.actionDown(KeyMap::FireLeft, KeyMap()));
-    EXPECT_FALSE(map.takePadLoss());
 }
 
 TEST(GamepadMap, APadPluggedInComesAsItLies) {
