@@ -6,18 +6,12 @@ rebound and kept in the settings file, and a pad pulled out in a game."""
 
 import unittest
 
-from test_tile_drawing import display_tests_binary
-from xserver import XServer
+from test_tile_drawing import run_display_tests
 
 
 class GamepadTest(unittest.TestCase):
     def test_a_whole_game_by_gamepad(self):
-        with XServer(1024, 768) as server:
-            result = server.run([display_tests_binary(), "--gtest_filter=GamepadLoop*"],
-                                timeout=400)
-        print(result.stdout[-3000:])
-        self.assertEqual(result.returncode, 0, result.stdout[-4000:] + result.stderr[-2000:])
-        self.assertIn("[  PASSED  ] 2 tests.", result.stdout)
+        run_display_tests(self, 1024, 768, "GamepadLoop*", 2, timeout=400)
 
 
 if __name__ == "__main__":

@@ -98,13 +98,17 @@ bool KeyMap::bindButton(Action action, int button) {
     if (button < 0 || button >= buttonCount) {
         return false;
     }
+    putInPlace(buttons, action, button);
+    return true;
+}
+
+void KeyMap::putInPlace(int (&table)[ActionCount], Action action, int value) {
     for (int other = 0; other < ActionCount; other++) {
-        if (buttons[other] == button) {
-            buttons[other] = buttons[action];
+        if (table[other] == value) {
+            table[other] = table[action];
         }
     }
-    buttons[action] = button;
-    return true;
+    table[action] = value;
 }
 
 bool KeyMap::bindable(int key) {
@@ -115,12 +119,7 @@ bool KeyMap::bind(Action action, int key) {
     if (!bindable(key)) {
         return false;
     }
-    for (int other = 0; other < ActionCount; other++) {
-        if (keys[other] == key) {
-            keys[other] = keys[action];
-        }
-    }
-    keys[action] = key;
+    putInPlace(keys, action, key);
     return true;
 }
 

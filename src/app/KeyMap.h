@@ -73,6 +73,9 @@ class KeyMap {
     std::string fireKeysText() const;
 
   private:
+    // Puts the action on the value in the table of keys or buttons; an action that had the
+    // value takes the action's old one.
+    static void putInPlace(int (&table)[ActionCount], Action action, int value);
     // Names up/left/down/right of the four actions from first, joined by '/'.
     std::string fourKeysText(Action first) const;
 
