@@ -17,13 +17,20 @@ def display_tests_binary():
     return os.path.abspath(path)
 
 
+def run_display_tests(test, width, height, gtest_filter, count, timeout):
+    """Runs the display tests that gtest_filter picks in an Xvfb screen of the given size; the
+    test fails unless all count of them pass."""
+    with XServer(width, height) as server:
+        result = server.run([display_tests_binary(), "--gtest_filter=" + gtest_filter],
+                            timeout=timeout)
+    print(result.stdout[-3000:])
+    test.assertEqual(result.returncode, 0, result.stdout[-4000:] + result.stderr[-2000:])
+    test.assertIn("[  PASSED  ] %d tests." % count, result.stdout)
+
+
 class TileDrawingOnADisplayTest(unittest.TestCase):
     def test_atlas_frames_match_tile_by_tile_frames(self):
-        with XServer(1920, 1080) as server:
-            result = server.run([display_tests_binary()], timeout=300)
-        print(result.stdout[-2000:])
-        self.assertEqual(result.returncode, 0, result.stdout[-4000:] + result.stderr[-2000:])
-        self.assertIn("[  PASSED  ] 3 tests.", result.stdout)
+        run_display_tests(self, 1920, 1080, "*DisplayTileDrawing*", 3, timeout=300)
 
 
 if __name__ == "__main__":

@@ -141,3 +141,42 @@ TEST(KeyMap, KeyNamesAndTheInstructionLines) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(KeyMap, PadButtonsStartOnTheStandardPadsAndSwapLikeKeys) {
+    KeyMap keys;
+    // Y, X, A, B fire up, left, down, right; the shoulders sprint and sneak; Start pauses.
+    const int expected[KeyMap::ActionCount] = {KeyMap::noButton,
+                                               KeyMap::noButton,
+                                               KeyMap::noButton,
+                                               KeyMap::noButton,
+                                               3,
+                                               2,
+                                               0,
+                                               1,
+                                               5,
+                                               4,
+                                               7};
+    for (int action = 0; action < KeyMap::ActionCount; action++) {
+        EXPECT_EQ(keys.button(KeyMap::Action(action)), expected[action]);
+        EXPECT_EQ(KeyMap::defaultButton(KeyMap::Action(action)), expected[action]);
+    }
+    EXPECT_FALSE(keys.bindButton(KeyMap::Pause, 32)) << "no such button";
+    EXPECT_FALSE(keys.bindButton(KeyMap::Pause, -1));
+    EXPECT_TRUE(keys.isDefault());
+    ASSERT_TRUE(keys.bindButton(KeyMap::Pause, 9));
+    EXPECT_FALSE(keys.isDefault()) << "a rebound button is a change";
+    ASSERT_TRUE(keys.bindButton(KeyMap::WalkUp, 1));
+    EXPECT_EQ(keys.button(KeyMap::WalkUp), 1);
+    EXPECT_EQ(keys.button(KeyMap::FireRight), KeyMap::noButton) << "took walk up's none";
+    ASSERT_TRUE(keys.bindButton(KeyMap::Sneak, 5));
+    EXPECT_EQ(keys.button(KeyMap::Sprint), 4) << "swapped";
+    EXPECT_EQ(keys.key(KeyMap::Sprint), ALLEGRO_KEY_LSHIFT) << "the keys stay";
+    keys.restoreDefaults();
+    EXPECT_TRUE(keys.isDefault());
+    EXPECT_EQ(KeyMap::buttonName(0), "Button 1");
+    EXPECT_EQ(KeyMap::buttonName(7), "Button 8");
+}
+
+} // namespace

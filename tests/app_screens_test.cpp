@@ -40,14 +40,17 @@ TEST(Screens, TheSettingsRowsShowWhatIsSetAndWhichKeyIsAwaited) {
     settings.volume = 40;
     settings.display = Settings::FullScreen;
     settings.keys.bind(KeyMap::WalkRight, ALLEGRO_KEY_L);
+    settings.keys.bindButton(KeyMap::WalkDown, 7); // Start: the pause has none now
     const Screen screen = Screens::settings(settings, "applied now", KeyMap::FireUp);
     const std::vector<std::string> rows = texts(screen);
     ASSERT_EQ(rows.size(), 2u + KeyMap::ActionCount + 1);
     EXPECT_EQ(rows[0], "Volume: 40 %");
     EXPECT_EQ(rows[1], "Display: full screen - applied now");
     EXPECT_EQ(rows[2], "Walk up: W");
+    EXPECT_EQ(rows[4], "Walk down: S / Button 8");
     EXPECT_EQ(rows[5], "Walk right: L");
-    EXPECT_EQ(rows[6], "Fire up: press a key (Esc cancels)");
+    EXPECT_EQ(rows[6], "Fire up: press a key or a pad button (Esc cancels)");
+    EXPECT_EQ(rows[8], "Fire down: Down / Button 1");
     EXPECT_EQ(rows[12], "Pause: P");
     EXPECT_EQ(rows.back(), "Restore defaults");
     EXPECT_EQ(texts(Screens::settings(Settings(), "", -1))[1], "Display: desktop-sized window");

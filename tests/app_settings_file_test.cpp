@@ -49,6 +49,8 @@ Settings chosenSettings() {
     settings.display = Settings::FullScreen;
     settings.keys.bind(KeyMap::WalkRight, ALLEGRO_KEY_L);
     settings.keys.bind(KeyMap::WalkUp, ALLEGRO_KEY_S); // swaps with walk down
+    settings.keys.bindButton(KeyMap::Sprint, 0);       // swaps with fire down
+    settings.keys.bindButton(KeyMap::WalkLeft, 9);
     return settings;
 }
 
@@ -97,6 +99,20 @@ TEST(SettingsFile, WhatIsReadSaidAndKeptForEachKindOfFile) {
     chosenButWalkRight.keys.bind(KeyMap::WalkRight, ALLEGRO_KEY_D);
     const std::string valid = validText();
     const int walkRightL = ALLEGRO_KEY_L;
+    // The pad's buttons of a file that has none, or a damaged one: the defaults.
+    Settings chosenButPad = chosen;
+    for (int action = 0; action < KeyMap::ActionCount; action++) {
+        chosenButPad.keys.clearButton(KeyMap::Action(action));
+        const int button = KeyMap::defaultButton(KeyMap::Action(action));
+        if (button != KeyMap::noButton) {
+            chosenButPad.keys.bindButton(KeyMap::Action(action), button);
+        }
+    }
+    Settings chosenButFireUpButton = chosen;
+    chosenButFireUpButton.keys.clearButton(KeyMap::FireUp);
+    Settings chosenButWalkLeftButton = chosen;
+    chosenButWalkLeftButton.keys.clearButton(KeyMap::WalkLeft);
+    const std::string padSection = valid.substr(valid.find("[pad]"));
 
     struct Case {
         const char* name;
@@ -127,6 +143,16 @@ TEST(SettingsFile, WhatIsReadSaidAndKeptForEachKindOfFile) {
                   "walk_right=" + std::to_string(ALLEGRO_KEY_S)),
          Settings(), true, "two actions"},
         {"unknown entry", valid + "\n[extra]\nspeed=9\n", chosen, true, "speed"},
+        {"a file from before the pad", replaced(valid, padSection, ""), chosenButPad, false, ""},
+        {"pad button none", replaced(valid, "fire_up=3", "fire_up=none"), chosenButFireUpButton,
+         false, ""},
+        {"pad button beyond the 32", replaced(valid, "fire_up=3", "fire_up=32"), chosen, true,
+         "pad button for fire_up"},
+        {"pad button a word", replaced(valid, "walk_left=9", "walk_left=A"),
+         chosenButWalkLeftButton, true, "walk_left"},
+        {"one pad button twice", replaced(valid, "fire_up=3", "fire_up=2"), chosenButPad, true,
+         "one pad button for two actions"},
+        {"unknown pad entry", valid + "jump=6\n", chosen, true, "jump"},
         {"garbage",
          std::string("\x7f"
                      "ELF\x01\x02\nnot settings at all\n\xff\xfe",

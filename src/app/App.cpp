@@ -47,6 +47,10 @@ bool App::Run() {
     return runFrames();
 }
 
+bool App::open() {
+    return startUp() == Started;
+}
+
 App::StartUp App::startUp() {
     if (!window.installLibrary(1.0 / FPS) ||
         !window.createDisplay(screenWidth, screenHeight, fullscreen)) {
@@ -69,6 +73,10 @@ App::StartUp App::startUp() {
     al_register_event_source(window.queue(), al_get_timer_event_source(window.timer()));
     al_register_event_source(window.queue(), al_get_keyboard_event_source());
     al_register_event_source(window.queue(), al_get_mouse_event_source());
+    if (al_is_joystick_installed()) {
+        al_register_event_source(window.queue(), al_get_joystick_event_source());
+        input.pads().connect(GamepadMap::libraryPads());
+    }
     al_start_timer(window.timer());
     return Started;
 }
@@ -91,36 +99,62 @@ bool App::loadAsset(int asset) {
 }
 
 bool App::runFrames() {
-    while (!al_key_down(&Keyboard, ALLEGRO_KEY_ESCAPE) && button_state != 5) {
-        if (!window.waitForFrame(input)) {
-            // The window's close request (its close button, Alt+F4) leaves like Exit.
-            button_state = 5;
-            continue;
-        }
-        input.poll(Keyboard, Mouse);
-        // Another window took the focus, or the window was minimised: a game waits for the
-        // player's return.
-        if (input.takeFocusLoss() && button_state == 1) {
-            setPaused(true);
-        }
-        if (window.takeResize()) {
-            adoptDisplaySize();
-        }
-        if (escapeSwallowed) {
-            escapeSwallowed = al_key_down(&Keyboard, ALLEGRO_KEY_ESCAPE);
-            releaseKey(Keyboard, ALLEGRO_KEY_ESCAPE);
-        }
-        Input();
-        if (failed) {
-            return false;
-        }
-        if (!al_key_down(&Keyboard, ALLEGRO_KEY_ESCAPE)) {
-            Display();
-        }
-        previousKeyboard = Keyboard;
-        previousMouse = Mouse;
+    while (runFrame()) {
     }
+    return !failed;
+}
+
+bool App::runFrame() {
+    if (al_key_down(&Keyboard, ALLEGRO_KEY_ESCAPE) || button_state == 5 || failed) {
+        return false;
+    }
+    if (!window.waitForFrame(input)) {
+        // The window's close request (its close button, Alt+F4) leaves like Exit.
+        button_state = 5;
+        return true;
+    }
+    input.poll(Keyboard, Mouse);
+    // Another window took the focus, the window was minimised, or a gamepad was pulled out:
+    // a game waits for the player's return.
+    const bool padLost = input.pads().takePadLoss();
+    if ((input.takeFocusLoss() || padLost) && button_state == 1) {
+        setPaused(true);
+    }
+    if (window.takeResize()) {
+        adoptDisplaySize();
+    }
+    if (escapeSwallowed) {
+        escapeSwallowed = al_key_down(&Keyboard, ALLEGRO_KEY_ESCAPE);
+        releaseKey(Keyboard, ALLEGRO_KEY_ESCAPE);
+    }
+    if (padGoesBack()) {
+        FrameInput::setKeyDown(Keyboard, ALLEGRO_KEY_ESCAPE);
+    }
+    Input();
+    if (failed) {
+        return false;
+    }
+    if (!al_key_down(&Keyboard, ALLEGRO_KEY_ESCAPE)) {
+        Display();
+    }
+    previousKeyboard = Keyboard;
+    previousMouse = Mouse;
     return true;
+}
+
+bool App::padGoesBack() const {
+    // In a game still played B fires; in the main menu, where Escape would end the program,
+    // it does nothing (the menu's Exit does that).
+    const bool playing =
+        button_state == 1 && !paused && world->frame().outcome() == WorldFrame::Outcome::Playing;
+    return input.pads().pressedNow(GamepadMap::backButton) && button_state != 0 && !playing &&
+           rebinding < 0;
+}
+
+ALLEGRO_KEYBOARD_STATE App::gameKeyboard() const {
+    ALLEGRO_KEYBOARD_STATE keys = keyMap.gameKeys(Keyboard);
+    input.pads().pressGameKeys(keys, keyMap);
+    return keys;
 }
 
 double App::gameStep(double& time, double now, bool paused) {
@@ -165,7 +199,7 @@ void App::Input() {
         al_get_keyboard_state(&Keyboard);
     }
     // The pause key as the player bound it reads as P on the game's keyboard.
-    if (button_state == 1 && pausePressed(keyMap.gameKeys(Keyboard), pauseKeyWasDown)) {
+    if (button_state == 1 && pausePressed(gameKeyboard(), pauseKeyWasDown)) {
         setPaused(!paused);
     }
     const bool altDown =
@@ -214,7 +248,11 @@ void App::followPointerAndKeys(bool menuAtStart) {
     if (al_key_down(&Keyboard, ALLEGRO_KEY_ALT) || al_key_down(&Keyboard, ALLEGRO_KEY_ALTGR)) {
         return;
     }
-    for (MenuKeys::Command command : MenuKeys::pressed(previousKeyboard, Keyboard, keyMap)) {
+    std::vector<MenuKeys::Command> commands = MenuKeys::pressed(previousKeyboard, Keyboard, keyMap);
+    for (MenuKeys::Command command : input.pads().menuCommands()) {
+        commands.push_back(command);
+    }
+    for (MenuKeys::Command command : commands) {
         pointerLights = false;
         if (command == MenuKeys::Previous || command == MenuKeys::Next) {
             highlight =
@@ -283,6 +321,15 @@ bool App::pressedNow(int key) const {
 }
 
 void App::takeRebinding() {
+    const int button = input.pads().firstPressed();
+    if (button != KeyMap::noButton) {
+        keyMap.bindButton(KeyMap::Action(rebinding), button);
+        settings.keys = keyMap;
+        rebinding = -1;
+        saveSettings();
+        reloadScreen();
+        return;
+    }
     for (int key = 1; key < ALLEGRO_KEY_MAX; key++) {
         if (!pressedNow(key)) {
             continue;
@@ -435,7 +482,7 @@ void App::Display() {
                                          hor, ver, screenWidth, screenHeight);
         } else {
             // The actors read the default keys; the map stands in for the keys the player chose.
-            world->displayMap(keyMap.gameKeys(Keyboard), font, entity, character->getXPos(),
+            world->displayMap(gameKeyboard(), font, entity, character->getXPos(),
                               character->getYPos(), hor, ver, dt, screenWidth, screenHeight);
             sound.play(world->getEvents());
             noteGameEnd();

@@ -41,6 +41,22 @@ class App {
     // Start-up, then the frame loop until the player leaves. False when start-up or a screen
     // failed to get what it needs; the reason has been printed to stderr.
     bool Run();
+    // Run's two halves, for a caller that runs the frames itself. open: the start-up; true
+    // when the first frame can run. runFrame: one frame of the loop (waits for its tick);
+    // false once the loop has ended, as Run would leave it.
+    bool open();
+    bool runFrame();
+    // What the loop has made of its input: the screen's state code, the pause, the lit
+    // button, the game's world (null outside a game) and its actors, the player's first.
+    int screenState() const { return button_state; }
+    bool isPaused() const { return paused; }
+    int litButton() const { return highlight; }
+    const Map* game() const { return world; }
+    const std::list<Entity*>& actors() const { return entity; }
+    const KeyMap& keys() const { return keyMap; }
+    // The event queue the frames read; another source registered with it is read as the
+    // library's own.
+    ALLEGRO_EVENT_QUEUE* eventQueue() const { return window.queue(); }
 
     // The folder prefix of the data files ("assets/..."), ending in '/'; empty (the default)
     // reads them from the working directory.
@@ -97,6 +113,12 @@ class App {
     static const int assetCount = WorldTextures::textureCount + 3;
     // The frames, one per timer tick, until the player leaves; false when a screen failed.
     bool runFrames();
+    // A gamepad's B pressed in this frame acts as a short Escape: everywhere but in a game
+    // still being played (where it fires) and in the main menu.
+    bool padGoesBack() const;
+    // The keyboard the actors read: the default keys of the actions the keys and the pads ask
+    // for.
+    ALLEGRO_KEYBOARD_STATE gameKeyboard() const;
     void Input();
     // The last one used, the pointer or the keys, decides which button is lit; on the menu,
     // Enter or Space chooses the lit one as a click would.

@@ -1,6 +1,7 @@
 #include "app/FrameInput.h"
 
 void FrameInput::record(const ALLEGRO_EVENT& event) {
+    gamepads.record(event);
     if ((event.type == ALLEGRO_EVENT_KEY_DOWN || event.type == ALLEGRO_EVENT_KEY_UP) &&
         (event.keyboard.keycode <= 0 || event.keyboard.keycode >= ALLEGRO_KEY_MAX)) {
         return;
@@ -48,6 +49,7 @@ void FrameInput::poll(ALLEGRO_KEYBOARD_STATE& keyboard, ALLEGRO_MOUSE_STATE& mou
     al_get_keyboard_state(&keyboard);
     al_get_mouse_state(&mouse);
     addTaps(keyboard, mouse);
+    gamepads.nextFrame();
 }
 
 void FrameInput::addTaps(ALLEGRO_KEYBOARD_STATE& keyboard, ALLEGRO_MOUSE_STATE& mouse) {

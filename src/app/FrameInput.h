@@ -2,16 +2,21 @@
 
 #include <allegro5/allegro.h>
 
+#include "app/GamepadMap.h"
+
 // The keyboard and the mouse as one frame sees them. Held keys and the pointer come from
 // polling, once a frame; the queue's key and button events add every press that began and
 // ended between two polls, which the poll alone never sees: such a tap shows as down in the
 // next frame, for that one frame, so a short Escape, a tapped arrow or a quick click counts
-// once however long the frames take.
+// once however long the frames take. The gamepads come with their events alone, read once a
+// frame by the poll.
 class FrameInput {
   public:
-    // Takes note of a key or mouse button event from the queue; other events change nothing.
+    // Takes note of a key, mouse button or joystick event from the queue; other events change
+    // nothing.
     void record(const ALLEGRO_EVENT& event);
-    // Polls the keyboard and the mouse, then marks down what was tapped since the last poll.
+    // Polls the keyboard and the mouse, then marks down what was tapped since the last poll;
+    // the gamepads are read for the frame.
     void poll(ALLEGRO_KEYBOARD_STATE& keyboard, ALLEGRO_MOUSE_STATE& mouse);
     // The tapped keys and buttons marked down in freshly polled states; the polled states
     // become the ground against which the next events are read.
@@ -24,6 +29,9 @@ class FrameInput {
         focusLost = false;
         return lost;
     }
+
+    GamepadMap& pads() { return gamepads; }
+    const GamepadMap& pads() const { return gamepads; }
 
     // Marks the key down in a keyboard state, as al_key_down reads it.
     static void setKeyDown(ALLEGRO_KEYBOARD_STATE& keyboard, int key);
@@ -39,4 +47,5 @@ class FrameInput {
     int pressX = 0;
     int pressY = 0;
     bool focusLost = false;
+    GamepadMap gamepads;
 };

@@ -54,6 +54,8 @@ bool GameWindow::installLibrary(double tickSeconds) {
     if (!al_install_mouse()) {
         return fail("cannot install the mouse");
     }
+    // Without joystick support the game runs on the keyboard and the mouse, and says nothing.
+    al_install_joystick();
     timer_ = al_create_timer(tickSeconds);
     if (!timer_) {
         return fail("cannot create the frame timer");

@@ -14,8 +14,9 @@ class GameWindow {
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
 
-    // The library, its add-ons, the keyboard, the mouse, a timer of the given period and the
-    // event queue; false at the first that cannot be had (reported).
+    // The library, its add-ons, the keyboard, the mouse, the joysticks when the system has
+    // them, a timer of the given period and the event queue; false at the first that cannot
+    // be had (reported), the joysticks aside.
     bool installLibrary(double tickSeconds);
     // The display, titled "Mirelock", in mode 0 (a window), 1 (full screen) or any other (a
     // frameless window at the desktop's corner); false when it cannot be made (reported).

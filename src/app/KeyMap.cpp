@@ -6,22 +6,27 @@ namespace {
 
 struct ActionEntry {
     int defaultKey;
+    int defaultButton;
     const char* name;
     const char* setting;
 };
 
+const int none = KeyMap::noButton;
+
+// The face buttons fire the way they lie: Y up, X left, A down, B right; the right shoulder
+// sprints, the left one sneaks, Start pauses.
 const ActionEntry actions[KeyMap::ActionCount] = {
-    {ALLEGRO_KEY_W, "Walk up", "walk_up"},
-    {ALLEGRO_KEY_A, "Walk left", "walk_left"},
-    {ALLEGRO_KEY_S, "Walk down", "walk_down"},
-    {ALLEGRO_KEY_D, "Walk right", "walk_right"},
-    {ALLEGRO_KEY_UP, "Fire up", "fire_up"},
-    {ALLEGRO_KEY_LEFT, "Fire left", "fire_left"},
-    {ALLEGRO_KEY_DOWN, "Fire down", "fire_down"},
-    {ALLEGRO_KEY_RIGHT, "Fire right", "fire_right"},
-    {ALLEGRO_KEY_LSHIFT, "Sprint", "sprint"},
-    {ALLEGRO_KEY_LCTRL, "Sneak", "sneak"},
-    {ALLEGRO_KEY_P, "Pause", "pause"},
+    {ALLEGRO_KEY_W, none, "Walk up", "walk_up"},
+    {ALLEGRO_KEY_A, none, "Walk left", "walk_left"},
+    {ALLEGRO_KEY_S, none, "Walk down", "walk_down"},
+    {ALLEGRO_KEY_D, none, "Walk right", "walk_right"},
+    {ALLEGRO_KEY_UP, 3, "Fire up", "fire_up"},
+    {ALLEGRO_KEY_LEFT, 2, "Fire left", "fire_left"},
+    {ALLEGRO_KEY_DOWN, 0, "Fire down", "fire_down"},
+    {ALLEGRO_KEY_RIGHT, 1, "Fire right", "fire_right"},
+    {ALLEGRO_KEY_LSHIFT, 5, "Sprint", "sprint"},
+    {ALLEGRO_KEY_LCTRL, 4, "Sneak", "sneak"},
+    {ALLEGRO_KEY_P, 7, "Pause", "pause"},
 };
 
 // The keys whose names are not a plain character.
@@ -85,6 +90,27 @@ int KeyMap::defaultKey(Action action) {
     return actions[action].defaultKey;
 }
 
+int KeyMap::defaultButton(Action action) {
+    return actions[action].defaultButton;
+}
+
+bool KeyMap::bindButton(Action action, int button) {
+    if (button < 0 || button >= buttonCount) {
+        return false;
+    }
+    putInPlace(buttons, action, button);
+    return true;
+}
+
+void KeyMap::putInPlace(int (&table)[ActionCount], Action action, int value) {
+    for (int other = 0; other < ActionCount; other++) {
+        if (table[other] == value) {
+            table[other] = table[action];
+        }
+    }
+    table[action] = value;
+}
+
 bool KeyMap::bindable(int key) {
     return key > 0 && key < ALLEGRO_KEY_MAX && key != ALLEGRO_KEY_ESCAPE && key != ALLEGRO_KEY_F11;
 }
@@ -93,18 +119,14 @@ bool KeyMap::bind(Action action, int key) {
     if (!bindable(key)) {
         return false;
     }
-    for (int other = 0; other < ActionCount; other++) {
-        if (keys[other] == key) {
-            keys[other] = keys[action];
-        }
-    }
-    keys[action] = key;
+    putInPlace(keys, action, key);
     return true;
 }
 
 void KeyMap::restoreDefaults() {
     for (int action = 0; action < ActionCount; action++) {
         keys[action] = actions[action].defaultKey;
+        buttons[action] = actions[action].defaultButton;
     }
 }
 
@@ -114,7 +136,7 @@ bool KeyMap::isDefault() const {
 
 bool KeyMap::operator==(const KeyMap& other) const {
     for (int action = 0; action < ActionCount; action++) {
-        if (keys[action] != other.keys[action]) {
+        if (keys[action] != other.keys[action] || buttons[action] != other.buttons[action]) {
             return false;
         }
     }
@@ -163,6 +185,10 @@ std::string KeyMap::keyName(int key) {
         }
     }
     return "Key " + std::to_string(key);
+}
+
+std::string KeyMap::buttonName(int button) {
+    return "Button " + std::to_string(button + 1);
 }
 
 std::string KeyMap::walkKeysText() const {

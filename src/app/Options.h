@@ -16,18 +16,18 @@ class Options {
     };
 
     // Display modes, as App takes them.
-    static const int windowedMode = 0;
-    static const int fullscreenMode = 1;
-    static const int desktopMode = 3;
+    static constexpr int windowedMode = 0;
+    static constexpr int fullscreenMode = 1;
+    static constexpr int desktopMode = 3;
 
-    static const int defaultWindowWidth = 1280;
-    static const int defaultWindowHeight = 720;
+    static constexpr int defaultWindowWidth = 1280;
+    static constexpr int defaultWindowHeight = 720;
     // Below this the menu's text would shrink to nothing.
-    static const int smallestWidth = 320;
-    static const int smallestHeight = 240;
+    static constexpr int smallestWidth = 320;
+    static constexpr int smallestHeight = 240;
     // A game places 1 to 50 mobs, all of them unless --mobs says fewer.
-    static const int fewestMobs = 1;
-    static const int mostMobs = 50;
+    static constexpr int fewestMobs = 1;
+    static constexpr int mostMobs = 50;
 
     // argv[0] is the program name and is skipped. Arguments are read in order: the first
     // fault, --help or --version decides the action; a later mode or seed replaces an

@@ -55,8 +55,12 @@ Screen Screens::settings(const Settings& settings, const std::string& displayNot
                                  displayRow)};
     for (int action = 0; action < KeyMap::ActionCount; action++) {
         const KeyMap::Action which = KeyMap::Action(action);
-        const std::string key = action == rebinding ? "press a key (Esc cancels)"
-                                                    : KeyMap::keyName(settings.keys.key(which));
+        const int button = settings.keys.button(which);
+        const std::string key =
+            action == rebinding ? "press a key or a pad button (Esc cancels)"
+            : button == KeyMap::noButton
+                ? KeyMap::keyName(settings.keys.key(which))
+                : KeyMap::keyName(settings.keys.key(which)) + " / " + KeyMap::buttonName(button);
         screen.buttons.push_back(
             menuButton(std::string(KeyMap::actionName(which)) + ": " + key, firstKeyRow + action));
     }

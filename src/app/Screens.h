@@ -56,8 +56,8 @@ class Screens {
 
     static Screen menu();
     // The Settings screen's rows: the volume, the display mode with when its change applies
-    // (displayNote, may be empty), each action's key (the one being rebound, from 0, asks
-    // for a key; -1 for none) and Restore defaults.
+    // (displayNote, may be empty), each action's key and pad button (the one being rebound,
+    // from 0, asks for a key or a button; -1 for none) and Restore defaults.
     static Screen settings(const Settings& settings, const std::string& displayNote, int rebinding);
     // The key help, naming the keys in use.
     static Screen instruction(const KeyMap& keys);

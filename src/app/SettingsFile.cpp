@@ -11,6 +11,8 @@ namespace {
 const char* const soundSection = "sound";
 const char* const displaySection = "display";
 const char* const keysSection = "keys";
+const char* const padSection = "pad";
+const char* const noButtonName = "none";
 
 struct DisplayName {
     Settings::Display display;
@@ -34,7 +36,7 @@ bool known(const char* section, const char* key) {
     if (strcmp(section, displaySection) == 0) {
         return strcmp(key, "mode") == 0;
     }
-    if (strcmp(section, keysSection) == 0) {
+    if (strcmp(section, keysSection) == 0 || strcmp(section, padSection) == 0) {
         for (int action = 0; action < KeyMap::ActionCount; action++) {
             if (strcmp(key, KeyMap::settingName(KeyMap::Action(action))) == 0) {
                 return true;
@@ -112,6 +114,45 @@ void readKeys(const ALLEGRO_CONFIG* config, Settings& settings, std::string& pro
                               KeyMap::settingName(KeyMap::Action(action)) + " and another");
         }
     }
+}
+
+// The pad's buttons as the keys: one action a button, "none" for an action without one.
+void readPadButtons(const ALLEGRO_CONFIG* config, Settings& settings, std::string& problem) {
+    int wanted[KeyMap::ActionCount];
+    for (int action = 0; action < KeyMap::ActionCount; action++) {
+        const KeyMap::Action which = KeyMap::Action(action);
+        const char* value = al_get_config_value(config, padSection, KeyMap::settingName(which));
+        unsigned long long button = 0;
+        wanted[action] = settings.keys.button(which);
+        if (!value) {
+            continue;
+        }
+        if (strcmp(value, noButtonName) == 0) {
+            wanted[action] = KeyMap::noButton;
+        } else if (Options::parseNumber(value, KeyMap::buttonCount - 1, button)) {
+            wanted[action] = (int)button;
+        } else {
+            note(problem, std::string("pad button for ") + KeyMap::settingName(which) + " " +
+                              ErrorLine::quote(value));
+        }
+    }
+    KeyMap bound = settings.keys;
+    for (int action = 0; action < KeyMap::ActionCount; action++) {
+        bound.clearButton(KeyMap::Action(action));
+    }
+    for (int action = 0; action < KeyMap::ActionCount; action++) {
+        if (wanted[action] != KeyMap::noButton) {
+            bound.bindButton(KeyMap::Action(action), wanted[action]);
+        }
+    }
+    for (int action = 0; action < KeyMap::ActionCount; action++) {
+        if (bound.button(KeyMap::Action(action)) != wanted[action]) {
+            note(problem, std::string("one pad button for two actions, ") +
+                              KeyMap::settingName(KeyMap::Action(action)) + " and another");
+            return;
+        }
+    }
+    settings.keys = bound;
 }
 
 } // namespace
@@ -204,6 +245,14 @@ ALLEGRO_CONFIG* SettingsFile::toConfig(const Settings& settings) {
         al_set_config_value(config, keysSection, KeyMap::settingName(which),
                             std::to_string(settings.keys.key(which)).c_str());
     }
+    al_add_config_comment(config, padSection, "gamepad buttons, from 0; none for no button");
+    for (int action = 0; action < KeyMap::ActionCount; action++) {
+        const KeyMap::Action which = KeyMap::Action(action);
+        const int button = settings.keys.button(which);
+        al_set_config_value(config, padSection, KeyMap::settingName(which),
+                            button == KeyMap::noButton ? noButtonName
+                                                       : std::to_string(button).c_str());
+    }
     return config;
 }
 
@@ -212,6 +261,7 @@ Settings SettingsFile::fromConfig(const ALLEGRO_CONFIG* config, std::string& pro
     readVolume(config, settings, problem);
     readDisplay(config, settings, problem);
     readKeys(config, settings, problem);
+    readPadButtons(config, settings, problem);
     findUnknownEntries(config, problem);
     return settings;
 }

@@ -1,0 +1,358 @@
+// Gamepads: what a pad's sticks and buttons ask of the game. The dead zone, the eight
+// directions of a stick, the D-pad beside the stick, a trigger that rests at one end, buttons
+// held across frames or tapped between two, several pads at once, a pad pulled out, the menu's
+// commands and the pad buttons the player bound.
+
+#include <algorithm>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "app/GamepadMap.h"
+#include "app/PadState.h"
+
+namespace {
+
+using D = PadState::Direction;
+
+const int analogue = ALLEGRO_JOYFLAG_ANALOGUE;
+const int digital = ALLEGRO_JOYFLAG_DIGITAL;
+
+// Two pads' handles: the map only compares them.
+int padOne, padTwo;
+ALLEGRO_JOYSTICK* const one = reinterpret_cast<ALLEGRO_JOYSTICK*>(&padOne);
+ALLEGRO_JOYSTICK* const two = reinterpret_cast<ALLEGRO_JOYSTICK*>(&padTwo);
+
+// A standard pad as the library lists it on Linux: the left stick, a trigger and the right
+// stick's x, the right stick's y and the other trigger, and the D-pad.
+GamepadMap::Connection standardPad(ALLEGRO_JOYSTICK* id) {
+    GamepadMap::Connection pad{id, {analogue, analogue, analogue, digital}, {2, 2, 2, 2}, {}};
+    return pad;
+}
+
+ALLEGRO_EVENT axisEvent(ALLEGRO_JOYSTICK* id, int stick, int axis, float position) {
+    ALLEGRO_EVENT event{};
+    event.type = ALLEGRO_EVENT_JOYSTICK_AXIS;
+    event.joystick.id = id;
+    event.joystick.stick = stick;
+    event.joystick.axis = axis;
+    event.joystick.pos = position;
+    return event;
+}
+
+ALLEGRO_EVENT buttonEvent(ALLEGRO_JOYSTICK* id, int button, bool down) {
+    ALLEGRO_EVENT event{};
+    event.type = down ? ALLEGRO_EVENT_JOYSTICK_BUTTON_DOWN : ALLEGRO_EVENT_JOYSTICK_BUTTON_UP;
+    event.joystick.id = id;
+    event.joystick.button = button;
+    return event;
+}
+
+TEST(PadState, AStickPointsInEightDirectionsOutsideTheDeadZone) {
+    struct Case {
+        const char* name;
+        float x, y;
+        int walk;
+    } cases[] = {
+        {"resting", 0, 0, 0},
+        {"a worn stick's drift", 0.2f, -0.15f, 0},
+        {"just inside the dead zone", 0, PadState::deadZone - 0.01f, 0},
+        {"just outside the dead zone", 0, PadState::deadZone + 0.02f, D::Down},
+        {"up", 0, -1, D::Up},
+        {"left", -0.8f, 0, D::Left},
+        {"down", 0, 0.9f, D::Down},
+        {"right", 1, 0, D::Right},
+        {"up and right", 0.7f, -0.7f, D::Up | D::Right},
+        {"down and left", -0.5f, 0.5f, D::Down | D::Left},
+        {"a light diagonal", 0.3f, 0.3f, D::Down | D::Right},
+        {"mostly right, a little down", 0.9f, 0.3f, D::Right},
+        {"mostly up, a little left", -0.3f, -0.9f, D::Up},
+        {"between right and down-right", 0.8f, 0.4f, D::Down | D::Right},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PadState pad;
+        pad.setAxis(0, 0, c.x);
+        pad.setAxis(0, 1, c.y);
+        EXPECT_EQ(pad.walkDirection(), c.walk);
+        EXPECT_EQ(pad.fireDirection(), 0) << "the left stick only walks";
+        // The same push on the right stick fires.
+        PadState right;
+        right.setAxis(1, 0, c.x);
+        right.setAxis(1, 1, c.y);
+        EXPECT_EQ(right.fireDirection(), c.walk);
+        EXPECT_EQ(right.walkDirection(), 0) << "the right stick only fires";
+    }
+}
+
+TEST(PadState, TheDPadWalksBesideTheLeftStick) {
+    struct Case {
+        const char* name;
+        float stickX, stickY, padX, padY;
+        int walk;
+    } cases[] = {
+        {"D-pad up", 0, 0, 0, -1, D::Up},
+        {"D-pad diagonal", 0, 0, 1, 1, D::Down | D::Right},
+        {"stick left, D-pad resting", -1, 0, 0, 0, D::Left},
+        {"stick up, D-pad right", 0, -1, 1, 0, D::Up | D::Right},
+        {"both resting", 0.1f, 0, 0, 0, 0},
+        // A D-pad has no dead zone of its own: a half-way reading is no press.
+        {"D-pad half-way", 0, 0, 0.4f, 0, 0},
+    };
+    const GamepadMap::Connection layout = standardPad(one);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PadState pad(layout.stickFlags, layout.stickAxes, layout.state);
+        pad.setAxis(0, 0, c.stickX);
+        pad.setAxis(0, 1, c.stickY);
+        pad.setAxis(3, 0, c.padX);
+        pad.setAxis(3, 1, c.padY);
+        EXPECT_EQ(pad.walkDirection(), c.walk);
+        EXPECT_EQ(pad.fireDirection(), 0);
+    }
+}
+
+TEST(PadState, ATriggerRestingAtOneEndNeverFires) {
+    // The library puts a trigger on the right stick's place: it rests at -1.
+    ALLEGRO_JOYSTICK_STATE resting{};
+    resting.stick[1].axis[0] = -1;
+    PadState pad({analogue, analogue, digital}, {2, 2, 2}, resting);
+    EXPECT_EQ(pad.fireDirection(), 0) << "a resting trigger is no push to the left";
+    pad.setAxis(1, 0, 1);
+    EXPECT_EQ(pad.fireDirection(), 0) << "nor is a pulled one a push to the right";
+    pad.setAxis(1, 1, -1);
+    EXPECT_EQ(pad.fireDirection(), D::Up) << "the stick's other axis still fires";
+}
+
+TEST(PadState, OneAxisThrottlesAreNeitherStickNorDPad) {
+    // Left stick, a throttle, the right stick, a digital throttle.
+    PadState pad({analogue, analogue, analogue, digital}, {2, 1, 2, 1}, ALLEGRO_JOYSTICK_STATE{});
+    pad.setAxis(1, 0, -0.2f);
+    pad.setAxis(3, 0, 1);
+    pad.setAxis(2, 0, 1);
+    EXPECT_EQ(pad.fireDirection(), D::Right) << "the stick after the throttle is the right one";
+    EXPECT_EQ(pad.walkDirection(), 0);
+}
+
+TEST(PadState, AButtonTappedBetweenTwoFramesIsDownForOneFrame) {
+    PadState pad;
+    pad.setButton(3, true);
+    pad.setButton(3, false);
+    EXPECT_TRUE(pad.buttonDown(3)) << "the tap is lost";
+    pad.endFrame();
+    EXPECT_FALSE(pad.buttonDown(3)) << "counted twice";
+    pad.setButton(3, true);
+    pad.endFrame();
+    EXPECT_TRUE(pad.buttonDown(3)) << "a held button stays down";
+    EXPECT_FALSE(pad.buttonDown(-1));
+    EXPECT_FALSE(pad.buttonDown(32));
+}
+
+// One frame of the map: its events, then the frame's reading.
+void runFrame(GamepadMap& map, const std::vector<ALLEGRO_EVENT>& events) {
+    for (const ALLEGRO_EVENT& event : events) {
+        map.record(event);
+    }
+    map.nextFrame();
+}
+
+std::vector<KeyMap::Action> actionsDown(const GamepadMap& map, const KeyMap& keys) {
+    std::vector<KeyMap::Action> down;
+    for (int action = 0; action < KeyMap::ActionCount; action++) {
+        if (map.actionDown(KeyMap::Action(action), keys)) {
+            down.push_back(KeyMap::Action(action));
+        }
+    }
+    return down;
+}
+
+TEST(GamepadMap, FramesOfEventsGiveTheGamesActions) {
+    using A = KeyMap::Action;
+    struct Case {
+        const char* name;
+        std::vector<std::vector<ALLEGRO_EVENT>> frames;
+        std::vector<A> down; // after the last frame
+    } cases[] = {
+        {"nothing", {{}}, {}},
+        {"left stick up and right",
+         {{axisEvent(one, 0, 0, 0.8f), axisEvent(one, 0, 1, -0.8f)}},
+         {KeyMap::WalkUp, KeyMap::WalkRight}},
+        {"D-pad down", {{axisEvent(one, 3, 1, 1)}}, {KeyMap::WalkDown}},
+        {"right stick left", {{axisEvent(one, 1, 0, -1)}}, {KeyMap::FireLeft}},
+        {"face buttons fire the way they lie",
+         {{buttonEvent(one, 0, true), buttonEvent(one, 1, true), buttonEvent(one, 2, true),
+           buttonEvent(one, 3, true)}},
+         {KeyMap::FireUp, KeyMap::FireLeft, KeyMap::FireDown, KeyMap::FireRight}},
+        {"shoulders sprint and sneak, Start pauses",
+         {{buttonEvent(one, 5, true), buttonEvent(one, 4, true), buttonEvent(one, 7, true)}},
+         {KeyMap::Sprint, KeyMap::Sneak, KeyMap::Pause}},
+        {"a button held across frames", {{buttonEvent(one, 5, true)}, {}, {}}, {KeyMap::Sprint}},
+        {"a button released", {{buttonEvent(one, 5, true)}, {buttonEvent(one, 5, false)}}, {}},
+        {"a tap between frames counts in the next",
+         {{}, {buttonEvent(one, 0, true), buttonEvent(one, 0, false)}},
+         {KeyMap::FireDown}},
+        {"and only there", {{buttonEvent(one, 0, true), buttonEvent(one, 0, false)}, {}}, {}},
+        {"a stick back in the dead zone",
+         {{axisEvent(one, 0, 0, 1)}, {axisEvent(one, 0, 0, 0.1f)}},
+         {}},
+        {"two pads together",
+         {{axisEvent(one, 0, 1, -1), buttonEvent(two, 1, true)}},
+         {KeyMap::WalkUp, KeyMap::FireRight}},
+        {"the second pad alone",
+         {{axisEvent(two, 0, 0, -1), buttonEvent(two, 4, true)}},
+         {KeyMap::WalkLeft, KeyMap::Sneak}},
+        {"one pad's resting stick does not cancel another's push",
+         {{axisEvent(one, 0, 0, 1), axisEvent(two, 0, 0, 0)}},
+         {KeyMap::WalkRight}},
+        {"a button that is no button",
+         {{buttonEvent(one, 40, true), axisEvent(one, 20, 0, 1)}},
+         {}},
+    };
+    const KeyMap keys;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GamepadMap map;
+        map.connect({standardPad(one), standardPad(two)});
+        for (const auto& frame : c.frames) {
+            runFrame(map, frame);
+        }
+        std::vector<A> expected = c.down;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(actionsDown(map, keys), expected);
+    }
+}
+
+TEST(GamepadMap, TheActionsPressTheDefaultKeysTheActorsRead) {
+    KeyMap keys;
+    ASSERT_TRUE(keys.bind(KeyMap::Sprint, ALLEGRO_KEY_Q)); // the keyboard's choice changes nothing
+    GamepadMap map;
+    runFrame(map, {axisEvent(one, 0, 1, -1), buttonEvent(one, 5, true)});
+    ALLEGRO_KEYBOARD_STATE game{};
+    map.pressGameKeys(game, keys);
+    EXPECT_TRUE(al_key_down(&game, ALLEGRO_KEY_W));
+    EXPECT_TRUE(al_key_down(&game, ALLEGRO_KEY_LSHIFT));
+    EXPECT_FALSE(al_key_down(&game, ALLEGRO_KEY_Q));
+    EXPECT_FALSE(al_key_down(&game, ALLEGRO_KEY_S));
+}
+
+TEST(GamepadMap, TheButtonsFollowTheKeyMap) {
+    KeyMap keys;
+    // A sprints now; the sprint's old button, the right shoulder, fires down.
+    ASSERT_TRUE(keys.bindButton(KeyMap::Sprint, 0));
+    EXPECT_EQ(keys.button(KeyMap::FireDown), 5);
+    GamepadMap map;
+    runFrame(map, {buttonEvent(one, 0, true)});
+    EXPECT_EQ(actionsDown(map, keys), std::vector<KeyMap::Action>{KeyMap::Sprint});
+    runFrame(map, {buttonEvent(one, 0, false), buttonEvent(one, 5, true)});
+    EXPECT_EQ(actionsDown(map, keys), std::vector<KeyMap::Action>{KeyMap::FireDown});
+}
+
+TEST(GamepadMap, APadPulledOutIsDroppedAndSaidOnce) {
+    GamepadMap map;
+    EXPECT_FALSE(map.connect({standardPad(one), standardPad(two)}));
+    EXPECT_FALSE(map.takePadLoss()) << "plugging in loses nothing";
+    // Pad two walks; then it is pulled out while its stick is pushed.
+    runFrame(map, {axisEvent(two, 0, 0, 1)});
+    ASSERT_TRUE(map.actionDown(KeyMap::WalkRight, KeyMap()));
+    EXPECT_TRUE(map.connect({standardPad(one)}));
+    runFrame(map, {});
+    EXPECT_EQ(map.padCount(), 1);
+    EXPECT_FALSE(map.actionDown(KeyMap::WalkRight, KeyMap())) << "a pulled pad walks on";
+    EXPECT_TRUE(map.takePadLoss());
+    EXPECT_FALSE(map.takePadLoss()) << "said twice";
+    // Pad one kept its state through the change.
+    runFrame(map, {buttonEvent(one, 2, true)});
+    EXPECT_FALSE(map.connect({standardPad(one)}));
+    runFrame(map, {});
+    EXPECT_TRUE(map.actionDown(KeyMap::FireLeft, KeyMap()));
+    EXPECT_FALSE(map.takePadLoss());
+    // A late event of the pulled pad does not bring it back; plugged in again, it comes.
+    runFrame(map, {axisEvent(two, 0, 1, -1)});
+    EXPECT_EQ(map.padCount(), 1);
+    EXPECT_FALSE(map.actionDown(KeyMap::WalkUp, KeyMap()));
+    EXPECT_FALSE(map.connect({standardPad(one), standardPad(two)}));
+    runFrame(map, {axisEvent(two, 0, 1, -1)});
+    EXPECT_TRUE(map.actionDown(KeyMap::WalkUp, KeyMap()));
+}
+
+TEST(GamepadMap, APadPluggedInComesAsItLies) {
+    GamepadMap map;
+    GamepadMap::Connection pad = standardPad(one);
+    pad.state.stick[0].axis[1] = -0.2f; // a worn stick, resting a little off
+    pad.state.stick[3].axis[0] = 1;     // the D-pad already pressed right
+    pad.state.button[7] = 1;            // Start already held
+    map.connect({pad});
+    runFrame(map, {});
+    EXPECT_EQ(actionsDown(map, KeyMap()),
+              (std::vector<KeyMap::Action>{KeyMap::WalkRight, KeyMap::Pause}));
+    runFrame(map, {axisEvent(one, 0, 1, -1)});
+    EXPECT_TRUE(map.actionDown(KeyMap::WalkUp, KeyMap())) << "the worn stick walks when pushed";
+}
+
+TEST(GamepadMap, MenuCommandsComeOncePerPush) {
+    using C = MenuKeys::Command;
+    struct Case {
+        const char* name;
+        std::vector<ALLEGRO_EVENT> events;
+        std::vector<C> commands;
+    } frames[] = {
+        {"stick down", {axisEvent(one, 0, 1, 1)}, {MenuKeys::Next}},
+        {"held", {axisEvent(one, 0, 1, 0.95f)}, {}},
+        {"back to the middle", {axisEvent(one, 0, 1, 0)}, {}},
+        {"D-pad up", {axisEvent(one, 3, 1, -1)}, {MenuKeys::Previous}},
+        {"D-pad up held, stick right", {axisEvent(one, 0, 0, 1)}, {MenuKeys::More}},
+        {"released", {axisEvent(one, 3, 1, 0), axisEvent(one, 0, 0, 0)}, {}},
+        {"another pad's stick left", {axisEvent(two, 0, 0, -1)}, {MenuKeys::Less}},
+        {"A", {buttonEvent(one, GamepadMap::activateButton, true)}, {MenuKeys::Activate}},
+        {"A held", {}, {}},
+        {"A tapped again between frames",
+         {buttonEvent(one, GamepadMap::activateButton, false),
+          buttonEvent(one, GamepadMap::activateButton, true),
+          buttonEvent(one, GamepadMap::activateButton, false)},
+         {}},
+        {"A tapped after a frame up", {}, {}},
+        {"A tapped",
+         {buttonEvent(one, GamepadMap::activateButton, true),
+          buttonEvent(one, GamepadMap::activateButton, false)},
+         {MenuKeys::Activate}},
+        {"B is no menu command", {buttonEvent(one, GamepadMap::backButton, true)}, {}},
+    };
+    GamepadMap map;
+    map.connect({standardPad(one), standardPad(two)});
+    for (const Case& frame : frames) {
+        SCOPED_TRACE(frame.name);
+        runFrame(map, frame.events);
+        EXPECT_EQ(map.menuCommands(), frame.commands);
+    }
+}
+
+TEST(GamepadMap, ButtonsPressedAnewAreSeenOnce) {
+    GamepadMap map;
+    runFrame(map, {buttonEvent(one, 6, true), buttonEvent(two, 2, true)});
+    EXPECT_EQ(map.firstPressed(), 2);
+    EXPECT_TRUE(map.pressedNow(6));
+    runFrame(map, {});
+    EXPECT_EQ(map.firstPressed(), KeyMap::noButton) << "held buttons are no new press";
+    EXPECT_FALSE(map.pressedNow(6));
+    // The same button on a second pad while the first holds it is no new press either.
+    runFrame(map, {buttonEvent(two, 6, true)});
+    EXPECT_FALSE(map.pressedNow(6));
+}
+
+TEST(GamepadMap, WithoutJoystickSupportNoPadIsListed) {
+    // The unit tests' library never installs the joysticks.
+    ensureAllegro();
+    if (al_is_joystick_installed()) {
+        GTEST_SKIP() << "joysticks installed";
+    }
+    EXPECT_TRUE(GamepadMap::libraryPads().empty());
+    GamepadMap map;
+    ALLEGRO_EVENT configuration{};
+    configuration.type = ALLEGRO_EVENT_JOYSTICK_CONFIGURATION;
+    map.record(configuration);
+    runFrame(map, {});
+    EXPECT_FALSE(map.takePadLoss());
+}
+
+} // namespace

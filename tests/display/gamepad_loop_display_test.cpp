@@ -1,0 +1,257 @@
+// The game driven by a gamepad alone, through its real frame loop on a real display: joystick
+// events fed through a user event source into the game's event queue come to the loop as the
+// library's own would. A whole game (the menu, play, pause, an ending, back to the menu, the
+// Settings screen with a pad button rebound and kept, Exit) and a pad pulled out in a game.
+// Needs an X server: e2e/test_gamepad.py runs it in Xvfb from the repository root.
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+
+#include <allegro5/allegro.h>
+#include <gtest/gtest.h>
+
+#include "actors/Entity.h"
+#include "app/App.h"
+#include "app/GamepadMap.h"
+#include "world/Map.h"
+
+namespace {
+
+const int stickX = 0, stickY = 1;
+const int leftStick = 0, rightStick = 1;
+const int buttonA = GamepadMap::activateButton, buttonB = GamepadMap::backButton;
+const int buttonY = 3, buttonStart = 7;
+
+class GamepadLoop : public testing::Test {
+  protected:
+    void SetUp() override {
+        char name[] = "/tmp/mirelock-gamepad-test-XXXXXX";
+        folder = mkdtemp(name);
+        settingsPath = folder + "/mirelock/settings.ini";
+        app = new App(800, 600, 0);
+        app->setSettings(SettingsFile(settingsPath), Settings());
+        app->setMuted(true);
+        // One zombie, seven tiles right of the player and eight up, on open dirt.
+        app->setWorldSeed(55);
+        app->setMobLimit(1);
+        ASSERT_TRUE(app->open()) << "no display: run under an X server from the repository root";
+        al_init_user_event_source(&pad);
+        al_register_event_source(app->eventQueue(), &pad);
+    }
+    void TearDown() override {
+        if (app) {
+            al_unregister_event_source(app->eventQueue(), &pad);
+            al_destroy_user_event_source(&pad);
+        }
+        delete app;
+        std::system(("rm -rf '" + folder + "'").c_str());
+    }
+
+    void emit(ALLEGRO_EVENT event) { ASSERT_TRUE(al_emit_user_event(&pad, &event, nullptr)); }
+    void button(int which, bool down) {
+        ALLEGRO_EVENT event{};
+        event.type = down ? ALLEGRO_EVENT_JOYSTICK_BUTTON_DOWN : ALLEGRO_EVENT_JOYSTICK_BUTTON_UP;
+        event.joystick.button = which;
+        emit(event);
+    }
+    void axis(int stick, int which, float position) {
+        ALLEGRO_EVENT event{};
+        event.type = ALLEGRO_EVENT_JOYSTICK_AXIS;
+        event.joystick.stick = stick;
+        event.joystick.axis = which;
+        event.joystick.pos = position;
+        emit(event);
+    }
+    void stick(int which, float x, float y) {
+        axis(which, stickX, x);
+        axis(which, stickY, y);
+    }
+    void frames(int count) {
+        for (int frame = 0; frame < count; frame++) {
+            ASSERT_TRUE(app->runFrame()) << "the loop ended";
+        }
+    }
+    // A button pressed for a frame and released.
+    void tap(int which) {
+        button(which, true);
+        frames(1);
+        button(which, false);
+        frames(1);
+    }
+    // The stick pushed one way for a frame and let go.
+    void flick(float x, float y) {
+        stick(leftStick, x, y);
+        frames(1);
+        stick(leftStick, 0, 0);
+        frames(1);
+    }
+    // Lights a button of a button screen by the stick, going down; false when it never lights.
+    bool light(int index) {
+        for (int step = 0; step < 20 && app->litButton() != index; step++) {
+            flick(0, 1);
+        }
+        return app->litButton() == index;
+    }
+    WorldFrame::Outcome outcome() const { return app->game()->frame().outcome(); }
+    std::string settingsText() const {
+        std::ifstream in(settingsPath);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    // Fires with the right stick at the zombie, wherever it is, until the game ends or the
+    // time is up.
+    void fightUntilTheEnd(double seconds) {
+        const double until = al_get_time() + seconds;
+        while (outcome() == WorldFrame::Outcome::Playing && al_get_time() < until) {
+            const Entity* player = app->actors().front();
+            const Entity* zombie = app->actors().back();
+            const double dx = zombie->getXPos() - player->getXPos();
+            const double dy = zombie->getYPos() - player->getYPos();
+            const double distance = std::sqrt(dx * dx + dy * dy);
+            if (distance > 0) {
+                // The world's y grows upwards, a stick's downwards.
+                stick(rightStick, (float)(dx / distance), (float)(-dy / distance));
+            }
+            frames(1);
+        }
+        stick(rightStick, 0, 0);
+    }
+
+    std::string folder;
+    std::string settingsPath;
+    App* app = nullptr;
+    ALLEGRO_EVENT_SOURCE pad{};
+};
+
+TEST_F(GamepadLoop, AWholeGameMenuPlayPauseEndingMenuSettingsAndExit) {
+    frames(2);
+    ASSERT_EQ(app->screenState(), 0);
+    // The pointer lights a button until the stick is used.
+    ASSERT_TRUE(light(1));
+    flick(0, 1);
+    EXPECT_EQ(app->litButton(), 2) << "the stick moves the highlight down";
+    flick(0, -1);
+    flick(0, -1);
+    EXPECT_EQ(app->litButton(), 0) << "and up";
+    // A resting stick, a little off its middle, moves nothing.
+    stick(leftStick, 0.1f, 0.2f);
+    frames(3);
+    EXPECT_EQ(app->litButton(), 0);
+    stick(leftStick, 0, 0);
+
+    tap(buttonA);
+    ASSERT_EQ(app->screenState(), 1) << "A chose Play";
+    ASSERT_NE(app->game(), nullptr);
+    frames(2);
+
+    // The left stick walks right.
+    const double startX = app->actors().front()->getXPos();
+    stick(leftStick, 1, 0);
+    frames(20);
+    stick(leftStick, 0, 0);
+    frames(1);
+    EXPECT_GT(app->actors().front()->getXPos(), startX + 0.2) << "the stick walks";
+    // Y fires up.
+    button(buttonY, true);
+    frames(2);
+    button(buttonY, false);
+    EXPECT_FALSE(app->actors().front()->getBullets().empty()) << "Y fires";
+
+    tap(buttonStart);
+    EXPECT_TRUE(app->isPaused()) << "Start pauses";
+    const double pausedX = app->actors().front()->getXPos();
+    stick(leftStick, -1, 0);
+    frames(10);
+    stick(leftStick, 0, 0);
+    EXPECT_EQ(app->actors().front()->getXPos(), pausedX) << "nothing walks while paused";
+    tap(buttonStart);
+    EXPECT_FALSE(app->isPaused()) << "Start resumes";
+
+    // B fires while the game goes on: it does not leave.
+    tap(buttonB);
+    EXPECT_EQ(app->screenState(), 1);
+
+    fightUntilTheEnd(90);
+    ASSERT_NE(outcome(), WorldFrame::Outcome::Playing) << "the game did not end";
+    std::cout << "the game was " << (outcome() == WorldFrame::Outcome::Won ? "won" : "lost")
+              << std::endl;
+    frames(5);
+    EXPECT_EQ(app->screenState(), 1) << "an ended game waits";
+    tap(buttonB);
+    EXPECT_EQ(app->screenState(), 0) << "B went back to the menu";
+    EXPECT_EQ(app->game(), nullptr);
+
+    // Settings, by the D-pad-less pad's stick: the second button.
+    flick(0, 1);
+    tap(buttonA);
+    ASSERT_EQ(app->screenState(), 2);
+    EXPECT_EQ(app->litButton(), 0) << "the volume row is lit";
+    // Down to the sprint's row: volume, display, then the actions from walk up.
+    for (int row = 0; row < 2 + KeyMap::Sprint; row++) {
+        flick(0, 1);
+    }
+    ASSERT_EQ(app->litButton(), 2 + KeyMap::Sprint);
+    tap(buttonA);
+    tap(9);
+    EXPECT_EQ(app->keys().button(KeyMap::Sprint), 9) << "the tenth button sprints";
+    EXPECT_EQ(app->keys().key(KeyMap::Sprint), ALLEGRO_KEY_LSHIFT) << "the key stays";
+    EXPECT_NE(settingsText().find("[pad]"), std::string::npos) << settingsText();
+    EXPECT_NE(settingsText().find("sprint=9"), std::string::npos) << "kept: " << settingsText();
+    // Left on the volume row: less.
+    for (int row = 0; row < 2 + KeyMap::Sprint; row++) {
+        flick(0, -1);
+    }
+    ASSERT_EQ(app->litButton(), 0);
+    flick(-1, 0);
+    EXPECT_NE(settingsText().find("volume=90"), std::string::npos) << settingsText();
+
+    tap(buttonB);
+    ASSERT_EQ(app->screenState(), 0) << "B left the Settings screen";
+    // B in the main menu leaves nothing: the menu's Exit does.
+    tap(buttonB);
+    ASSERT_EQ(app->screenState(), 0);
+    flick(0, -1);
+    flick(0, -1);
+    ASSERT_EQ(app->litButton(), 4) << "Exit, round from the top";
+    button(buttonA, true);
+    EXPECT_TRUE(app->runFrame());
+    EXPECT_FALSE(app->runFrame()) << "Exit ends the loop";
+}
+
+TEST_F(GamepadLoop, APadPulledOutInAGamePausesIt) {
+    frames(1);
+    ASSERT_TRUE(light(0));
+    tap(buttonA);
+    ASSERT_EQ(app->screenState(), 1);
+    stick(leftStick, 0, -1);
+    frames(5);
+    ASSERT_FALSE(app->isPaused());
+    // The pad goes: the library no longer lists it after the configuration event.
+    ALLEGRO_EVENT configuration{};
+    configuration.type = ALLEGRO_EVENT_JOYSTICK_CONFIGURATION;
+    emit(configuration);
+    frames(1);
+    EXPECT_TRUE(app->isPaused()) << "a game without its pad waits";
+    const double y = app->actors().front()->getYPos();
+    frames(5);
+    EXPECT_EQ(app->actors().front()->getYPos(), y);
+    // Back by keyboard alone: P, tapped between two frames, resumes; the pulled pad's stick,
+    // pushed up as it went, walks no more.
+    ALLEGRO_EVENT key{};
+    key.keyboard.keycode = ALLEGRO_KEY_P;
+    key.type = ALLEGRO_EVENT_KEY_DOWN;
+    emit(key);
+    key.type = ALLEGRO_EVENT_KEY_UP;
+    emit(key);
+    frames(1);
+    EXPECT_FALSE(app->isPaused()) << "P resumes";
+    frames(10);
+    EXPECT_EQ(app->actors().front()->getYPos(), y);
+    EXPECT_EQ(app->screenState(), 1);
+}
+
+} // namespace
