@@ -422,14 +422,24 @@ void App::saveSettings() {
 }
 
 void App::reloadScreen() {
-    static void (App::*const loaders[])() = {&App::loadMenu, nullptr, &App::loadSettings,
-                                             &App::loadInctruction, &App::loadAuthor};
-    if (button_state < 0 || button_state > 4 || !loaders[button_state]) {
-        return;
-    }
     const int lit = highlight;
     const bool byPointer = pointerLights;
-    (this->*loaders[button_state])();
+    switch (button_state) {
+    case 0:
+        loadMenu();
+        break;
+    case 2:
+        loadSettings();
+        break;
+    case 3:
+        loadInctruction();
+        break;
+    case 4:
+        loadAuthor();
+        break;
+    default:
+        return; // a game has no buttons to lay out
+    }
     highlight = lit;
     pointerLights = byPointer;
 }
