@@ -410,10 +410,14 @@ TEST_F(GameWorldTest, KillingEveryMobLeavesThePlayerAlone) {
 }
 
 // Two worlds of one seed, one drawing its tiles one by one and the other from its atlas, must
-// give the same frames pixel for pixel: textures of any size, opaque or see-through in part.
+// give the same frames pixel for pixel: textures of any size, opaque or see-through in part, on
+// a world of 64-pixel tiles that covers the screen and on one of 8-pixel tiles (400 x 400
+// pixels) that leaves margins on both axes. Each frame is drawn over a stale picture, so that a
+// pixel the atlas frame neither clears nor covers shows.
 struct TileTextureLook {
     int side;
     bool seeThrough;
+    int worldTile;
 };
 
 class TileDrawingTest : public testing::TestWithParam<TileTextureLook> {};
@@ -454,12 +458,13 @@ TEST_P(TileDrawingTest, TheAtlasDrawsTheSameFramesAsTileByTile) {
     });
     ALLEGRO_FONT* font = al_create_builtin_font();
     const int width = 1024, height = 768;
+    const double tile = look.worldTile;
     ALLEGRO_BITMAP* screens[2] = {al_create_bitmap(width, height), al_create_bitmap(width, height)};
     std::list<Entity*> lists[2];
     Map* worlds[2];
     for (int w = 0; w < 2; w++) {
         srand(11);
-        worlds[w] = textures.newWorld(lists[w], width, height);
+        worlds[w] = textures.newWorld(lists[w], width, height, tile);
     }
     worlds[0]->frame().setTilesOneByOne(true);
 
@@ -467,9 +472,10 @@ TEST_P(TileDrawingTest, TheAtlasDrawsTheSameFramesAsTileByTile) {
     for (const auto& spot : kCameraSpots) {
         for (int w = 0; w < 2; w++) {
             al_set_target_bitmap(screens[w]);
+            al_clear_to_color(al_map_rgb(255, 0, 255 - frameNumber));
             srand(100 + frameNumber); // both worlds' mobs draw the same numbers
             worlds[w]->displayMap(ALLEGRO_KEYBOARD_STATE{}, font, lists[w], spot[0], spot[1],
-                                  width / 64.0, height / 64.0, 1.0 / 60, width, height);
+                                  width / tile, height / tile, 1.0 / 60, width, height);
         }
         frameNumber++;
         ASSERT_TRUE(pixelsOf(screens[0]) == pixelsOf(screens[1]))
@@ -485,14 +491,17 @@ TEST_P(TileDrawingTest, TheAtlasDrawsTheSameFramesAsTileByTile) {
     al_destroy_font(font);
 }
 
-INSTANTIATE_TEST_SUITE_P(TextureLooks, TileDrawingTest,
-                         testing::Values(TileTextureLook{64, false}, TileTextureLook{16, false},
-                                         TileTextureLook{27, false}, TileTextureLook{64, true},
-                                         TileTextureLook{27, true}),
-                         [](const testing::TestParamInfo<TileTextureLook>& info) {
-                             return std::to_string(info.param.side) +
-                                    (info.param.seeThrough ? "PixelsSeeThrough" : "PixelsOpaque");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    TextureLooks, TileDrawingTest,
+    testing::Values(TileTextureLook{64, false, 64}, TileTextureLook{16, false, 64},
+                    TileTextureLook{27, false, 64}, TileTextureLook{64, true, 64},
+                    TileTextureLook{27, true, 64}, TileTextureLook{64, false, 8},
+                    TileTextureLook{27, true, 8}),
+    [](const testing::TestParamInfo<TileTextureLook>& info) {
+        return std::to_string(info.param.side) +
+               (info.param.seeThrough ? "PixelsSeeThrough" : "PixelsOpaque") + "On" +
+               std::to_string(info.param.worldTile) + "PixelTiles";
+    });
 
 // The tiles are copied without blending only because every tile texture the game ships is
 // opaque: a see-through pixel in one would make the world blend its tiles again (slower).

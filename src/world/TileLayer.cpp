@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <allegro5/allegro_opengl.h>
+
 #include "tiles/Block.h"
 
 namespace {
@@ -99,6 +101,35 @@ void TileLayer::setOneByOne(bool enabled) {
     oneByOne = enabled;
 }
 
+void TileLayer::clearAround(const TileRange& range, const Camera& camera, ALLEGRO_COLOR colour) {
+    prepare();
+    int clipX, clipY, clipWidth, clipHeight;
+    al_get_clipping_rectangle(&clipX, &clipY, &clipWidth, &clipHeight);
+    // The tiles' rectangle, whole pixels as drawFromAtlas places them, within the clipping.
+    const int side = (int)size;
+    const int left = std::max(clipX, range.firstColumn * side + camera.xMove);
+    const int right = std::min(clipX + clipWidth, range.endColumn * side + camera.xMove);
+    const int top = std::max(clipY, range.firstRow * side + camera.yMove);
+    const int bottom = std::min(clipY + clipHeight, range.endRow * side + camera.yMove);
+    if (oneByOne || !atlas || !opaque || left >= right || top >= bottom) {
+        al_clear_to_color(colour);
+        return;
+    }
+    // The bands above and below the tiles, then those to their left and right.
+    const int clipRight = clipX + clipWidth, clipBottom = clipY + clipHeight;
+    const int bands[4][4] = {{clipX, clipY, clipRight, top},
+                             {clipX, bottom, clipRight, clipBottom},
+                             {clipX, top, left, bottom},
+                             {right, top, clipRight, bottom}};
+    for (const auto& band : bands) {
+        if (band[0] < band[2] && band[1] < band[3]) {
+            al_set_clipping_rectangle(band[0], band[1], band[2] - band[0], band[3] - band[1]);
+            al_clear_to_color(colour);
+        }
+    }
+    al_set_clipping_rectangle(clipX, clipY, clipWidth, clipHeight);
+}
+
 void TileLayer::draw(const TileRange& range, const Camera& camera) {
     prepare();
     if (oneByOne || !atlas) {
@@ -116,7 +147,70 @@ void TileLayer::drawOneByOne(const TileRange& range, const Camera& camera) {
     }
 }
 
+bool TileLayer::drawOpaqueThroughOpenGL(const TileRange& range, const Camera& camera) {
+    // Allegro multiplies every texel by the drawing's tint, white here: the same pixels as the
+    // texel alone, but the software renderer pays for the product on every pixel of the screen.
+    ALLEGRO_DISPLAY* display = al_get_current_display();
+    ALLEGRO_BITMAP* target = al_get_target_bitmap();
+    if (!opaque || !display || !target || al_is_bitmap_drawing_held() ||
+        (al_get_bitmap_flags(target) & ALLEGRO_MEMORY_BITMAP) ||
+        (al_get_bitmap_flags(atlas) & ALLEGRO_MEMORY_BITMAP) ||
+        !(al_get_display_flags(display) & ALLEGRO_OPENGL) ||
+        (al_get_display_flags(display) & ALLEGRO_PROGRAMMABLE_PIPELINE)) {
+        return false;
+    }
+    const GLuint texture = al_get_opengl_texture(atlas);
+    int textureWidth = 0, textureHeight = 0, u = -1, v = -1;
+    al_get_opengl_texture_position(atlas, &u, &v);
+    if (!texture || !al_get_opengl_texture_size(atlas, &textureWidth, &textureHeight) || u != 0 ||
+        v != 0) {
+        return false;
+    }
+    const GLboolean textured = glIsEnabled(GL_TEXTURE_2D), blended = glIsEnabled(GL_BLEND);
+    GLint bound = 0, mode = GL_MODULATE;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &mode);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glDisable(GL_BLEND);
+    // Allegro keeps a bitmap upside down in its texture: its top row at v = height.
+    const int side = (int)size;
+    const float top = (float)al_get_bitmap_height(atlas) / textureHeight;
+    const float bottom = top - (float)side / textureHeight;
+    const float cellWidth = (float)side / textureWidth;
+    // Two triangles a tile, as Allegro draws a bitmap, through the transformation it has set.
+    glBegin(GL_TRIANGLES);
+    for (int i = range.firstRow; i < range.endRow; i++) {
+        for (int j = range.firstColumn; j < range.endColumn; j++) {
+            const float left = cells[j * rows + i] * cellWidth, right = left + cellWidth;
+            const float x0 = float(j * side + camera.xMove), y0 = float(i * side + camera.yMove);
+            const float x1 = x0 + side, y1 = y0 + side;
+            const float corners[6][4] = {{left, top, x0, y0},     {right, top, x1, y0},
+                                         {right, bottom, x1, y1}, {left, top, x0, y0},
+                                         {right, bottom, x1, y1}, {left, bottom, x0, y1}};
+            for (const auto& corner : corners) {
+                glTexCoord2f(corner[0], corner[1]);
+                glVertex2f(corner[2], corner[3]);
+            }
+        }
+    }
+    glEnd();
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, mode);
+    glBindTexture(GL_TEXTURE_2D, (GLuint)bound);
+    if (!textured) {
+        glDisable(GL_TEXTURE_2D);
+    }
+    if (blended) {
+        glEnable(GL_BLEND);
+    }
+    return true;
+}
+
 void TileLayer::drawFromAtlas(const TileRange& range, const Camera& camera) {
+    if (drawOpaqueThroughOpenGL(range, camera)) {
+        return;
+    }
     const int side = (int)size;
     int op, source, destination, alphaOp, alphaSource, alphaDestination;
     al_get_separate_blender(&op, &source, &destination, &alphaOp, &alphaSource, &alphaDestination);

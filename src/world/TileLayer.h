@@ -32,6 +32,11 @@ class TileLayer {
     // The tiles of range that lie on a screen of width x height pixels.
     TileRange onScreen(const TileRange& range, const Camera& camera, double width,
                        double height) const;
+    // Clears the current target to colour where drawing the tiles of range at the camera's
+    // offsets would leave it showing: only the margins around them when they are copied opaque
+    // (they cover everything else), all of it otherwise. The frame is the same as after a full
+    // clear, at a fraction of the pixels written.
+    void clearAround(const TileRange& range, const Camera& camera, ALLEGRO_COLOR colour);
     // Draws the tiles of range at the camera's offsets into the current target.
     void draw(const TileRange& range, const Camera& camera);
     // Each tile drawn by its own Block::display: the reference the atlas must match.
@@ -46,6 +51,9 @@ class TileLayer {
     bool buildAtlas();
     void drawOneByOne(const TileRange& range, const Camera& camera);
     void drawFromAtlas(const TileRange& range, const Camera& camera);
+    // Opaque tiles on an OpenGL display without shaders: sent to OpenGL directly, each texel
+    // replacing the pixel. False, drawing nothing, where that does not apply.
+    bool drawOpaqueThroughOpenGL(const TileRange& range, const Camera& camera);
 
     Block*** map;
     int columns;

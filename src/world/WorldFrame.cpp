@@ -149,9 +149,10 @@ void WorldFrame::noteFall(const Entity* ent, bool byPlayer) {
 void WorldFrame::drawGround(ALLEGRO_FONT* font, const Camera& camera, double xPlayerPos,
                             double yPlayerPos, double horizontal, double vertical, double sWidth,
                             double sHeight) {
-    al_clear_to_color(al_map_rgb(0, 0, 0));
-    const TileRange range = visibleTiles(xPlayerPos, yPlayerPos, horizontal, vertical);
-    tiles.draw(tiles.onScreen(range, camera, sWidth, sHeight), camera);
+    const TileRange shown = tiles.onScreen(
+        visibleTiles(xPlayerPos, yPlayerPos, horizontal, vertical), camera, sWidth, sHeight);
+    tiles.clearAround(shown, camera, al_map_rgb(0, 0, 0));
+    tiles.draw(shown, camera);
     // The counter stays on the world where a screen larger than the world leaves black around it.
     al_draw_textf(font, al_map_rgb(0, 0, 0), 20 + std::max(0, camera.xMove),
                   20 + std::max(0, camera.yMove), 0, "%d/%d", killed, all);

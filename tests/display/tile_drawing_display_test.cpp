@@ -1,7 +1,8 @@
 // Tiles drawn on a real display (OpenGL, video bitmaps, the game's textures) from the tiles'
 // atlas give the same frames as tiles drawn one by one, pixel for pixel, at every camera spot
-// of the headless tile-drawing test. Needs an X server: e2e/test_tile_drawing.py runs it in
-// Xvfb from the repository root.
+// of the headless tile-drawing test: on worlds that cover the screen and on one of 16-pixel
+// tiles (800 x 800 pixels) that leaves margins on both axes of a 1920 x 1080 screen. Needs an
+// X server: e2e/test_tile_drawing.py runs it in Xvfb from the repository root.
 
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +28,7 @@ namespace {
 struct ScreenSize {
     int width;
     int height;
+    int worldTile;
 };
 
 std::vector<unsigned char> backbufferPixels(ALLEGRO_DISPLAY* display) {
@@ -93,11 +95,12 @@ TEST_P(DisplayTileDrawing, TheAtlasDrawsTheSameFramesAsTileByTile) {
     ASSERT_TRUE(al_get_bitmap_flags(textures->at(WorldTextures::DirtTexture)) &
                 ALLEGRO_VIDEO_BITMAP);
 
+    const double tile = GetParam().worldTile;
     std::list<Entity*> lists[2];
     std::unique_ptr<Map> worlds[2];
     for (int w = 0; w < 2; w++) {
         srand(11);
-        worlds[w].reset(textures->newWorld(lists[w], width, height));
+        worlds[w].reset(textures->newWorld(lists[w], width, height, tile));
     }
     worlds[0]->frame().setTilesOneByOne(true);
     al_set_target_backbuffer(display);
@@ -108,9 +111,12 @@ TEST_P(DisplayTileDrawing, TheAtlasDrawsTheSameFramesAsTileByTile) {
     for (const auto& spot : kCameraSpots) {
         std::vector<unsigned char> frames[2];
         for (int w = 0; w < 2; w++) {
+            // A stale picture under each frame, so that a pixel the frame neither clears nor
+            // covers shows.
+            al_clear_to_color(al_map_rgb(255, 0, 255 - frameNumber));
             srand(100 + frameNumber); // both worlds' mobs draw the same numbers
             worlds[w]->displayMap(ALLEGRO_KEYBOARD_STATE{}, font, lists[w], spot[0], spot[1],
-                                  width / 64.0, height / 64.0, 1.0 / 60, width, height);
+                                  width / tile, height / tile, 1.0 / 60, width, height);
             frames[w] = backbufferPixels(display);
             ASSERT_FALSE(frames[w].empty()) << "cannot read the back buffer";
         }
@@ -122,10 +128,12 @@ TEST_P(DisplayTileDrawing, TheAtlasDrawsTheSameFramesAsTileByTile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, DisplayTileDrawing,
-                         testing::Values(ScreenSize{1920, 1080}, ScreenSize{1024, 768}),
+                         testing::Values(ScreenSize{1920, 1080, 64}, ScreenSize{1024, 768, 64},
+                                         ScreenSize{1920, 1080, 16}),
                          [](const testing::TestParamInfo<ScreenSize>& info) {
                              return std::to_string(info.param.width) + "x" +
-                                    std::to_string(info.param.height);
+                                    std::to_string(info.param.height) + "With" +
+                                    std::to_string(info.param.worldTile) + "PixelTiles";
                          });
 
 } // namespace
