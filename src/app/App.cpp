@@ -69,6 +69,7 @@ App::StartUp App::startUp() {
             return Failed;
         }
     }
+    rehearseGameFrame();
     time = al_get_time();
     al_register_event_source(window.queue(), al_get_timer_event_source(window.timer()));
     al_register_event_source(window.queue(), al_get_keyboard_event_source());
@@ -79,6 +80,19 @@ App::StartUp App::startUp() {
     }
     al_start_timer(window.timer());
     return Started;
+}
+
+void App::rehearseGameFrame() {
+    std::list<Entity*> actors;
+    Map rehearsal(tileSize, actors, screenWidth, screenHeight, dirt, stone, water, sand, gravel,
+                  lava, player, zombie, skeleton, bullet, bullet2);
+    rehearsal.prepareTiles();
+    const Entity* hero = actors.front();
+    // Drawn into the back buffer, which the menu's first frame clears before it is shown.
+    rehearsal.frame().displayPaused(font, actors, hero->getXPos(), hero->getYPos(),
+                                    screenWidth / tileSize, screenHeight / tileSize, screenWidth,
+                                    screenHeight);
+    al_clear_to_color(Screens::background());
 }
 
 bool App::loadAsset(int asset) {
@@ -513,7 +527,7 @@ void App::Display() {
 }
 
 void App::loadGame() {
-    size = 64.0;
+    size = tileSize;
     ver = screenHeight / size;
     hor = screenWidth / size;
     currentSeed = seeds.next();

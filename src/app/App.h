@@ -169,6 +169,11 @@ class App {
     // Screen loaders.
     void loadMenu();
     void loadGame();
+    // The software renderer compiles its code for each kind of drawing (tiles, sprites, bars,
+    // text, a band) the first time it meets it, which made the click on Play wait a tenth of a
+    // second or more for the first game frame. One game frame drawn at start-up, never shown,
+    // meets them all before the player clicks.
+    void rehearseGameFrame();
     void loadSettings();
     void loadInctruction(); // the Instruction screen: the key help
     void loadAuthor();
@@ -213,6 +218,8 @@ class App {
     std::list<Entity*> entity;
     // The library clock when the game's previous time step was taken, or when the game began.
     double time = 0;
+    // Pixels a tile in a game.
+    static constexpr double tileSize = 64.0;
     double size = 0;
     double ver = 0; // vertical: the screen height in tiles
     double hor = 0; // horizontal: the screen width in tiles
