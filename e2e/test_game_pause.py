@@ -16,7 +16,8 @@ WIDTH, HEIGHT = 1024, 768
 # One skeleton, 28 tiles from the player (`mirelock-worldgen 1`, first mob): nothing comes
 # near enough to cover the player's bars.
 ARGS = ["--seed", "1", "--mobs", "1"]
-PAUSED_LINES = 3
+# "Paused", how to go on, "Escape for the menu" and the world's name.
+PAUSED_LINES = 4
 
 
 def stamina(image):

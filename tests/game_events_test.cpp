@@ -635,6 +635,9 @@ TEST(GameEndLines, SayTheOutcomeAndThePlayersRecord) {
     EXPECT_EQ(WorldFrame::victoryLines(1, 1, 3600, 1, 1, 1)[1], "Time 60:00 \xC2\xB7 your kills 1");
     EXPECT_EQ(WorldFrame::pausedLines(),
               (std::vector<std::string>{"Paused", "P to play on", "Escape for the menu"}));
+    EXPECT_EQ(WorldFrame::pausedLines("Right Shift", "World 7"),
+              (std::vector<std::string>{"Paused", "Right Shift to play on", "Escape for the menu",
+                                        "World 7"}));
 }
 
 // The world's own game: two runs of one seed, one of them paused half-way.
@@ -817,9 +820,10 @@ TEST(GameOverlay, EveryEndingFitsAnyAllowedWindowAndStaysReadable) {
     const struct {
         std::vector<std::string> lines;
         double middle;
-    } overlays[] = {{{lost}, 0.5},
-                    {WorldFrame::victoryLines(50, 50, 3599, 50, 99999, 99999), 0.5},
-                    {WorldFrame::pausedLines(), WorldFrame::pausedBandMiddle}};
+    } overlays[] = {
+        {{lost}, 0.5},
+        {WorldFrame::victoryLines(50, 50, 3599, 50, 99999, 99999), 0.5},
+        {WorldFrame::pausedLines("Right Shift", "World 4294967295"), WorldFrame::pausedBandMiddle}};
     const int sizes[][2] = {{320, 240}, {400, 600}, {1024, 768}, {1920, 1080}};
     for (const auto& size : sizes) {
         const int width = size[0], height = size[1];

@@ -536,6 +536,9 @@ void App::loadGame() {
     standing = Records::Standing();
     world = new Map(size, entity, screenWidth, screenHeight, dirt, stone, water, sand, gravel, lava,
                     player, zombie, skeleton, bullet, bullet2, mobLimit);
+    // A paused game names its world, so that a player can note it before the game ends.
+    world->frame().setPausedLines(WorldFrame::pausedLines(
+        KeyMap::keyName(keyMap.key(KeyMap::Pause)), Records::worldText(currentSeed)));
     paused = false;
     character = entity.front();
     // The atlas of the tiles is made now rather than in the game's first frame.

@@ -254,8 +254,13 @@ std::vector<std::string> WorldFrame::victoryLines(int killed, int all, double se
     return {counter, time, aim, "Press Escape"};
 }
 
-std::vector<std::string> WorldFrame::pausedLines() {
-    return {"Paused", "P to play on", "Escape for the menu"};
+std::vector<std::string> WorldFrame::pausedLines(const std::string& pauseKey,
+                                                 const std::string& worldName) {
+    std::vector<std::string> lines = {"Paused", pauseKey + " to play on", "Escape for the menu"};
+    if (!worldName.empty()) {
+        lines.push_back(worldName);
+    }
+    return lines;
 }
 
 void WorldFrame::setEndNotes(std::vector<std::string> notes) {

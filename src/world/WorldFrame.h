@@ -86,7 +86,10 @@ class WorldFrame {
     // The lines of a won game and of a paused one.
     static std::vector<std::string> victoryLines(int killed, int all, double seconds,
                                                  int playerKills, int shots, int hits);
-    static std::vector<std::string> pausedLines();
+    // The pause's lines name the key that resumes and, when given, the world's name.
+    static std::vector<std::string> pausedLines(const std::string& pauseKey = "P",
+                                                const std::string& worldName = "");
+    void setPausedLines(std::vector<std::string> lines) { pausedText = std::move(lines); }
     // The paused words stand in the upper part of the screen, clear of the player and its bars.
     static constexpr double pausedBandMiddle = 0.25;
 
@@ -128,7 +131,7 @@ class WorldFrame {
     Outcome ending = Outcome::Playing;
     std::vector<std::string> endNotes;
     std::vector<std::string> endingText;
-    const std::vector<std::string> pausedText = pausedLines();
+    std::vector<std::string> pausedText = pausedLines();
     TileLayer tiles;
     // The actor taken out of the list in this frame's pass, if any.
     Entity* fallen = nullptr;
