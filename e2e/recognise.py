@@ -294,6 +294,18 @@ def centre_span(xs, middle, gap=40):
     return None
 
 
+def runs_of_rows(rows, gap):
+    """The rows (y values) in runs, top to bottom: a run ends where more than gap - 1 rows in a
+    row are missing."""
+    runs = []
+    for y in sorted(rows):
+        if runs and y - runs[-1][-1] <= gap:
+            runs[-1].append(y)
+        else:
+            runs.append([y])
+    return runs
+
+
 def overlay_lines(image):
     """[(left, top, right, bottom)] of each line of bright text in the middle of the screen,
     top to bottom: rows with bright pixels, split where a run of rows has none."""
@@ -303,14 +315,8 @@ def overlay_lines(image):
     for x, y, colour in image.pixels(box):
         if min(colour) >= 230:
             rows.setdefault(y, []).append(x)
-    groups = []
-    for y in sorted(rows):
-        if groups and y - groups[-1][-1] <= 2:
-            groups[-1].append(y)
-        else:
-            groups.append([y])
     lines = []
-    for group in groups:
+    for group in runs_of_rows(rows, 2):
         # A line is centred, so its glyphs' columns run across the middle; a bullet flying past
         # beside it stands apart from them and is no part of the line.
         span = centre_span({x for y in group for x in rows[y]}, image.width / 2)

@@ -12,7 +12,8 @@ import time
 import unittest
 
 from project import run_game
-from recognise import centre, in_game, looks_like_menu, menu_buttons, overlay_lines, overlay_shows
+from recognise import (centre, in_game, looks_like_menu, menu_buttons, overlay_lines,
+                       overlay_shows, runs_of_rows)
 from session import Session
 from test_command_line import camera, compare_tiles, texture_segments, worldgen
 
@@ -188,14 +189,8 @@ def text_lines(image):
     descender's tip may stand a few rows below its line)."""
     left, right = WIDTH // 10, WIDTH - WIDTH // 10
     rows = [y for y in range(HEIGHT) if image.count_colour((left, y, right, y + 1), WHITE) >= 2]
-    groups = []
-    for y in rows:
-        if groups and y - groups[-1][-1] <= 5:
-            groups[-1].append(y)
-        else:
-            groups.append([y])
     lines = []
-    for group in groups:
+    for group in runs_of_rows(rows, 5):
         box = (left, group[0], right, group[-1] + 1)
         xs = [x for x, _, colour in image.pixels(box) if colour == WHITE]
         lines.append((group[0], group[-1] + 1, max(xs) - min(xs)))

@@ -7,15 +7,6 @@
 #include "app/ErrorLine.h"
 #include "world/Map.h"
 
-namespace {
-
-void releaseKey(ALLEGRO_KEYBOARD_STATE& keyboard, int key) {
-    // Allegro offers no setter; this is the bit that al_key_down tests.
-    keyboard.__key_down__internal__[key / 32] &= ~(1u << (key % 32));
-}
-
-} // namespace
-
 ALLEGRO_BITMAP* App::*const App::textureFields[WorldTextures::textureCount] = {
     &App::dirt,   &App::stone,  &App::water,    &App::sand,   &App::gravel, &App::lava,
     &App::player, &App::zombie, &App::skeleton, &App::bullet, &App::bullet2};
@@ -139,7 +130,7 @@ bool App::runFrame() {
     }
     if (escapeSwallowed) {
         escapeSwallowed = al_key_down(&Keyboard, ALLEGRO_KEY_ESCAPE);
-        releaseKey(Keyboard, ALLEGRO_KEY_ESCAPE);
+        FrameInput::setKeyUp(Keyboard, ALLEGRO_KEY_ESCAPE);
     }
     if (padGoesBack()) {
         FrameInput::setKeyDown(Keyboard, ALLEGRO_KEY_ESCAPE);
@@ -351,7 +342,7 @@ void App::takeRebinding() {
         if (key == ALLEGRO_KEY_ESCAPE) {
             // Cancels, and is not seen again until released: it must not leave the screen.
             escapeSwallowed = true;
-            releaseKey(Keyboard, ALLEGRO_KEY_ESCAPE);
+            FrameInput::setKeyUp(Keyboard, ALLEGRO_KEY_ESCAPE);
         } else if (!keyMap.bind(KeyMap::Action(rebinding), key)) {
             continue; // a key the game keeps for itself
         }

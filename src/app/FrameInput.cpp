@@ -75,3 +75,7 @@ void FrameInput::setKeyDown(ALLEGRO_KEYBOARD_STATE& keyboard, int key) {
     // Allegro offers no setter; this is the bit that al_key_down tests.
     keyboard.__key_down__internal__[key / 32] |= 1u << (key % 32);
 }
+
+void FrameInput::setKeyUp(ALLEGRO_KEYBOARD_STATE& keyboard, int key) {
+    keyboard.__key_down__internal__[key / 32] &= ~(1u << (key % 32));
+}

@@ -35,6 +35,8 @@ class FrameInput {
 
     // Marks the key down in a keyboard state, as al_key_down reads it.
     static void setKeyDown(ALLEGRO_KEYBOARD_STATE& keyboard, int key);
+    // Marks the key up, as if it had been released.
+    static void setKeyUp(ALLEGRO_KEYBOARD_STATE& keyboard, int key);
 
   private:
     // Each key and button as the last poll saw it, brought up to date by the events since.
