@@ -34,6 +34,9 @@ TileLayer::TileLayer(Block*** map, int columns, int rows, double size)
     : map(map), columns(columns), rows(rows), size(size) {}
 
 TileLayer::~TileLayer() {
+    for (ALLEGRO_BITMAP* cell : cellTextures) {
+        al_destroy_bitmap(cell);
+    }
     if (atlas) {
         al_destroy_bitmap(atlas);
     }
@@ -87,7 +90,88 @@ bool TileLayer::buildAtlas() {
     al_set_target_bitmap(target);
     // A texture with any see-through pixel keeps the tiles blended, exact for any texture.
     opaque = isOpaque(atlas);
+    // At most one patch a tile: reserved now, a frame never grows them.
+    patches.reserve((std::size_t)columns * rows);
+    covered.reserve((std::size_t)columns * rows);
     return true;
+}
+
+bool TileLayer::buildCellTextures() {
+    const int side = (int)size, count = al_get_bitmap_width(atlas) / side;
+    ALLEGRO_BITMAP* target = al_get_target_bitmap();
+    const int newFlags = al_get_new_bitmap_flags(), newFormat = al_get_new_bitmap_format();
+    al_set_new_bitmap_flags(al_get_bitmap_flags(atlas));
+    al_set_new_bitmap_format(al_get_bitmap_format(atlas));
+    int op, source, destination, alphaOp, alphaSource, alphaDestination;
+    al_get_separate_blender(&op, &source, &destination, &alphaOp, &alphaSource, &alphaDestination);
+    bool built = true;
+    for (int cell = 0; cell < count && built; cell++) {
+        ALLEGRO_BITMAP* bitmap = al_create_bitmap(side, side);
+        built = bitmap != nullptr;
+        if (built) {
+            cellTextures.push_back(bitmap);
+            al_set_target_bitmap(bitmap);
+            // A 1:1 nearest copy without blending: the cell's texels exactly.
+            al_set_blender(ALLEGRO_ADD, ALLEGRO_ONE, ALLEGRO_ZERO);
+            al_draw_bitmap_region(atlas, float(cell * side), 0, float(side), float(side), 0, 0, 0);
+            // Repeating needs a texture of exactly the cell, not one padded around it.
+            int textureWidth = 0, textureHeight = 0, u = -1, v = -1;
+            al_get_opengl_texture_position(bitmap, &u, &v);
+            built = al_get_opengl_texture(bitmap) &&
+                    al_get_opengl_texture_size(bitmap, &textureWidth, &textureHeight) &&
+                    textureWidth == side && textureHeight == side && u == 0 && v == 0;
+        }
+    }
+    al_set_target_bitmap(target);
+    al_set_separate_blender(op, source, destination, alphaOp, alphaSource, alphaDestination);
+    al_set_new_bitmap_flags(newFlags);
+    al_set_new_bitmap_format(newFormat);
+    if (!built) {
+        for (ALLEGRO_BITMAP* cell : cellTextures) {
+            al_destroy_bitmap(cell);
+        }
+        cellTextures.clear();
+    }
+    return built;
+}
+
+void TileLayer::mergeIntoPatches(const TileRange& range) {
+    const int shownColumns = range.endColumn - range.firstColumn;
+    const int shownRows = range.endRow - range.firstRow;
+    patches.clear();
+    covered.assign((std::size_t)std::max(0, shownColumns * shownRows), 0);
+    auto cellAt = [&](int column, int row) { return cells[column * rows + row]; };
+    auto isCovered = [&](int column, int row) -> unsigned char& {
+        return covered[(row - range.firstRow) * shownColumns + (column - range.firstColumn)];
+    };
+    for (int row = range.firstRow; row < range.endRow; row++) {
+        for (int column = range.firstColumn; column < range.endColumn; column++) {
+            if (isCovered(column, row)) {
+                continue;
+            }
+            const int cell = cellAt(column, row);
+            int end = column + 1;
+            while (end < range.endColumn && !isCovered(end, row) && cellAt(end, row) == cell) {
+                end++;
+            }
+            int bottom = row + 1;
+            for (; bottom < range.endRow; bottom++) {
+                bool same = true;
+                for (int j = column; j < end && same; j++) {
+                    same = !isCovered(j, bottom) && cellAt(j, bottom) == cell;
+                }
+                if (!same) {
+                    break;
+                }
+            }
+            for (int i = row; i < bottom; i++) {
+                for (int j = column; j < end; j++) {
+                    isCovered(j, i) = 1;
+                }
+            }
+            patches.push_back(Patch{cell, column, row, end - column, bottom - row});
+        }
+    }
 }
 
 void TileLayer::prepare() {
@@ -150,6 +234,8 @@ void TileLayer::drawOneByOne(const TileRange& range, const Camera& camera) {
 bool TileLayer::drawOpaqueThroughOpenGL(const TileRange& range, const Camera& camera) {
     // Allegro multiplies every texel by the drawing's tint, white here: the same pixels as the
     // texel alone, but the software renderer pays for the product on every pixel of the screen.
+    // It also pays for the edges of every rectangle it fills, so a patch of like tiles goes as
+    // one rectangle with its texture repeated.
     ALLEGRO_DISPLAY* display = al_get_current_display();
     ALLEGRO_BITMAP* target = al_get_target_bitmap();
     if (!opaque || !display || !target || al_is_bitmap_drawing_held() ||
@@ -159,43 +245,51 @@ bool TileLayer::drawOpaqueThroughOpenGL(const TileRange& range, const Camera& ca
         (al_get_display_flags(display) & ALLEGRO_PROGRAMMABLE_PIPELINE)) {
         return false;
     }
-    const GLuint texture = al_get_opengl_texture(atlas);
-    int textureWidth = 0, textureHeight = 0, u = -1, v = -1;
-    al_get_opengl_texture_position(atlas, &u, &v);
-    if (!texture || !al_get_opengl_texture_size(atlas, &textureWidth, &textureHeight) || u != 0 ||
-        v != 0) {
+    if (cellTextures.empty() && (cellTexturesFailed || !buildCellTextures())) {
+        cellTexturesFailed = true;
         return false;
     }
+    mergeIntoPatches(range);
+
     const GLboolean textured = glIsEnabled(GL_TEXTURE_2D), blended = glIsEnabled(GL_BLEND);
     GLint bound = 0, mode = GL_MODULATE;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &mode);
     glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, texture);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     glDisable(GL_BLEND);
-    // Allegro keeps a bitmap upside down in its texture: its top row at v = height.
     const int side = (int)size;
-    const float top = (float)al_get_bitmap_height(atlas) / textureHeight;
-    const float bottom = top - (float)side / textureHeight;
-    const float cellWidth = (float)side / textureWidth;
-    // Two triangles a tile, as Allegro draws a bitmap, through the transformation it has set.
-    glBegin(GL_TRIANGLES);
-    for (int i = range.firstRow; i < range.endRow; i++) {
-        for (int j = range.firstColumn; j < range.endColumn; j++) {
-            const float left = cells[j * rows + i] * cellWidth, right = left + cellWidth;
-            const float x0 = float(j * side + camera.xMove), y0 = float(i * side + camera.yMove);
-            const float x1 = x0 + side, y1 = y0 + side;
-            const float corners[6][4] = {{left, top, x0, y0},     {right, top, x1, y0},
-                                         {right, bottom, x1, y1}, {left, top, x0, y0},
-                                         {right, bottom, x1, y1}, {left, bottom, x0, y1}};
+    for (std::size_t cell = 0; cell < cellTextures.size(); cell++) {
+        glBindTexture(GL_TEXTURE_2D, al_get_opengl_texture(cellTextures[cell]));
+        GLint wrapS = GL_CLAMP_TO_EDGE, wrapT = GL_CLAMP_TO_EDGE;
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrapS);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, &wrapT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        // Two triangles a patch, as Allegro draws a bitmap, through the transformation it has
+        // set. Allegro keeps a bitmap upside down in its texture: its top row at v = 1, so a
+        // patch n tiles deep runs from v = n at its top to v = 0.
+        glBegin(GL_TRIANGLES);
+        for (const Patch& patch : patches) {
+            if (patch.cell != (int)cell) {
+                continue;
+            }
+            const float right = (float)patch.columns, top = (float)patch.rows;
+            const float x0 = float(patch.firstColumn * side + camera.xMove);
+            const float y0 = float(patch.firstRow * side + camera.yMove);
+            const float x1 = x0 + float(patch.columns * side);
+            const float y1 = y0 + float(patch.rows * side);
+            const float corners[6][4] = {{0, top, x0, y0}, {right, top, x1, y0}, {right, 0, x1, y1},
+                                         {0, top, x0, y0}, {right, 0, x1, y1},   {0, 0, x0, y1}};
             for (const auto& corner : corners) {
                 glTexCoord2f(corner[0], corner[1]);
                 glVertex2f(corner[2], corner[3]);
             }
         }
+        glEnd();
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapS);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapT);
     }
-    glEnd();
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, mode);
     glBindTexture(GL_TEXTURE_2D, (GLuint)bound);
     if (!textured) {

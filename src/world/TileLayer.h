@@ -48,11 +48,26 @@ class TileLayer {
     bool drawsOpaque() const { return opaque; }
 
   private:
+    // One stretch of tiles wearing the same texture: columns x rows tiles from its first.
+    struct Patch {
+        int cell;
+        int firstColumn;
+        int firstRow;
+        int columns;
+        int rows;
+    };
+
     bool buildAtlas();
+    // One bitmap per atlas cell, copied from it, for OpenGL to repeat across a patch.
+    bool buildCellTextures();
+    // Covers range with as few patches as a greedy sweep finds, row by row: each patch as wide
+    // as its first row's run of one texture, then as deep as that run repeats below.
+    void mergeIntoPatches(const TileRange& range);
     void drawOneByOne(const TileRange& range, const Camera& camera);
     void drawFromAtlas(const TileRange& range, const Camera& camera);
     // Opaque tiles on an OpenGL display without shaders: sent to OpenGL directly, each texel
-    // replacing the pixel. False, drawing nothing, where that does not apply.
+    // replacing the pixel, one rectangle a patch with its texture repeated. False, drawing
+    // nothing, where that does not apply.
     bool drawOpaqueThroughOpenGL(const TileRange& range, const Camera& camera);
 
     Block*** map;
@@ -65,4 +80,11 @@ class TileLayer {
     bool opaque = false;
     // The atlas cell of every tile, column by column.
     std::vector<int> cells;
+    // Each atlas cell on its own, for OpenGL: empty until built, or when they cannot be.
+    std::vector<ALLEGRO_BITMAP*> cellTextures;
+    bool cellTexturesFailed = false;
+    // A frame's patches, and which tiles of its range they cover; kept for their capacity, so
+    // that a frame allocates nothing.
+    std::vector<Patch> patches;
+    std::vector<unsigned char> covered;
 };
