@@ -167,7 +167,8 @@ void BM_GameFrame(benchmark::State& state) {
 }
 
 // From a click on Play to the game's first frame on the screen: the world is built, its tiles'
-// atlas made, and the first frame drawn and flipped.
+// atlas made, and the first frame drawn and flipped. Like the game, which draws one unseen frame
+// at start-up, the renderer has compiled its drawing before the first Play.
 void BM_StartGame(benchmark::State& state) {
     GameScreen screen;
     if (screen.error) {
@@ -177,6 +178,18 @@ void BM_StartGame(benchmark::State& state) {
     const int width = screen.width, height = screen.height;
     ALLEGRO_KEYBOARD_STATE keyboard{};
     unsigned seed = 7;
+    {
+        std::list<Entity*> entity;
+        srand(seed - 1);
+        Map* rehearsal = screen.assets.newWorld(entity, width, height);
+        rehearsal->prepareTiles();
+        Entity* character = entity.front();
+        rehearsal->displayMap(keyboard, screen.assets.font, entity, character->getXPos(),
+                              character->getYPos(), width / 64.0, height / 64.0, 1.0 / 60, width,
+                              height);
+        al_clear_to_color(al_map_rgb(0, 0, 0));
+        delete rehearsal;
+    }
     for (auto _ : state) {
         std::list<Entity*> entity;
         srand(seed++);
