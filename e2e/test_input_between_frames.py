@@ -1,8 +1,9 @@
 """Input the game must not lose. A close request sent the moment the window appears, while
 start-up is still loading the game's files, ends the game with status 0. Presses shorter than
-a frame count: on a 3840x2160 screen without a graphics card every frame takes far longer than
-the press (the frame time is measured, from the X server's record of what the game draws into
-its window), and still a quick click opens its screen and a short Escape comes back."""
+a frame count: on a 3840x2160 screen without a graphics card the frame time is measured (from
+the X server's record of what the game draws into its window) and each press is held a
+quarter of it at most, and still a quick click opens its screen and a short Escape comes
+back."""
 
 import time
 import unittest
@@ -12,8 +13,9 @@ from recognise import centre, looks_like_menu, menu_buttons
 from session import Session
 
 SLOW_SCREEN = (3840, 2160)
-# How long a tap holds its key or button down: far shorter than a frame at SLOW_SCREEN.
-TAP = 0.01
+# How long a tap holds its key or button down: a quarter of a frame at SLOW_SCREEN, at most
+# 10 ms, so that it falls between two frames however fast this machine draws them.
+LONGEST_TAP = 0.01
 
 
 def not_menu(width, height):
@@ -37,7 +39,7 @@ class CloseDuringStartUpTest(unittest.TestCase):
 
 class TapShorterThanAFrameTest(unittest.TestCase):
     def tap(self, game, press, release, what):
-        game.xdotool(press, what, "sleep", "%.3f" % TAP, release, what)
+        game.xdotool(press, what, "sleep", "%.3f" % self.hold, release, what)
 
     def test_quick_click_and_short_escape_count_on_slow_frames(self):
         width, height = SLOW_SCREEN
@@ -46,10 +48,12 @@ class TapShorterThanAFrameTest(unittest.TestCase):
             frames, seconds = xlib.frames_drawn(game.server.display, int(game.window), 3.0)
             self.assertGreater(frames, 1, "the game drew no frames")
             frame_time = seconds / frames
-            print("%dx%d: %.0f ms a frame (%.1f frames in %.2f s), taps of %.0f ms" %
-                  (width, height, 1000 * frame_time, frames, seconds, 1000 * TAP))
-            self.assertGreater(frame_time, 4 * TAP,
-                               "frames too fast for a tap to fall between two of them")
+            self.hold = min(LONGEST_TAP, frame_time / 4)
+            print("%dx%d: %.0f ms a frame (%.1f frames in %.2f s), taps of %.1f ms" %
+                  (width, height, 1000 * frame_time, frames, seconds, 1000 * self.hold))
+            # xdotool sleeps in whole milliseconds at best.
+            self.assertGreaterEqual(self.hold, 0.001,
+                                    "frames too fast for a tap to fall between two of them")
             instruction = menu_buttons(width, height)[2]
             # Every tap must count: a lost one would leave the screen as it was.
             for attempt in range(3):
