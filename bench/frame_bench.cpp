@@ -4,7 +4,6 @@
 // Also the headless cost of one frame's actor work.
 
 #include <cstdlib>
-#include <iterator>
 #include <list>
 #include <memory>
 #include <string>
@@ -184,13 +183,8 @@ void BM_StartGame(benchmark::State& state) {
         srand(seed - 1);
         Map* rehearsal = screen.assets.newWorld(entity, width, height);
         rehearsal->prepareTiles();
-        // Centred on the player, then on a mob, as the game rehearses.
-        const Entity* centres[] = {entity.front(), *std::next(entity.begin())};
-        for (const Entity* centre : centres) {
-            rehearsal->frame().displayPaused(screen.assets.font, entity, centre->getXPos(),
-                                             centre->getYPos(), width / 64.0, height / 64.0, width,
-                                             height);
-        }
+        rehearsal->frame().rehearse(screen.assets.font, entity, width / 64.0, height / 64.0, width,
+                                    height);
         al_clear_to_color(al_map_rgb(0, 0, 0));
         delete rehearsal;
     }

@@ -78,15 +78,9 @@ void App::rehearseGameFrame() {
     Map rehearsal(tileSize, actors, screenWidth, screenHeight, dirt, stone, water, sand, gravel,
                   lava, player, zombie, skeleton, bullet, bullet2);
     rehearsal.prepareTiles();
-    // Centred on the player, then on a mob: a world may have no mob near its player, and a
-    // mob with its health bar is drawing of its own for the renderer to compile.
-    int frames = 0;
-    for (auto centre = actors.begin(); centre != actors.end() && frames < 2; ++centre, ++frames) {
-        // Drawn into the back buffer, which the menu's first frame clears before it is shown.
-        rehearsal.frame().displayPaused(font, actors, (*centre)->getXPos(), (*centre)->getYPos(),
-                                        screenWidth / tileSize, screenHeight / tileSize,
-                                        screenWidth, screenHeight);
-    }
+    // Drawn into the back buffer, which the menu's first frame clears before it is shown.
+    rehearsal.frame().rehearse(font, actors, screenWidth / tileSize, screenHeight / tileSize,
+                               screenWidth, screenHeight);
     al_clear_to_color(Screens::background());
 }
 

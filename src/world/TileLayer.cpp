@@ -34,9 +34,7 @@ TileLayer::TileLayer(Block*** map, int columns, int rows, double size)
     : map(map), columns(columns), rows(rows), size(size) {}
 
 TileLayer::~TileLayer() {
-    for (ALLEGRO_BITMAP* cell : cellTextures) {
-        al_destroy_bitmap(cell);
-    }
+    destroyCellTextures();
     if (atlas) {
         al_destroy_bitmap(atlas);
     }
@@ -93,7 +91,18 @@ bool TileLayer::buildAtlas() {
     // At most one patch a tile: reserved now, a frame never grows them.
     patches.reserve((std::size_t)columns * rows);
     covered.reserve((std::size_t)columns * rows);
+    // Opaque tiles on a display may go to OpenGL in patches, which repeat single cells.
+    if (opaque && !(al_get_bitmap_flags(atlas) & ALLEGRO_MEMORY_BITMAP)) {
+        buildCellTextures();
+    }
     return true;
+}
+
+void TileLayer::destroyCellTextures() {
+    for (ALLEGRO_BITMAP* cell : cellTextures) {
+        al_destroy_bitmap(cell);
+    }
+    cellTextures.clear();
 }
 
 bool TileLayer::buildCellTextures() {
@@ -127,10 +136,7 @@ bool TileLayer::buildCellTextures() {
     al_set_new_bitmap_flags(newFlags);
     al_set_new_bitmap_format(newFormat);
     if (!built) {
-        for (ALLEGRO_BITMAP* cell : cellTextures) {
-            al_destroy_bitmap(cell);
-        }
-        cellTextures.clear();
+        destroyCellTextures();
     }
     return built;
 }
@@ -245,8 +251,7 @@ bool TileLayer::drawOpaqueThroughOpenGL(const TileRange& range, const Camera& ca
         (al_get_display_flags(display) & ALLEGRO_PROGRAMMABLE_PIPELINE)) {
         return false;
     }
-    if (cellTextures.empty() && (cellTexturesFailed || !buildCellTextures())) {
-        cellTexturesFailed = true;
+    if (cellTextures.empty()) {
         return false;
     }
     mergeIntoPatches(range);

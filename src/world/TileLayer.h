@@ -58,8 +58,10 @@ class TileLayer {
     };
 
     bool buildAtlas();
-    // One bitmap per atlas cell, copied from it, for OpenGL to repeat across a patch.
+    // One bitmap per atlas cell, copied from it, for OpenGL to repeat across a patch; none
+    // when any of them cannot be made.
     bool buildCellTextures();
+    void destroyCellTextures();
     // Covers range with as few patches as a greedy sweep finds, row by row: each patch as wide
     // as its first row's run of one texture, then as deep as that run repeats below.
     void mergeIntoPatches(const TileRange& range);
@@ -80,9 +82,9 @@ class TileLayer {
     bool opaque = false;
     // The atlas cell of every tile, column by column.
     std::vector<int> cells;
-    // Each atlas cell on its own, for OpenGL: empty until built, or when they cannot be.
+    // Each atlas cell on its own, for OpenGL: made with the atlas on a display when the tiles
+    // are opaque, empty otherwise.
     std::vector<ALLEGRO_BITMAP*> cellTextures;
-    bool cellTexturesFailed = false;
     // A frame's patches, and which tiles of its range they cover; kept for their capacity, so
     // that a frame allocates nothing.
     std::vector<Patch> patches;

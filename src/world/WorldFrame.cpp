@@ -216,6 +216,15 @@ void WorldFrame::displayPaused(ALLEGRO_FONT* font, const std::list<Entity*>& ent
     Overlay::draw(font, pausedText, sWidth, sHeight, pausedBandMiddle);
 }
 
+void WorldFrame::rehearse(ALLEGRO_FONT* font, const std::list<Entity*>& entity, double horizontal,
+                          double vertical, double sWidth, double sHeight) {
+    int frames = 0;
+    for (auto centre = entity.begin(); centre != entity.end() && frames < 2; ++centre, ++frames) {
+        displayPaused(font, entity, (*centre)->getXPos(), (*centre)->getYPos(), horizontal,
+                      vertical, sWidth, sHeight);
+    }
+}
+
 void WorldFrame::actorPass(ALLEGRO_KEYBOARD_STATE& Keyboard, std::list<Entity*>& entity,
                            const Camera& camera, double dt, double vertical) {
     // At most one actor leaves per frame; the pass ends with that removal, and the actors after

@@ -38,6 +38,11 @@ class WorldFrame {
     void displayPaused(ALLEGRO_FONT* font, const std::list<Entity*>& entity, double xPlayerPos,
                        double yPlayerPos, double horizontal, double vertical, double sWidth,
                        double sHeight);
+    // Paused frames centred on the first actor of the list (the player) and on the next (a
+    // mob), drawn into the current target for the renderer to compile every kind of drawing a
+    // game frame does before a game needs it: a world may have no mob near its player.
+    void rehearse(ALLEGRO_FONT* font, const std::list<Entity*>& entity, double horizontal,
+                  double vertical, double sWidth, double sHeight);
 
     // The corner counter: every mob fallen, by any hand, of all placed.
     int getAll() const { return all; }
