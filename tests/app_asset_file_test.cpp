@@ -8,7 +8,7 @@
 
 #include "AssetFixtures.h"
 #include "TestSupport.h"
-#include "app/AssetFile.h"
+#include "assets/AssetFile.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 
 #include "AssetFixtures.h"
 #include "TestSupport.h"
-#include "app/FontFile.h"
-#include "app/Sound.h"
-#include "app/SoundFile.h"
-#include "app/TextureFile.h"
+#include "assets/FontFile.h"
+#include "assets/Sound.h"
+#include "assets/SoundFile.h"
+#include "assets/TextureFile.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "TestSupport.h"
-#include "app/Button.h"
+#include "ui/Button.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/DataDirectory.h"
+#include "platform/DataDirectory.h"
 
 namespace fs = std::filesystem;
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "app/DataDirectory.h"
-#include "app/ErrorLine.h"
 #include "app/Options.h"
+#include "platform/DataDirectory.h"
+#include "platform/ErrorLine.h"
 
 namespace {
 

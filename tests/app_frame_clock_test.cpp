@@ -17,7 +17,7 @@ struct SimulatedLoop {
 
     void frame(double work, double drawing) {
         now += work;
-        gameTime += App::lap(time, now);
+        gameTime += FrameClock::lap(time, now);
         now += drawing;
     }
 };
@@ -44,10 +44,10 @@ TEST(GameClock, GameTimeFollowsRealTimeHoweverSlowTheDrawing) {
 
 TEST(GameClock, EachStepIsTheTimeSinceThePreviousStep) {
     double time = 10.0;
-    EXPECT_DOUBLE_EQ(App::lap(time, 10.25), 0.25);
+    EXPECT_DOUBLE_EQ(FrameClock::lap(time, 10.25), 0.25);
     EXPECT_DOUBLE_EQ(time, 10.25);
-    EXPECT_DOUBLE_EQ(App::lap(time, 10.25), 0.0);
-    EXPECT_DOUBLE_EQ(App::lap(time, 13.0), 2.75) << "a stall is handed on whole";
+    EXPECT_DOUBLE_EQ(FrameClock::lap(time, 10.25), 0.0);
+    EXPECT_DOUBLE_EQ(FrameClock::lap(time, 13.0), 2.75) << "a stall is handed on whole";
 }
 
 TEST(GameClock, APauseStopsTheGameClockAndLeavesNothingToCatchUp) {
@@ -57,15 +57,15 @@ TEST(GameClock, APauseStopsTheGameClockAndLeavesNothingToCatchUp) {
     double gameTime = 0;
     for (int frame = 0; frame < 60; frame++) {
         now += tick;
-        gameTime += App::gameStep(time, now, false);
+        gameTime += FrameClock::gameStep(time, now, false);
     }
     // Ten seconds paused, and a long stall in the middle of it.
     for (int frame = 0; frame < 640; frame++) {
         now += frame == 300 ? 2.0 : tick;
-        EXPECT_EQ(App::gameStep(time, now, true), 0.0) << "paused frame " << frame;
+        EXPECT_EQ(FrameClock::gameStep(time, now, true), 0.0) << "paused frame " << frame;
     }
     now += tick;
-    const double first = App::gameStep(time, now, false);
+    const double first = FrameClock::gameStep(time, now, false);
     EXPECT_DOUBLE_EQ(first, tick) << "the first frame after the pause is an ordinary frame";
     gameTime += first;
     EXPECT_DOUBLE_EQ(gameTime, 61 * tick);
@@ -128,16 +128,16 @@ TEST_F(TickQueue, AFrameTakesEveryTickThatCameWhileItRan) {
     const int came = slowFrameOfTicks(10);
     ASSERT_GE(came, 10);
     // A stopped timer has queued every tick it counted.
-    EXPECT_EQ(App::dropWaitingTicks(queue), came);
+    EXPECT_EQ(FrameClock::dropWaitingTicks(queue), came);
     EXPECT_TRUE(al_is_event_queue_empty(queue));
-    EXPECT_EQ(App::dropWaitingTicks(queue), 0);
+    EXPECT_EQ(FrameClock::dropWaitingTicks(queue), 0);
 }
 
 TEST_F(TickQueue, TheQueueStaysBoundedOverManySlowFrames) {
     // Without the drain each slow frame leaves its extra ticks behind and the queue grows.
     for (int frame = 0; frame < 10; frame++) {
         slowFrame(0.01);
-        App::dropWaitingTicks(queue);
+        FrameClock::dropWaitingTicks(queue);
         ASSERT_TRUE(al_is_event_queue_empty(queue)) << "frame " << frame;
     }
 }
@@ -148,7 +148,7 @@ TEST_F(TickQueue, OtherEventsAreLeftForTheLoop) {
     request.user.type = ALLEGRO_GET_EVENT_TYPE('M', 'R', 'L', 'K');
     al_emit_user_event(&other, &request, nullptr);
     slowFrame(0.02);
-    App::dropWaitingTicks(queue);
+    FrameClock::dropWaitingTicks(queue);
     ALLEGRO_EVENT next;
     ASSERT_TRUE(al_get_next_event(queue, &next));
     EXPECT_EQ(next.type, request.user.type);

@@ -5,7 +5,7 @@
 
 #include "TestSupport.h"
 #include "actors_support.h"
-#include "app/FrameInput.h"
+#include "input/FrameInput.h"
 
 namespace {
 

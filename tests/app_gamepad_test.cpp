@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
-#include "app/GamepadMap.h"
-#include "app/PadState.h"
+#include "input/GamepadMap.h"
+#include "input/PadState.h"
 
 namespace {
 

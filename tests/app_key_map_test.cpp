@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
-#include "app/KeyMap.h"
+#include "input/KeyMap.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
-#include "app/MenuKeys.h"
+#include "input/MenuKeys.h"
 
 namespace {
 

@@ -10,14 +10,14 @@
 
 namespace {
 
-const int W = Options::windowedMode;
-const int F = Options::fullscreenMode;
-const int D = Options::desktopMode;
+const DisplayMode W = DisplayMode::Window;
+const DisplayMode F = DisplayMode::FullScreen;
+const DisplayMode D = DisplayMode::Desktop;
 
 struct Good {
     std::vector<const char*> arguments;
     Options::Action action;
-    int mode;
+    DisplayMode mode;
     int width, height;
     bool seeded;
     unsigned int seed;
@@ -92,7 +92,7 @@ TEST(Options, GoodCommandLines) {
         Options options = parse(good.arguments);
         EXPECT_EQ(options.action(), good.action) << options.error();
         EXPECT_EQ(options.error(), "");
-        EXPECT_EQ(options.mode(), good.mode);
+        EXPECT_EQ((int)options.mode(), (int)good.mode);
         EXPECT_EQ(options.width(), good.width);
         EXPECT_EQ(options.height(), good.height);
         EXPECT_EQ(options.seeded(), good.seeded);

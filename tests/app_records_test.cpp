@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "app/Records.h"
+#include "store/Records.h"
 
 namespace fs = std::filesystem;
 

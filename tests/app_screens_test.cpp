@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
-#include "app/Screens.h"
+#include "ui/Screens.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ TEST(Screens, TheSettingsRowsShowWhatIsSetAndWhichKeyIsAwaited) {
     ensureAllegro();
     Settings settings;
     settings.volume = 40;
-    settings.display = Settings::FullScreen;
+    settings.display = DisplayMode::FullScreen;
     settings.keys.bind(KeyMap::WalkRight, ALLEGRO_KEY_L);
     settings.keys.bindButton(KeyMap::WalkDown, 7); // Start: the pause has none now
     const Screen screen = Screens::settings(settings, "applied now", KeyMap::FireUp);

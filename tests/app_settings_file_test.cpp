@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
-#include "app/KeptFile.h"
-#include "app/SettingsFile.h"
+#include "store/KeptFile.h"
+#include "store/SettingsFile.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ void writeFile(const std::string& path, const std::string& text) {
 Settings chosenSettings() {
     Settings settings;
     settings.volume = 30;
-    settings.display = Settings::FullScreen;
+    settings.display = DisplayMode::FullScreen;
     settings.keys.bind(KeyMap::WalkRight, ALLEGRO_KEY_L);
     settings.keys.bind(KeyMap::WalkUp, ALLEGRO_KEY_S); // swaps with walk down
     settings.keys.bindButton(KeyMap::Sprint, 0);       // swaps with fire down

@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
-#include "app/Sound.h"
+#include "assets/Sound.h"
 
 #ifndef MIRELOCK_GEN_SOUNDS
 #error "MIRELOCK_GEN_SOUNDS must name the built mirelock-gen-sounds tool"

@@ -9,8 +9,8 @@
 
 #include "AssetFixtures.h"
 #include "TestSupport.h"
-#include "app/PngImage.h"
-#include "app/TextureFile.h"
+#include "assets/PngImage.h"
+#include "assets/TextureFile.h"
 
 namespace {
 

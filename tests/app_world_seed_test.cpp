@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/WorldSeed.h"
+#include "store/WorldSeed.h"
 
 TEST(WorldSeed, ChosenSeedBuildsEveryGame) {
     for (unsigned int chosen : {0u, 7u, 4294967295u}) {

@@ -18,6 +18,7 @@
 #include "AssetFixtures.h"
 #include "TestSupport.h"
 #include "app/Options.h"
+#include "store/NumberText.h"
 #include "tiles/Block.h"
 #include "world/Map.h"
 #include "world/WorldTextures.h"
@@ -190,9 +191,9 @@ TEST(WorldgenTool, TakesExactlyTheSeedsTheGameTakes) {
     }
     // The cases above are not all taken, nor all refused.
     unsigned int seed = 0;
-    EXPECT_TRUE(Options::parseSeed("00000000001", seed));
+    EXPECT_TRUE(NumberText::parseSeed("00000000001", seed));
     EXPECT_EQ(seed, 1u);
-    EXPECT_FALSE(Options::parseSeed("4294967296", seed));
+    EXPECT_FALSE(NumberText::parseSeed("4294967296", seed));
 }
 
 TEST(WorldgenTool, RejectsBadArgumentsWithAUsageLine) {

@@ -19,9 +19,9 @@
 #include "actors/Player.h"
 #include "actors/Skeleton.h"
 #include "actors/Zombie.h"
-#include "app/DataDirectory.h"
-#include "app/Options.h"
-#include "app/TextureFile.h"
+#include "assets/TextureFile.h"
+#include "platform/DataDirectory.h"
+#include "store/NumberText.h"
 #include "world/Map.h"
 #include "world/WorldTextures.h"
 
@@ -66,7 +66,7 @@ bool parseArguments(int argc, char** argv, Arguments& options) {
                 return false;
             }
             options.pngFile = argv[++i];
-        } else if (haveSeed || !Options::parseSeed(argument, options.seed)) {
+        } else if (haveSeed || !NumberText::parseSeed(argument, options.seed)) {
             return false;
         } else {
             haveSeed = true;

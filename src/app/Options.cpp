@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
-#include "app/ErrorLine.h"
+#include "platform/ErrorLine.h"
+#include "store/NumberText.h"
 
 #ifndef MIRELOCK_VERSION
 #error "the build must define MIRELOCK_VERSION"
@@ -8,7 +9,6 @@
 
 namespace {
 
-const unsigned long long largestSeed = 4294967295ULL;
 const unsigned long long largestSide = 99999;
 
 // "WxH", both sides whole numbers.
@@ -19,8 +19,8 @@ bool parseSize(const std::string& text, int& width, int& height) {
     }
     unsigned long long w = 0;
     unsigned long long h = 0;
-    if (!Options::parseNumber(text.substr(0, cross), largestSide, w) ||
-        !Options::parseNumber(text.substr(cross + 1), largestSide, h)) {
+    if (!NumberText::parse(text.substr(0, cross), largestSide, w) ||
+        !NumberText::parse(text.substr(cross + 1), largestSide, h)) {
         return false;
     }
     width = (int)w;
@@ -33,34 +33,6 @@ std::string sizeText(int width, int height) {
 }
 
 } // namespace
-
-bool Options::parseNumber(const std::string& text, unsigned long long largest,
-                          unsigned long long& value) {
-    if (text.empty()) {
-        return false;
-    }
-    value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') {
-            return false;
-        }
-        value = value * 10 + (unsigned long long)(c - '0');
-        // Checked at every digit, so no length of text can overflow the value.
-        if (value > largest) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool Options::parseSeed(const std::string& text, unsigned int& seed) {
-    unsigned long long value = 0;
-    if (!parseNumber(text, largestSeed, value)) {
-        return false;
-    }
-    seed = (unsigned int)value;
-    return true;
-}
 
 Options Options::parse(int argc, const char* const* argv) {
     Options options;
@@ -134,7 +106,7 @@ bool Options::parseRecords(Argument& option) {
 }
 
 bool Options::parseFullscreen(Argument& option) {
-    mode_ = fullscreenMode;
+    mode_ = DisplayMode::FullScreen;
     modeGiven_ = true;
     width_ = 0;
     height_ = 0;
@@ -163,7 +135,7 @@ bool Options::parseWindowed(Argument& option) {
         return fail("window size " + sizeText(width, height) + " is smaller than the smallest, " +
                     sizeText(smallestWidth, smallestHeight));
     }
-    mode_ = windowedMode;
+    mode_ = DisplayMode::Window;
     modeGiven_ = true;
     width_ = width;
     height_ = height;
@@ -187,7 +159,7 @@ bool Options::parseSeedOption(Argument& option) {
     if (!takeValue(option, seed)) {
         return false;
     }
-    if (!parseSeed(seed, seed_)) {
+    if (!NumberText::parseSeed(seed, seed_)) {
         return fail("option '--seed' takes a whole number from 0 to 4294967295, not " +
                     quote(seed));
     }
@@ -201,7 +173,7 @@ bool Options::parseMobs(Argument& option) {
         return false;
     }
     unsigned long long value = 0;
-    if (!parseNumber(count, mostMobs, value) || value < fewestMobs) {
+    if (!NumberText::parse(count, Population::mostMobs, value) || value < fewestMobs) {
         return fail("option '--mobs' takes a whole number from 1 to 50, not " + quote(count));
     }
     mobs_ = (int)value;
@@ -213,7 +185,7 @@ std::string Options::quote(const std::string& text) {
 }
 
 bool Options::fitsDesktop(int desktopWidth, int desktopHeight) {
-    if (action_ == Play && mode_ == windowedMode &&
+    if (action_ == Play && mode_ == DisplayMode::Window &&
         (width_ > desktopWidth || height_ > desktopHeight)) {
         return fail("a " + sizeText(width_, height_) + " window does not fit the " +
                     sizeText(desktopWidth, desktopHeight) + " desktop");

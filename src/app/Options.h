@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "platform/DisplayMode.h"
+#include "world/Population.h"
+
 // The game's command line, parsed GNU style: "--seed N" and "--seed=N" alike. Parsing only
 // reads the arguments; whether a window size fits the desktop is checked once the desktop
 // is known (fitsDesktop).
@@ -15,19 +18,13 @@ class Options {
         Error    // print error() and usageLine() on stderr, exit 2
     };
 
-    // Display modes, as App takes them.
-    static constexpr int windowedMode = 0;
-    static constexpr int fullscreenMode = 1;
-    static constexpr int desktopMode = 3;
-
     static constexpr int defaultWindowWidth = 1280;
     static constexpr int defaultWindowHeight = 720;
     // Below this the menu's text would shrink to nothing.
     static constexpr int smallestWidth = 320;
     static constexpr int smallestHeight = 240;
-    // A game places 1 to 50 mobs, all of them unless --mobs says fewer.
+    // A game places 1 to Population::mostMobs mobs, all of them unless --mobs says fewer.
     static constexpr int fewestMobs = 1;
-    static constexpr int mostMobs = 50;
 
     // argv[0] is the program name and is skipped. Arguments are read in order: the first
     // fault, --help or --version decides the action; a later mode or seed replaces an
@@ -38,8 +35,7 @@ class Options {
     // The problem with the command line, one line without the program name; empty unless
     // the action is Error.
     const std::string& error() const { return error_; }
-    // windowedMode, fullscreenMode or desktopMode.
-    int mode() const { return mode_; }
+    DisplayMode mode() const { return mode_; }
     // Whether --windowed or --fullscreen chose the mode, which then wins over the settings.
     bool modeGiven() const { return modeGiven_; }
     // The window's size in windowed mode; 0 in the other modes, which take the desktop's.
@@ -53,12 +49,6 @@ class Options {
     // Whether the display mode can be had on a desktop of this size; otherwise error()
     // names the problem and the action becomes Error.
     bool fitsDesktop(int desktopWidth, int desktopHeight);
-
-    // A whole number of digits only, at most largest; any number of leading zeros.
-    static bool parseNumber(const std::string& text, unsigned long long largest,
-                            unsigned long long& value);
-    // A world's seed, 0 to 4294967295, as the game and mirelock-worldgen take it.
-    static bool parseSeed(const std::string& text, unsigned int& seed);
 
     static std::string usageLine();
     static std::string helpText();
@@ -101,12 +91,12 @@ class Options {
 
     Action action_ = Play;
     std::string error_;
-    int mode_ = desktopMode;
+    DisplayMode mode_ = DisplayMode::Desktop;
     bool modeGiven_ = false;
     int width_ = 0;
     int height_ = 0;
     bool seeded_ = false;
     unsigned int seed_ = 0;
     bool muted_ = false;
-    int mobs_ = mostMobs;
+    int mobs_ = Population::mostMobs;
 };

@@ -6,15 +6,13 @@
 
 #include <allegro5/allegro.h>
 
-#include "app/ErrorLine.h"
-
 #include "app/App.h"
-#include "app/DataDirectory.h"
-#include "app/DisplayLoss.h"
-#include "app/ErrorLine.h"
 #include "app/Options.h"
-#include "app/Records.h"
-#include "app/SettingsFile.h"
+#include "platform/DataDirectory.h"
+#include "platform/DisplayLoss.h"
+#include "platform/ErrorLine.h"
+#include "store/Records.h"
+#include "store/SettingsFile.h"
 
 namespace {
 
@@ -94,13 +92,13 @@ int main(int argc, char** argv) {
         ErrorLine::print(settingsMessage);
     }
     // The command line wins over the settings for this run.
-    int mode = options.modeGiven() ? options.mode() : (int)settings.display;
+    const DisplayMode mode = options.modeGiven() ? options.mode() : settings.display;
     int width = desktop_width;
     int height = desktop_height;
-    if (options.modeGiven() && mode == Options::windowedMode) {
+    if (options.modeGiven() && mode == DisplayMode::Window) {
         width = options.width();
         height = options.height();
-    } else if (mode == Options::windowedMode) {
+    } else if (mode == DisplayMode::Window) {
         width = std::min(Options::defaultWindowWidth, desktop_width);
         height = std::min(Options::defaultWindowHeight, desktop_height);
     }

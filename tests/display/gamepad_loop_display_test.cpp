@@ -16,7 +16,7 @@
 
 #include "actors/Entity.h"
 #include "app/App.h"
-#include "app/GamepadMap.h"
+#include "input/GamepadMap.h"
 #include "world/Map.h"
 
 namespace {
@@ -32,7 +32,7 @@ class GamepadLoop : public testing::Test {
         char name[] = "/tmp/mirelock-gamepad-test-XXXXXX";
         folder = mkdtemp(name);
         settingsPath = folder + "/mirelock/settings.ini";
-        app = new App(800, 600, 0);
+        app = new App(800, 600, DisplayMode::Window);
         app->setSettings(SettingsFile(settingsPath), Settings());
         app->setMuted(true);
         // One zombie, seven tiles right of the player and eight up, on open dirt.

@@ -1,0 +1,59 @@
+#include "assets/AssetLoader.h"
+
+#include "assets/FontFile.h"
+#include "assets/TextureFile.h"
+#include "platform/ErrorLine.h"
+
+namespace {
+
+const char* const texturePath = "assets/textures/";
+const char* const fontPath = "assets/fonts/ALGER.TTF";
+const char* const soundPath = "assets/sounds/";
+
+} // namespace
+
+ALLEGRO_BITMAP* AssetLoader::texture(WorldTextures::Texture texture) const {
+    const std::string path = dataDir + texturePath + WorldTextures::fileName(texture);
+    std::string failure;
+    ALLEGRO_BITMAP* loaded = loadTextureFile(path, failure);
+    if (!loaded) {
+        ErrorLine::print("cannot load texture " + ErrorLine::quote(path) + ": " + failure);
+    }
+    return loaded;
+}
+
+std::unique_ptr<WorldTextures> AssetLoader::textures(const std::function<bool()>& stillOpen) const {
+    bool stopped = false;
+    auto loaded = std::make_unique<WorldTextures>([&](WorldTextures::Texture which) {
+        ALLEGRO_BITMAP* bitmap = stopped || !stillOpen() ? nullptr : texture(which);
+        stopped = bitmap == nullptr;
+        return bitmap;
+    });
+    if (!loaded->complete()) {
+        return nullptr;
+    }
+    return loaded;
+}
+
+ALLEGRO_FONT* AssetLoader::font(int size) const {
+    const std::string path = dataDir + fontPath;
+    std::string failure;
+    ALLEGRO_FONT* loaded = loadFontFile(path, size, failure);
+    if (!loaded) {
+        ErrorLine::print("cannot load font " + ErrorLine::quote(path) + ": " + failure);
+    }
+    return loaded;
+}
+
+bool AssetLoader::sounds(Sound& sound) const {
+    std::string failedPath;
+    if (!sound.load(dataDir + soundPath, failedPath)) {
+        ErrorLine::print("cannot load sound " + ErrorLine::quote(failedPath) + ": " +
+                         sound.loadFailure());
+        return false;
+    }
+    if (!sound.isOpen()) {
+        ErrorLine::print("no sound device found, running without sound");
+    }
+    return true;
+}

@@ -1,0 +1,74 @@
+#include "input/FrameInput.h"
+
+#include "input/KeyBits.h"
+
+void FrameInput::record(const ALLEGRO_EVENT& event) {
+    gamepads.record(event);
+    if ((event.type == ALLEGRO_EVENT_KEY_DOWN || event.type == ALLEGRO_EVENT_KEY_UP) &&
+        (event.keyboard.keycode <= 0 || event.keyboard.keycode >= ALLEGRO_KEY_MAX)) {
+        return;
+    }
+    if ((event.type == ALLEGRO_EVENT_MOUSE_BUTTON_DOWN ||
+         event.type == ALLEGRO_EVENT_MOUSE_BUTTON_UP) &&
+        (event.mouse.button < 1 || event.mouse.button > 31)) {
+        return;
+    }
+    switch (event.type) {
+    case ALLEGRO_EVENT_KEY_DOWN:
+        // A press the last poll already saw down is not a new one.
+        if (!keyDown[event.keyboard.keycode]) {
+            keyPressed[event.keyboard.keycode] = true;
+        }
+        keyDown[event.keyboard.keycode] = true;
+        break;
+    case ALLEGRO_EVENT_KEY_UP:
+        keyDown[event.keyboard.keycode] = false;
+        break;
+    case ALLEGRO_EVENT_MOUSE_BUTTON_DOWN: {
+        const int bit = 1 << (event.mouse.button - 1);
+        if (!(buttonsDown & bit)) {
+            if (!buttonsPressed) {
+                pressX = event.mouse.x;
+                pressY = event.mouse.y;
+            }
+            buttonsPressed |= bit;
+        }
+        buttonsDown |= bit;
+        break;
+    }
+    case ALLEGRO_EVENT_MOUSE_BUTTON_UP:
+        buttonsDown &= ~(1 << (event.mouse.button - 1));
+        break;
+    case ALLEGRO_EVENT_DISPLAY_SWITCH_OUT:
+        focusLost = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void FrameInput::poll(ALLEGRO_KEYBOARD_STATE& keyboard, ALLEGRO_MOUSE_STATE& mouse) {
+    al_get_keyboard_state(&keyboard);
+    al_get_mouse_state(&mouse);
+    addTaps(keyboard, mouse);
+    gamepads.nextFrame();
+}
+
+void FrameInput::addTaps(ALLEGRO_KEYBOARD_STATE& keyboard, ALLEGRO_MOUSE_STATE& mouse) {
+    for (int key = 1; key < ALLEGRO_KEY_MAX; key++) {
+        keyDown[key] = al_key_down(&keyboard, key);
+        if (keyPressed[key] && !keyDown[key]) {
+            KeyBits::setDown(keyboard, key);
+        }
+        keyPressed[key] = false;
+    }
+    const int tapped = buttonsPressed & ~mouse.buttons;
+    buttonsDown = mouse.buttons;
+    if (tapped) {
+        // The click counts where it was made, even if the pointer has moved on.
+        mouse.buttons |= tapped;
+        mouse.x = pressX;
+        mouse.y = pressY;
+    }
+    buttonsPressed = 0;
+}

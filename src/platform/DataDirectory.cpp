@@ -1,0 +1,94 @@
+#include "platform/DataDirectory.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/ErrorLine.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool isDirectory(const fs::path& path) {
+    std::error_code error;
+    return fs::is_directory(path, error);
+}
+
+} // namespace
+
+DataDirectory DataDirectory::locate(const char* overrideDirectory,
+                                    const std::string& workingDirectory,
+                                    const std::string& executable) {
+    DataDirectory result;
+    struct Place {
+        std::string directory; // where to look
+        std::string prefix;    // what the game prefixes its data paths with when found
+        std::string name;      // as the failure names it
+    };
+    std::vector<Place> places;
+    if (overrideDirectory != nullptr && overrideDirectory[0] != '\0') {
+        std::string directory = overrideDirectory;
+        places.push_back({directory, (fs::path(directory).lexically_normal() / "").string(),
+                          directory + " (MIRELOCK_DATA_DIR)"});
+    }
+    places.push_back({workingDirectory, "", workingDirectory + " (working directory)"});
+    if (!executable.empty()) {
+        const fs::path programFolder = fs::path(executable).parent_path();
+        const fs::path candidates[] = {
+            (programFolder.parent_path() / "share" / "mirelock").lexically_normal(),
+            programFolder.lexically_normal(), programFolder.parent_path().lexically_normal()};
+        for (const fs::path& candidate : candidates) {
+            places.push_back({candidate.string(), (candidate / "").string(), candidate.string()});
+        }
+    }
+    std::vector<fs::path> seen;
+    for (const Place& place : places) {
+        // A program in / or in the working directory gives the same folder twice.
+        const fs::path normal = fs::path(place.directory).lexically_normal() / "";
+        bool repeated = false;
+        for (const fs::path& earlier : seen) {
+            repeated = repeated || earlier == normal;
+        }
+        if (repeated) {
+            continue;
+        }
+        seen.push_back(normal);
+        result.places_.push_back(place.name);
+        if (holdsData(place.directory)) {
+            result.found_ = true;
+            result.prefix_ = place.prefix;
+            break;
+        }
+    }
+    return result;
+}
+
+DataDirectory DataDirectory::locateForThisProcess() {
+    std::error_code error;
+    const fs::path working = fs::current_path(error);
+    return locate(std::getenv("MIRELOCK_DATA_DIR"), error ? std::string(".") : working.string(),
+                  executablePath());
+}
+
+std::string DataDirectory::executablePath() {
+    std::error_code error;
+    fs::path path = fs::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : path.string();
+}
+
+bool DataDirectory::holdsData(const std::string& dir) {
+    const fs::path assets = fs::path(dir) / "assets";
+    return isDirectory(assets / "textures") && isDirectory(assets / "fonts");
+}
+
+std::string DataDirectory::failure() const {
+    std::string line = "cannot find the game's data (assets/textures and assets/fonts) in ";
+    for (std::size_t i = 0; i < places_.size(); i++) {
+        if (i > 0) {
+            line += ", ";
+        }
+        line += ErrorLine::escape(places_[i]);
+    }
+    return line;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <allegro5/allegro.h>
+
+#include "input/FrameInput.h"
+#include "platform/DisplayMode.h"
+
+// The library and what the frame loop runs on: the add-ons, the keyboard and the mouse, the
+// frame timer, the event queue and the display. Owns what it made and destroys it, and shuts
+// the add-ons down, when it is destroyed.
+class GameWindow {
+  public:
+    GameWindow() = default;
+    ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    // The library, its add-ons, the keyboard, the mouse, the joysticks when the system has
+    // them, a timer of the given period and the event queue; false at the first that cannot
+    // be had (reported), the joysticks aside.
+    bool installLibrary(double tickSeconds);
+    // The display, titled "Mirelock", as a window, full screen or a frameless window at the
+    // desktop's corner; false when it cannot be made (reported).
+    // Every bitmap made afterwards is filtered linearly when drawn scaled.
+    // The display's events reach the queue from the moment it exists.
+    bool createDisplay(int width, int height, DisplayMode mode);
+    // Takes the events waiting in the queue; true when one of them asks the window to close.
+    bool closeRequested();
+    // Waits for the next timer tick and takes every event that came before it or while the
+    // last frame ran, handing the keys and mouse buttons to input; false on a close request.
+    bool waitForFrame(FrameInput& input);
+    // Whether the desktop resized the window (acknowledged) since the last call.
+    bool takeResize();
+
+    ALLEGRO_DISPLAY* display() const { return display_; }
+    ALLEGRO_EVENT_QUEUE* queue() const { return queue_; }
+    ALLEGRO_TIMER* timer() const { return timer_; }
+
+  private:
+    // A resize is acknowledged at once and noted for the frame.
+    void noteResize(const ALLEGRO_EVENT& event);
+    bool resized = false;
+    // Whether the X server named by DISPLAY has the GLX extension; true when it cannot be
+    // asked.
+    static bool serverOffersOpenGl();
+
+    ALLEGRO_DISPLAY* display_ = nullptr;
+    ALLEGRO_EVENT_QUEUE* queue_ = nullptr;
+    ALLEGRO_TIMER* timer_ = nullptr;
+    bool addonsStarted = false;
+};

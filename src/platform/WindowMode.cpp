@@ -1,0 +1,44 @@
+#include "platform/WindowMode.h"
+
+bool WindowMode::apply(ALLEGRO_DISPLAY* display, DisplayMode wanted) {
+    // A window made in full screen mode cannot leave it; the others can go in and out.
+    if (made_ == DisplayMode::FullScreen) {
+        return wanted == DisplayMode::FullScreen;
+    }
+    if (wanted == DisplayMode::FullScreen || wanted == made_) {
+        return setFullScreen(display, wanted == DisplayMode::FullScreen);
+    }
+    return false;
+}
+
+bool WindowMode::setFullScreen(ALLEGRO_DISPLAY* display, bool on) {
+    ALLEGRO_MONITOR_INFO monitor;
+    if (made_ == DisplayMode::FullScreen || on == fullScreenNow ||
+        !al_get_monitor_info(0, &monitor)) {
+        return on == fullScreenNow;
+    }
+    if (on) {
+        al_get_window_position(display, &windowedPlace[0], &windowedPlace[1]);
+        windowedPlace[2] = al_get_display_width(display);
+        windowedPlace[3] = al_get_display_height(display);
+    }
+    const int width = on ? monitor.x2 - monitor.x1 : windowedPlace[2];
+    const int height = on ? monitor.y2 - monitor.y1 : windowedPlace[3];
+    al_set_display_flag(display, ALLEGRO_FULLSCREEN_WINDOW, on);
+    // Without a window manager the flag changes nothing: the window then covers the monitor,
+    // and comes back, by hand (a window flagged full screen cannot be resized).
+    if (al_get_display_width(display) != width || al_get_display_height(display) != height) {
+        if (al_get_display_flags(display) & ALLEGRO_FULLSCREEN_WINDOW) {
+            al_set_display_flag(display, ALLEGRO_FULLSCREEN_WINDOW, false);
+        }
+        if (made_ == DisplayMode::Window) {
+            al_set_display_flag(display, ALLEGRO_FRAMELESS, on);
+        }
+        al_resize_display(display, width, height);
+        al_set_window_position(display, on ? monitor.x1 : windowedPlace[0],
+                               on ? monitor.y1 : windowedPlace[1]);
+    }
+    fullScreenNow = on;
+    newSize = true;
+    return true;
+}

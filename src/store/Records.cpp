@@ -1,0 +1,396 @@
+#include "store/Records.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/ErrorLine.h"
+#include "store/KeptFile.h"
+#include "store/NumberText.h"
+#include "store/XdgPath.h"
+#include "world/Population.h"
+
+namespace {
+
+const char* const overallSection = "overall";
+const char* const worldPrefix = "world ";
+// Ten days of game time: no victory takes longer, and the value stays a plain number.
+const double longestGame = 864000;
+
+std::string worldSection(unsigned int seed, int mobs) {
+    return worldPrefix + std::to_string(seed) + " " + std::to_string(mobs);
+}
+
+bool parseCount(const char* text, int largest, int& count) {
+    unsigned long long value = 0;
+    if (!text || !NumberText::parse(text, (unsigned long long)largest, value)) {
+        return false;
+    }
+    count = (int)value;
+    return true;
+}
+
+bool parseMobs(const std::string& text, int& mobs) {
+    return parseCount(text.c_str(), Population::mostMobs, mobs) && mobs >= 1;
+}
+
+// Seconds as the file writes them: digits, a point and digits.
+bool parseSeconds(const char* text, double& seconds) {
+    if (!text) {
+        return false;
+    }
+    const std::string value = text;
+    const std::size_t point = value.find('.');
+    unsigned long long whole = 0;
+    unsigned long long fraction = 0;
+    const std::string fractionText = point == std::string::npos ? "0" : value.substr(point + 1);
+    if (!NumberText::parse(value.substr(0, point), (unsigned long long)longestGame, whole) ||
+        fractionText.size() > 6 || !NumberText::parse(fractionText, 999999, fraction)) {
+        return false;
+    }
+    seconds = std::stod(value.substr(0, point) + "." + fractionText);
+    return true;
+}
+
+std::string secondsText(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", seconds);
+    return text;
+}
+
+// The keys a world's section and the overall section may hold; anything else is damage.
+bool onlyKeys(ALLEGRO_CONFIG* config, const char* section, const std::vector<std::string>& keys) {
+    ALLEGRO_CONFIG_ENTRY* entry = nullptr;
+    for (const char* key = al_get_first_config_entry(config, section, &entry); key;
+         key = al_get_next_config_entry(&entry)) {
+        if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A world named "<seed> <mobs>", or in the overall section by two keys.
+bool parseWorldName(const std::string& seedText, const std::string& mobsText,
+                    Records::World& world) {
+    return NumberText::parseSeed(seedText, world.seed) && parseMobs(mobsText, world.mobs);
+}
+
+} // namespace
+
+std::string Records::defaultPath(const char* xdgDataHome, const char* home) {
+    return XdgPath::gameFile(xdgDataHome, home, "/.local/share", "records.ini");
+}
+
+Records::Records(std::string path) : path_(std::move(path)) {
+    keeping = !path_.empty();
+}
+
+std::string Records::load() {
+    if (path_.empty()) {
+        return "records won't be kept: neither XDG_DATA_HOME nor HOME names a folder";
+    }
+    std::string problem;
+    const std::string folder = KeptFile::folderOf(path_);
+    if (!KeptFile::makeFolders(folder, problem)) {
+        keeping = false;
+        return "records won't be kept: cannot make the folder " + ErrorLine::quote(folder) + " (" +
+               problem + ")";
+    }
+    ALLEGRO_CONFIG* config = nullptr;
+    const KeptFile::ReadResult result = KeptFile::read(path_, config, problem, largestFile);
+    if (result == KeptFile::Missing) {
+        return ""; // no file yet: the first game's end writes one
+    }
+    const bool whole = result == KeptFile::Read && read(config);
+    if (config) {
+        al_destroy_config(config);
+    }
+    return whole ? "" : setAside();
+}
+
+bool Records::read(ALLEGRO_CONFIG* config) {
+    ALLEGRO_CONFIG_SECTION* section = nullptr;
+    for (const char* name = al_get_first_config_section(config, &section); name;
+         name = al_get_next_config_section(&section)) {
+        const std::string sectionName = name;
+        bool good = false;
+        if (sectionName.empty()) {
+            good = onlyKeys(config, name, {}); // comments only
+        } else if (sectionName == overallSection) {
+            good = readOverall(config);
+        } else if (sectionName.compare(0, std::strlen(worldPrefix), worldPrefix) == 0) {
+            good = readWorld(config, name);
+        }
+        if (!good) {
+            kept_.clear();
+            bestVictory = World();
+            bestLoss = World();
+            plays = 0;
+            return false;
+        }
+    }
+    // A file edited to hold more worlds than are kept is cut down to the best of them.
+    std::sort(kept_.begin(), kept_.end(), better);
+    if ((int)kept_.size() > keptWorlds) {
+        kept_.resize(keptWorlds);
+    }
+    return true;
+}
+
+bool Records::readWorld(ALLEGRO_CONFIG* config, const char* section) {
+    const std::string name = std::string(section).substr(std::strlen(worldPrefix));
+    const std::size_t space = name.find(' ');
+    World world;
+    if (space == std::string::npos ||
+        !parseWorldName(name.substr(0, space), name.substr(space + 1), world) ||
+        findWorld(world.seed, world.mobs) ||
+        !onlyKeys(config, section, {"fastest_victory", "most_kills", "played"})) {
+        return false;
+    }
+    const char* victory = al_get_config_value(config, section, "fastest_victory");
+    const char* kills = al_get_config_value(config, section, "most_kills");
+    const char* played = al_get_config_value(config, section, "played");
+    world.hasVictory = victory != nullptr;
+    world.hasLoss = kills != nullptr;
+    unsigned long long order = 0;
+    if ((!world.hasVictory && !world.hasLoss) ||
+        (victory && !parseSeconds(victory, world.fastestVictory)) ||
+        (kills && !parseCount(kills, world.mobs, world.mostKills)) || !played ||
+        !NumberText::parse(played, 1ULL << 40, order)) {
+        return false;
+    }
+    world.played = (unsigned long)order;
+    plays = std::max(plays, world.played);
+    kept_.push_back(world);
+    return true;
+}
+
+bool Records::readOverall(ALLEGRO_CONFIG* config) {
+    if (!onlyKeys(config, overallSection,
+                  {"fastest_victory", "fastest_victory_world", "most_kills", "most_kills_world"})) {
+        return false;
+    }
+    // Each best is a value and the world it was made in, "<seed> <mobs>".
+    auto best = [&](const char* key, World& world) {
+        const char* value = al_get_config_value(config, overallSection, key);
+        const char* where =
+            al_get_config_value(config, overallSection, (std::string(key) + "_world").c_str());
+        if (!value && !where) {
+            return true;
+        }
+        const std::string whereText = where ? where : "";
+        const std::size_t space = whereText.find(' ');
+        return value && space != std::string::npos &&
+               parseWorldName(whereText.substr(0, space), whereText.substr(space + 1), world);
+    };
+    if (!best("fastest_victory", bestVictory) || !best("most_kills", bestLoss)) {
+        return false;
+    }
+    const char* victory = al_get_config_value(config, overallSection, "fastest_victory");
+    const char* kills = al_get_config_value(config, overallSection, "most_kills");
+    bestVictory.hasVictory = victory != nullptr;
+    bestLoss.hasLoss = kills != nullptr;
+    return (!victory || parseSeconds(victory, bestVictory.fastestVictory)) &&
+           (!kills || parseCount(kills, bestLoss.mobs, bestLoss.mostKills));
+}
+
+std::string Records::setAside() {
+    std::string problem;
+    const std::string kept = KeptFile::keepAside(path_, problem);
+    if (kept.empty()) {
+        keeping = false;
+        return "records won't be kept: " + ErrorLine::quote(path_) +
+               " is damaged and cannot be kept aside (" + problem + ")";
+    }
+    return "the records file was damaged; it is kept as " + ErrorLine::quote(kept) +
+           " and a new one is started";
+}
+
+Records::World* Records::findWorld(unsigned int seed, int mobs) {
+    for (World& world : kept_) {
+        if (world.seed == seed && world.mobs == mobs) {
+            return &world;
+        }
+    }
+    return nullptr;
+}
+
+const Records::World* Records::world(unsigned int seed, int mobs) const {
+    return const_cast<Records*>(this)->findWorld(seed, mobs);
+}
+
+Records::Standing Records::standingOf(const Result& result) const {
+    Standing standing;
+    const World* known = world(result.seed, result.mobs);
+    if (result.won) {
+        standing.newRecord = !known || !known->hasVictory || result.seconds < known->fastestVictory;
+        standing.hasRecordToBeat = !standing.newRecord;
+        standing.recordSeconds = standing.hasRecordToBeat ? known->fastestVictory : 0;
+    } else {
+        // A loss without a kill sets no record.
+        const bool hasLoss = known && known->hasLoss;
+        standing.newRecord = result.kills > 0 && (!hasLoss || result.kills > known->mostKills);
+        standing.hasRecordToBeat = !standing.newRecord && hasLoss;
+        standing.recordKills = standing.hasRecordToBeat ? known->mostKills : 0;
+    }
+    return standing;
+}
+
+std::string Records::add(const Result& result, Standing& standing) {
+    standing = standingOf(result);
+    World* known = findWorld(result.seed, result.mobs);
+    if (!known) {
+        World fresh;
+        fresh.seed = result.seed;
+        fresh.mobs = result.mobs;
+        kept_.push_back(fresh);
+        known = &kept_.back();
+    }
+    known->played = ++plays;
+    if (result.won && (!known->hasVictory || result.seconds < known->fastestVictory)) {
+        known->hasVictory = true;
+        known->fastestVictory = result.seconds;
+    }
+    if (!result.won && (!known->hasLoss || result.kills > known->mostKills)) {
+        known->hasLoss = true;
+        known->mostKills = result.kills;
+    }
+    if (known->hasVictory &&
+        (!bestVictory.hasVictory || known->fastestVictory < bestVictory.fastestVictory)) {
+        bestVictory = *known;
+    }
+    if (known->hasLoss && (!bestLoss.hasLoss || known->mostKills > bestLoss.mostKills)) {
+        bestLoss = *known;
+    }
+    const World played = *known;
+    dropWeakest(played);
+    std::string problem;
+    if (!keeping || save(problem)) {
+        return "";
+    }
+    keeping = false;
+    return "records won't be kept: cannot write " + ErrorLine::quote(path_) + " (" + problem + ")";
+}
+
+void Records::dropWeakest(const World& keep) {
+    std::sort(kept_.begin(), kept_.end(), better);
+    // The world just played always stays, so that its result can be beaten next time.
+    while ((int)kept_.size() > keptWorlds) {
+        auto weakest = kept_.end() - 1;
+        if (weakest->seed == keep.seed && weakest->mobs == keep.mobs) {
+            --weakest;
+        }
+        kept_.erase(weakest);
+    }
+}
+
+bool Records::better(const World& a, const World& b) {
+    auto killed = [](const World& w) { return w.hasVictory ? w.mobs : w.mostKills; };
+    if (killed(a) != killed(b)) {
+        return killed(a) > killed(b);
+    }
+    if (a.hasVictory != b.hasVictory) {
+        return a.hasVictory;
+    }
+    if (a.hasVictory && a.fastestVictory != b.fastestVictory) {
+        return a.fastestVictory < b.fastestVictory;
+    }
+    return a.played > b.played;
+}
+
+std::vector<Records::World> Records::worlds() const {
+    std::vector<World> sorted = kept_;
+    std::sort(sorted.begin(), sorted.end(), better);
+    return sorted;
+}
+
+ALLEGRO_CONFIG* Records::toConfig() const {
+    ALLEGRO_CONFIG* config = al_create_config();
+    al_add_config_comment(config, "", "Mirelock's records: rewritten at the end of every game.");
+    if (bestVictory.hasVictory) {
+        al_set_config_value(config, overallSection, "fastest_victory",
+                            secondsText(bestVictory.fastestVictory).c_str());
+        al_set_config_value(
+            config, overallSection, "fastest_victory_world",
+            (std::to_string(bestVictory.seed) + " " + std::to_string(bestVictory.mobs)).c_str());
+    }
+    if (bestLoss.hasLoss) {
+        al_set_config_value(config, overallSection, "most_kills",
+                            std::to_string(bestLoss.mostKills).c_str());
+        al_set_config_value(
+            config, overallSection, "most_kills_world",
+            (std::to_string(bestLoss.seed) + " " + std::to_string(bestLoss.mobs)).c_str());
+    }
+    for (const World& world : worlds()) {
+        const std::string section = worldSection(world.seed, world.mobs);
+        if (world.hasVictory) {
+            al_set_config_value(config, section.c_str(), "fastest_victory",
+                                secondsText(world.fastestVictory).c_str());
+        }
+        if (world.hasLoss) {
+            al_set_config_value(config, section.c_str(), "most_kills",
+                                std::to_string(world.mostKills).c_str());
+        }
+        al_set_config_value(config, section.c_str(), "played",
+                            std::to_string(world.played).c_str());
+    }
+    return config;
+}
+
+bool Records::save(std::string& problem) {
+    ALLEGRO_CONFIG* config = toConfig();
+    const bool saved = KeptFile::write(path_, config, problem);
+    al_destroy_config(config);
+    return saved;
+}
+
+std::string Records::standingText(const Standing& standing, bool won) {
+    if (standing.newRecord) {
+        return "New record";
+    }
+    if (!standing.hasRecordToBeat) {
+        return "";
+    }
+    return "Record to beat: " + (won ? formatTime(standing.recordSeconds)
+                                     : std::to_string(standing.recordKills) +
+                                           (standing.recordKills == 1 ? " kill" : " kills"));
+}
+
+std::string Records::worldText(unsigned int seed) {
+    return "World " + std::to_string(seed);
+}
+
+std::string Records::formatTime(double seconds) {
+    const long tenths = (long)(seconds * 10 + 0.5);
+    char text[32];
+    std::snprintf(text, sizeof text, "%ld:%02ld.%ld", tenths / 600, tenths / 10 % 60, tenths % 10);
+    return text;
+}
+
+std::string Records::text() const {
+    auto name = [](const World& world) {
+        return "world " + std::to_string(world.seed) + ", " + std::to_string(world.mobs) +
+               (world.mobs == 1 ? " mob" : " mobs");
+    };
+    std::string out = "Records in " + path_ + "\n";
+    if (kept_.empty() && !bestVictory.hasVictory && !bestLoss.hasLoss) {
+        return out + "No records yet: win or lose a game to set one.\n";
+    }
+    out += "Fastest victory: " +
+           (bestVictory.hasVictory
+                ? formatTime(bestVictory.fastestVictory) + " (" + name(bestVictory) + ")"
+                : std::string("none yet")) +
+           "\n";
+    out += "Most kills in a lost game: " +
+           (bestLoss.hasLoss ? std::to_string(bestLoss.mostKills) + " (" + name(bestLoss) + ")"
+                             : std::string("none yet")) +
+           "\n";
+    for (const World& world : worlds()) {
+        out += "In " + name(world) + ": fastest victory " +
+               (world.hasVictory ? formatTime(world.fastestVictory) : std::string("none")) +
+               ", most kills in a lost game " +
+               (world.hasLoss ? std::to_string(world.mostKills) : std::string("none")) + "\n";
+    }
+    return out;
+}

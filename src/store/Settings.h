@@ -1,0 +1,22 @@
+#pragma once
+
+#include "input/KeyMap.h"
+#include "platform/DisplayMode.h"
+
+// What the player chose on the Settings screen, kept between runs by SettingsFile.
+struct Settings {
+    static const int volumeStep = 10;
+    static const int loudest = 100;
+
+    // The sound effects' volume in percent, 0 (silent) to 100 in steps of volumeStep.
+    int volume = loudest;
+    DisplayMode display = DisplayMode::Desktop;
+    KeyMap keys;
+
+    static bool validVolume(int volume) {
+        return volume >= 0 && volume <= loudest && volume % volumeStep == 0;
+    }
+    bool operator==(const Settings& other) const {
+        return volume == other.volume && display == other.display && keys == other.keys;
+    }
+};

@@ -1,0 +1,260 @@
+#include "store/SettingsFile.h"
+
+#include <cstring>
+
+#include "platform/ErrorLine.h"
+#include "store/KeptFile.h"
+#include "store/NumberText.h"
+#include "store/XdgPath.h"
+
+namespace {
+
+const char* const soundSection = "sound";
+const char* const displaySection = "display";
+const char* const keysSection = "keys";
+const char* const padSection = "pad";
+const char* const noButtonName = "none";
+
+struct DisplayName {
+    DisplayMode display;
+    const char* name;
+};
+const DisplayName displayNames[] = {{DisplayMode::Desktop, "desktop"},
+                                    {DisplayMode::Window, "window"},
+                                    {DisplayMode::FullScreen, "fullscreen"}};
+
+// The first problem is the one the line names.
+void note(std::string& problem, const std::string& found) {
+    if (problem.empty()) {
+        problem = found;
+    }
+}
+
+bool known(const char* section, const char* key) {
+    if (strcmp(section, soundSection) == 0) {
+        return strcmp(key, "volume") == 0;
+    }
+    if (strcmp(section, displaySection) == 0) {
+        return strcmp(key, "mode") == 0;
+    }
+    if (strcmp(section, keysSection) == 0 || strcmp(section, padSection) == 0) {
+        for (int action = 0; action < KeyMap::ActionCount; action++) {
+            if (strcmp(key, KeyMap::settingName(KeyMap::Action(action))) == 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Every entry of the file is one the game writes.
+void findUnknownEntries(const ALLEGRO_CONFIG* config, std::string& problem) {
+    ALLEGRO_CONFIG_SECTION* sectionIterator = nullptr;
+    for (const char* section = al_get_first_config_section(config, &sectionIterator); section;
+         section = al_get_next_config_section(&sectionIterator)) {
+        ALLEGRO_CONFIG_ENTRY* entryIterator = nullptr;
+        for (const char* key = al_get_first_config_entry(config, section, &entryIterator); key;
+             key = al_get_next_config_entry(&entryIterator)) {
+            if (!known(section, key)) {
+                note(problem, "unknown entry " + ErrorLine::quote(key));
+            }
+        }
+    }
+}
+
+void readVolume(const ALLEGRO_CONFIG* config, Settings& settings, std::string& problem) {
+    const char* value = al_get_config_value(config, soundSection, "volume");
+    if (!value) {
+        return;
+    }
+    unsigned long long volume = 0;
+    if (NumberText::parse(value, Settings::loudest, volume) && Settings::validVolume((int)volume)) {
+        settings.volume = (int)volume;
+    } else {
+        note(problem, "volume " + ErrorLine::quote(value));
+    }
+}
+
+void readDisplay(const ALLEGRO_CONFIG* config, Settings& settings, std::string& problem) {
+    const char* value = al_get_config_value(config, displaySection, "mode");
+    if (!value) {
+        return;
+    }
+    for (const DisplayName& entry : displayNames) {
+        if (strcmp(value, entry.name) == 0) {
+            settings.display = entry.display;
+            return;
+        }
+    }
+    note(problem, "display mode " + ErrorLine::quote(value));
+}
+
+// Each key is bound as the Settings screen binds it, so two actions never share one; a file
+// that asks for that is damaged.
+void readKeys(const ALLEGRO_CONFIG* config, Settings& settings, std::string& problem) {
+    int wanted[KeyMap::ActionCount];
+    for (int action = 0; action < KeyMap::ActionCount; action++) {
+        const char* name = KeyMap::settingName(KeyMap::Action(action));
+        const char* value = al_get_config_value(config, keysSection, name);
+        unsigned long long key = 0;
+        wanted[action] = KeyMap::defaultKey(KeyMap::Action(action));
+        if (!value) {
+            continue;
+        }
+        if (NumberText::parse(value, ALLEGRO_KEY_MAX, key) && KeyMap::bindable((int)key)) {
+            wanted[action] = (int)key;
+            settings.keys.bind(KeyMap::Action(action), (int)key);
+        } else {
+            note(problem, std::string("key for ") + name + " " + ErrorLine::quote(value));
+        }
+    }
+    for (int action = 0; action < KeyMap::ActionCount; action++) {
+        if (settings.keys.key(KeyMap::Action(action)) != wanted[action]) {
+            note(problem, std::string("one key for two actions, ") +
+                              KeyMap::settingName(KeyMap::Action(action)) + " and another");
+        }
+    }
+}
+
+// The pad's buttons as the keys: one action a button, "none" for an action without one.
+void readPadButtons(const ALLEGRO_CONFIG* config, Settings& settings, std::string& problem) {
+    int wanted[KeyMap::ActionCount];
+    for (int action = 0; action < KeyMap::ActionCount; action++) {
+        const KeyMap::Action which = KeyMap::Action(action);
+        const char* value = al_get_config_value(config, padSection, KeyMap::settingName(which));
+        unsigned long long button = 0;
+        wanted[action] = settings.keys.button(which);
+        if (!value) {
+            continue;
+        }
+        if (strcmp(value, noButtonName) == 0) {
+            wanted[action] = KeyMap::noButton;
+        } else if (NumberText::parse(value, KeyMap::buttonCount - 1, button)) {
+            wanted[action] = (int)button;
+        } else {
+            note(problem, std::string("pad button for ") + KeyMap::settingName(which) + " " +
+                              ErrorLine::quote(value));
+        }
+    }
+    KeyMap bound = settings.keys;
+    for (int action = 0; action < KeyMap::ActionCount; action++) {
+        bound.clearButton(KeyMap::Action(action));
+    }
+    for (int action = 0; action < KeyMap::ActionCount; action++) {
+        if (wanted[action] != KeyMap::noButton) {
+            bound.bindButton(KeyMap::Action(action), wanted[action]);
+        }
+    }
+    for (int action = 0; action < KeyMap::ActionCount; action++) {
+        if (bound.button(KeyMap::Action(action)) != wanted[action]) {
+            note(problem, std::string("one pad button for two actions, ") +
+                              KeyMap::settingName(KeyMap::Action(action)) + " and another");
+            return;
+        }
+    }
+    settings.keys = bound;
+}
+
+} // namespace
+
+std::string SettingsFile::locate(const char* xdgConfigHome, const char* home) {
+    return XdgPath::gameFile(xdgConfigHome, home, "/.config", "settings.ini");
+}
+
+Settings SettingsFile::load(std::string& message) {
+    message.clear();
+    if (path_.empty()) {
+        return Settings();
+    }
+    ALLEGRO_CONFIG* config = nullptr;
+    std::string problem;
+    const KeptFile::ReadResult result = KeptFile::read(path_, config, problem);
+    if (result == KeptFile::Missing) {
+        return Settings();
+    }
+    Settings settings;
+    std::string what = "cannot be read (" + problem + ")";
+    if (result == KeptFile::Read) {
+        settings = fromConfig(config, problem);
+        al_destroy_config(config);
+        if (problem.empty()) {
+            return settings;
+        }
+        what = "is damaged (" + problem + ")";
+    }
+    message = "settings file " + ErrorLine::quote(path_) + " " + what +
+              ", defaults used for what could not be read; ";
+    std::string keepProblem;
+    const std::string kept = KeptFile::keepAside(path_, keepProblem);
+    if (kept.empty()) {
+        // Writing would lose the player's file.
+        keeping = false;
+        message += "it could not be kept aside (" + keepProblem + "), so it is left as it is " +
+                   "and settings won't be kept";
+        return settings;
+    }
+    message += "the file is kept as " + ErrorLine::quote(kept);
+    std::string unused;
+    save(settings, unused);
+    return settings;
+}
+
+bool SettingsFile::save(const Settings& settings, std::string& message) {
+    message.clear();
+    if (!keeping) {
+        return false;
+    }
+    std::string problem = "no absolute HOME or XDG_CONFIG_HOME";
+    ALLEGRO_CONFIG* config = toConfig(settings);
+    const bool written = !path_.empty() && config && KeptFile::write(path_, config, problem);
+    if (config) {
+        al_destroy_config(config);
+    }
+    if (!written) {
+        keeping = false;
+        message = "settings won't be kept: cannot write " +
+                  ErrorLine::quote(path_.empty() ? "the settings file" : path_) + " (" + problem +
+                  ")";
+    }
+    return written;
+}
+
+ALLEGRO_CONFIG* SettingsFile::toConfig(const Settings& settings) {
+    ALLEGRO_CONFIG* config = al_create_config();
+    if (!config) {
+        return nullptr;
+    }
+    al_add_config_comment(config, nullptr,
+                          "Mirelock's settings, as its Settings screen sets them.");
+    al_set_config_value(config, soundSection, "volume", std::to_string(settings.volume).c_str());
+    for (const DisplayName& entry : displayNames) {
+        if (entry.display == settings.display) {
+            al_set_config_value(config, displaySection, "mode", entry.name);
+        }
+    }
+    al_add_config_comment(config, keysSection, "Allegro 5 key codes");
+    for (int action = 0; action < KeyMap::ActionCount; action++) {
+        const KeyMap::Action which = KeyMap::Action(action);
+        al_set_config_value(config, keysSection, KeyMap::settingName(which),
+                            std::to_string(settings.keys.key(which)).c_str());
+    }
+    al_add_config_comment(config, padSection, "gamepad buttons, from 0; none for no button");
+    for (int action = 0; action < KeyMap::ActionCount; action++) {
+        const KeyMap::Action which = KeyMap::Action(action);
+        const int button = settings.keys.button(which);
+        al_set_config_value(config, padSection, KeyMap::settingName(which),
+                            button == KeyMap::noButton ? noButtonName
+                                                       : std::to_string(button).c_str());
+    }
+    return config;
+}
+
+Settings SettingsFile::fromConfig(const ALLEGRO_CONFIG* config, std::string& problem) {
+    Settings settings;
+    readVolume(config, settings, problem);
+    readDisplay(config, settings, problem);
+    readKeys(config, settings, problem);
+    readPadButtons(config, settings, problem);
+    findUnknownEntries(config, problem);
+    return settings;
+}

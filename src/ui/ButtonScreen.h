@@ -1,0 +1,73 @@
+#pragma once
+
+#include <list>
+#include <vector>
+
+#include <allegro5/allegro.h>
+
+#include "assets/AssetLoader.h"
+#include "input/MenuKeys.h"
+#include "ui/Button.h"
+#include "ui/Screens.h"
+
+// The buttons of the screen shown, and which of them is lit: the pointer lights the button
+// under it, the keys (and a pad) step the light over the buttons that can be chosen; whichever
+// was used last decides. What the player chose comes back as a Choice for the caller to carry
+// out, so that a choice may replace this very screen.
+class ButtonScreen {
+  public:
+    // What a frame's keys and clicks chose: a screen to open (a menu button's code), or a
+    // command for a row of the Settings screen.
+    struct Choice {
+        int screen = 0;
+        int row = 0;
+        MenuKeys::Command command = MenuKeys::None;
+    };
+
+    ButtonScreen() = default;
+    ~ButtonScreen() { clear(); }
+    ButtonScreen(const ButtonScreen&) = delete;
+    ButtonScreen& operator=(const ButtonScreen&) = delete;
+
+    // Replaces the buttons with the screen's, laid out for the display's size; each button
+    // gets a font of its own, which it releases once its text is drawn. By keyboard, the menu
+    // opens with the button chosen last lit, another screen with its first. False when a font
+    // cannot be had (reported); the buttons made until then stay.
+    bool load(const Screen& screen, const AssetLoader& assets, int screenWidth, int screenHeight);
+    // Destroys the buttons.
+    void clear();
+    bool empty() const { return buttons.empty(); }
+
+    // A moved pointer or a mouse button lights the button under the pointer from now on.
+    void followPointer(const ALLEGRO_MOUSE_STATE& mouse, const ALLEGRO_MOUSE_STATE& before);
+    // The frame's menu commands, in order: the light steps; on the menu (menuAtStart) a
+    // choice asks for the lit button's screen; on the Settings screen a command goes to the
+    // lit row, as does a click when the mouse button goes down.
+    Choice takeCommands(const std::vector<MenuKeys::Command>& commands, bool menuAtStart,
+                        bool settingsRows, const ALLEGRO_MOUSE_STATE& mouse,
+                        const ALLEGRO_MOUSE_STATE& before);
+    // The screen that a click on the menu asks for (a button's code from 1 to 5); 0 for none.
+    int clickedScreen(const ALLEGRO_MOUSE_STATE& mouse);
+    // Each button in its place, lit by the pointer or by the keys.
+    void draw(const ALLEGRO_MOUSE_STATE& mouse, int screenWidth, int screenHeight);
+
+    int lit() const { return highlight; }
+    // The light as it was before the screen was built again.
+    void keepLight(int sHighlight, bool sPointerLights) {
+        highlight = sHighlight;
+        pointerLights = sPointerLights;
+    }
+    bool lightsByPointer() const { return pointerLights; }
+
+  private:
+    std::vector<bool> choosable() const;
+    int underPointer(const ALLEGRO_MOUSE_STATE& mouse) const;
+    int codeOf(int which) const;
+
+    std::list<Button*> buttons;
+    // The lit button's index while the keys light it; -1 for none.
+    int highlight = -1;
+    bool pointerLights = true;
+    // The menu button chosen last, lit again when the menu comes back by keyboard.
+    int menuChoice = 0;
+};

@@ -1,0 +1,100 @@
+#include "ui/Screens.h"
+
+namespace {
+
+ALLEGRO_COLOR black() {
+    return al_map_rgb(0, 0, 0);
+}
+
+// A button of the menu's column: lightened under the pointer, a click asks for its code.
+ScreenButton menuButton(const std::string& text, int code) {
+    return {text, 1, black(), true, true, code};
+}
+
+// A line of text in a centred column, deaf to the pointer.
+ScreenButton label(const std::string& text, double fontDivisor = 1, ALLEGRO_COLOR color = black()) {
+    return {text, fontDivisor, color, true, false, 0};
+}
+
+} // namespace
+
+ALLEGRO_COLOR Screens::background() {
+    return al_map_rgb_f(0.25, 0.2, 0.2);
+}
+
+Screen Screens::menu() {
+    return {MenuState,
+            al_map_rgb(185, 122, 87),
+            al_map_rgb(136, 0, 21),
+            3,
+            true,
+            {menuButton("Play", GameState), menuButton("Settings", SettingsState),
+             menuButton("Instruction", InstructionState), menuButton("Author", AuthorState),
+             menuButton("Exit", LeavingState)}};
+}
+
+const char* Screens::displayName(DisplayMode display) {
+    switch (display) {
+    case DisplayMode::Window:
+        return "framed window";
+    case DisplayMode::FullScreen:
+        return "full screen";
+    default:
+        return "desktop-sized window";
+    }
+}
+
+Screen Screens::settings(const Settings& settings, const std::string& displayNote, int rebinding) {
+    // The menu's buttons, in rows small enough for fifteen.
+    Screen screen = menu();
+    screen.state = SettingsState;
+    screen.widthDivisor = 2;
+    screen.showsCursor = false;
+    screen.buttons = {menuButton("Volume: " + std::to_string(settings.volume) + " %", volumeRow),
+                      menuButton(std::string("Display: ") + displayName(settings.display) +
+                                     (displayNote.empty() ? "" : " - " + displayNote),
+                                 displayRow)};
+    for (int action = 0; action < KeyMap::ActionCount; action++) {
+        const KeyMap::Action which = KeyMap::Action(action);
+        const int button = settings.keys.button(which);
+        const std::string key =
+            action == rebinding ? "press a key or a pad button (Esc cancels)"
+            : button == KeyMap::noButton
+                ? KeyMap::keyName(settings.keys.key(which))
+                : KeyMap::keyName(settings.keys.key(which)) + " / " + KeyMap::buttonName(button);
+        screen.buttons.push_back(
+            menuButton(std::string(KeyMap::actionName(which)) + ": " + key, firstKeyRow + action));
+    }
+    screen.buttons.push_back(menuButton("Restore defaults", restoreRow));
+    // The column puts row i's top at half a row plus i / n of the height: rows of at most
+    // 2 / 3n of the height end inside the screen. The font keeps the menu's 2 / 3 of a row.
+    const int rows = (int)screen.buttons.size();
+    screen.heightDivisor = rows * 3 / 2 + 1;
+    screen.fontDivisor = screen.heightDivisor * 3 / 2;
+    return screen;
+}
+
+Screen Screens::instruction(const KeyMap& keys) {
+    return {InstructionState,
+            background(),
+            background(),
+            3,
+            false,
+            {label(keys.walkKeysText() + " - Move"), label(keys.fireKeysText() + " - shot"),
+             label(KeyMap::keyName(keys.key(KeyMap::Sprint)) + " - sprint"),
+             label(KeyMap::keyName(keys.key(KeyMap::Sneak)) + " - sneak"), label("Esc - Exit")}};
+}
+
+Screen Screens::author() {
+    const ALLEGRO_COLOR purple = al_map_rgb(184, 3, 255);
+    return {AuthorState,
+            background(),
+            background(),
+            1,
+            false,
+            {label("Autor:"), label("Jan Przykladowy \"Tarnby\"", 1, purple),
+             label("https://example.org/~tarnby", 2, purple),
+             label("Goscinnie, udostepnili twarze jako potwory:", 2),
+             label("Piotr Wzorcowy jako \"Zombie\"", 1.5, al_map_rgb(255, 128, 128)),
+             label("Pawel Probny jako \"Skeleton\"", 1.5, al_map_rgb(0, 128, 0))}};
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <allegro5/allegro.h>
+
+#include "store/Settings.h"
+#include "ui/ScreenState.h"
+
+// One button of a button screen, in the screen's top-to-bottom order.
+struct ScreenButton {
+    std::string text;
+    // The button's font size is the screen's font size divided by this, truncated.
+    double fontDivisor;
+    ALLEGRO_COLOR textColor;
+    // Placed in the centred column when drawn; otherwise built in the middle of the screen.
+    bool middle;
+    // Lightened while the pointer is over it.
+    bool backlight;
+    // The state code a click on it asks for; 0 asks for nothing.
+    int code;
+};
+
+// A button screen as data: the state code it sets, its colours and the size of its buttons.
+// Every button is screenHeight / heightDivisor high and its font screenHeight / fontDivisor
+// (divided further by the button's own fontDivisor). Written in the order of the fields: state,
+// border, filling, widthDivisor, showsCursor, buttons.
+struct Screen {
+    ScreenState state;
+    ALLEGRO_COLOR border;
+    ALLEGRO_COLOR filling;
+    // Buttons are screenWidth / widthDivisor wide.
+    int widthDivisor;
+    // The screen shows the mouse cursor when it opens (the menu; the others keep the menu's).
+    bool showsCursor;
+    std::vector<ScreenButton> buttons;
+    // Buttons are screenHeight / heightDivisor high, their font screenHeight / fontDivisor.
+    int heightDivisor = 10;
+    int fontDivisor = 15;
+};
+
+// The tables of the button screens: the main menu and the Settings, Instruction and Author
+// screens. The colours are made by the library, so Allegro must be installed.
+class Screens {
+  public:
+    static const int buttonHeightDivisor = 10;
+    static const int fontSizeDivisor = 15;
+    // The codes of the Settings screen's rows; a key's row is firstKeyRow + its action.
+    static const int volumeRow = 10;
+    static const int displayRow = 11;
+    static const int restoreRow = 12;
+    static const int firstKeyRow = 20;
+
+    // "desktop-sized window", "framed window", "full screen".
+    static const char* displayName(DisplayMode display);
+
+    static Screen menu();
+    // The Settings screen's rows: the volume, the display mode with when its change applies
+    // (displayNote, may be empty), each action's key and pad button (the one being rebound,
+    // from 0, asks for a key or a button; -1 for none) and Restore defaults.
+    static Screen settings(const Settings& settings, const std::string& displayNote, int rebinding);
+    // The key help, naming the keys in use.
+    static Screen instruction(const KeyMap& keys);
+    static Screen author();
+
+    // The colour behind every button screen; the information screens' labels are drawn in it.
+    static ALLEGRO_COLOR background();
+};

@@ -1,0 +1,86 @@
+#include "ui/SettingsScreen.h"
+
+#include "platform/ErrorLine.h"
+
+void SettingsScreen::adopt(const SettingsFile& sFile, const Settings& chosen, Sound& sound) {
+    file = sFile;
+    settings = chosen;
+    sound.setVolume(chosen.volume);
+}
+
+SettingsScreen::Outcome SettingsScreen::change(int row, MenuKeys::Command command, Sound& sound,
+                                               WindowMode& mode, ALLEGRO_DISPLAY* display) {
+    const int step = command == MenuKeys::Less ? -1 : 1;
+    if (row == Screens::volumeRow) {
+        const int steps = Settings::loudest / Settings::volumeStep + 1;
+        // Enter and a click go round; Left and Right stop at the ends.
+        int volume = settings.volume + step * Settings::volumeStep;
+        if (command == MenuKeys::Activate) {
+            volume = (volume / Settings::volumeStep % steps) * Settings::volumeStep;
+        }
+        if (volume < 0 || volume > Settings::loudest) {
+            return Unchanged;
+        }
+        settings.volume = volume;
+        sound.setVolume(volume);
+        // Heard at once, at the new volume.
+        sound.play(Sound::MenuClick);
+    } else if (row == Screens::displayRow) {
+        const DisplayMode order[] = {DisplayMode::Desktop, DisplayMode::Window,
+                                     DisplayMode::FullScreen};
+        int at = 0;
+        while (order[at] != settings.display) {
+            at++;
+        }
+        settings.display = order[(at + step + 3) % 3];
+        displayNote = mode.apply(display, settings.display) ? "applied now" : "at the next start";
+    } else if (row == Screens::restoreRow && command == MenuKeys::Activate) {
+        // The keys' defaults: the volume and the display have their own rows.
+        settings.keys.restoreDefaults();
+    } else if (row >= Screens::firstKeyRow && row < Screens::firstKeyRow + KeyMap::ActionCount &&
+               command == MenuKeys::Activate) {
+        rebindingAction = row - Screens::firstKeyRow;
+        return LayOutAgain;
+    } else {
+        return Unchanged;
+    }
+    save();
+    return LayOutAgain;
+}
+
+SettingsScreen::Outcome SettingsScreen::takeRebinding(int padButton,
+                                                      const ALLEGRO_KEYBOARD_STATE& now,
+                                                      const ALLEGRO_KEYBOARD_STATE& before) {
+    const KeyMap::Action action = KeyMap::Action(rebindingAction);
+    if (padButton != KeyMap::noButton) {
+        settings.keys.bindButton(action, padButton);
+        return finishRebinding(LayOutAgain);
+    }
+    for (int key = 1; key < ALLEGRO_KEY_MAX; key++) {
+        if (!al_key_down(&now, key) || al_key_down(&before, key)) {
+            continue;
+        }
+        if (key == ALLEGRO_KEY_ESCAPE) {
+            return finishRebinding(Cancelled);
+        }
+        if (settings.keys.bind(action, key)) {
+            return finishRebinding(LayOutAgain);
+        }
+        // A key the game keeps for itself.
+    }
+    return Unchanged;
+}
+
+SettingsScreen::Outcome SettingsScreen::finishRebinding(Outcome outcome) {
+    rebindingAction = -1;
+    save();
+    return outcome;
+}
+
+void SettingsScreen::save() {
+    std::string message;
+    file.save(settings, message);
+    if (!message.empty()) {
+        ErrorLine::print(message);
+    }
+}
