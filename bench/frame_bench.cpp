@@ -178,16 +178,9 @@ void BM_StartGame(benchmark::State& state) {
     const int width = screen.width, height = screen.height;
     ALLEGRO_KEYBOARD_STATE keyboard{};
     unsigned seed = 7;
-    {
-        std::list<Entity*> entity;
-        srand(seed - 1);
-        Map* rehearsal = screen.assets.newWorld(entity, width, height);
-        rehearsal->prepareTiles();
-        rehearsal->frame().rehearse(screen.assets.font, entity, width / 64.0, height / 64.0, width,
-                                    height);
-        al_clear_to_color(al_map_rgb(0, 0, 0));
-        delete rehearsal;
-    }
+    srand(seed - 1);
+    screen.assets.textures->rehearseFrames(screen.assets.font, width, height);
+    al_clear_to_color(al_map_rgb(0, 0, 0));
     for (auto _ : state) {
         std::list<Entity*> entity;
         srand(seed++);

@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include <cstdlib>
+#include <functional>
 
 #include "actors/Entity.h"
 #include "input/KeyBits.h"
@@ -15,25 +16,16 @@ App::App(int sWidth, int sHeight, DisplayMode sFullscreen)
 App::~App() {
     // A game still running when the program ends (Escape in the frame that started it).
     delete world;
-    textures.reset();
     if (font) {
         al_destroy_font(font);
     }
-    buttons.clear();
 }
 
 bool App::Run() {
     const StartUp started = startUp();
-    if (started != Started) {
-        return started == Closed;
+    while (started == Started && runFrame()) {
     }
-    while (runFrame()) {
-    }
-    return !failed;
-}
-
-bool App::open() {
-    return startUp() == Started;
+    return started == Started ? !failed : started == Closed;
 }
 
 App::StartUp App::startUp() {
@@ -44,46 +36,30 @@ App::StartUp App::startUp() {
     // Layout follows the window the system gave, which may differ from the one asked for.
     screenWidth = al_get_display_width(window.display());
     screenHeight = al_get_display_height(window.display());
-    // A close request stops the loading at the next asset: large files can take seconds.
+    // The assets in their order; a close request stops the loading at the next one (and
+    // between two textures): large files can take seconds.
     bool closed = false;
     const auto stillOpen = [&] { return !(closed = closed || window.closeRequested()); };
-    textures = assets.textures(stillOpen);
-    if (textures && stillOpen()) {
-        loadMenu();
+    const std::function<bool()> loads[] = {
+        [&] { return (textures = assets.textures(stillOpen)) != nullptr; },
+        [&] {
+            loadMenu();
+            return !failed;
+        },
+        [&] { return (font = assets.font(30)) != nullptr; },
+        [&] { return muted || assets.sounds(sound); },
+    };
+    for (const std::function<bool()>& load : loads) {
+        if (!stillOpen() || !load()) {
+            return closed ? Closed : Failed;
+        }
     }
-    if (textures && !failed && stillOpen()) {
-        font = assets.font(30);
-    }
-    if (font && stillOpen() && !muted && !assets.sounds(sound)) {
-        failed = true;
-    }
-    if (closed) {
-        return Closed;
-    }
-    if (!font || failed) {
-        return Failed;
-    }
-    rehearseGameFrame();
-    time.start();
-    al_register_event_source(window.queue(), al_get_timer_event_source(window.timer()));
-    al_register_event_source(window.queue(), al_get_keyboard_event_source());
-    al_register_event_source(window.queue(), al_get_mouse_event_source());
-    if (al_is_joystick_installed()) {
-        al_register_event_source(window.queue(), al_get_joystick_event_source());
-        input.pads().connect(GamepadMap::libraryPads());
-    }
-    al_start_timer(window.timer());
-    return Started;
-}
-
-void App::rehearseGameFrame() {
-    std::list<Entity*> actors;
-    std::unique_ptr<Map> rehearsal(textures->newWorld(actors, screenWidth, screenHeight, tileSize));
-    rehearsal->prepareTiles();
-    // Drawn into the back buffer, which the menu's first frame clears before it is shown.
-    rehearsal->frame().rehearse(font, actors, screenWidth / tileSize, screenHeight / tileSize,
-                                screenWidth, screenHeight);
+    textures->rehearseFrames(font, screenWidth, screenHeight, tileSize);
+    // The menu's first frame clears the back buffer anyway before it is shown.
     al_clear_to_color(Screens::background());
+    time.start();
+    window.startFrames(input);
+    return Started;
 }
 
 bool App::runFrame() {
@@ -104,10 +80,6 @@ bool App::runFrame() {
     }
     if (window.takeResize()) {
         adoptDisplaySize();
-    }
-    if (escapeSwallowed) {
-        escapeSwallowed = al_key_down(&Keyboard, ALLEGRO_KEY_ESCAPE);
-        KeyBits::setUp(Keyboard, ALLEGRO_KEY_ESCAPE);
     }
     if (padGoesBack()) {
         KeyBits::setDown(Keyboard, ALLEGRO_KEY_ESCAPE);
@@ -133,19 +105,6 @@ bool App::padGoesBack() const {
            !playing && !settingsScreen.rebinding();
 }
 
-ALLEGRO_KEYBOARD_STATE App::gameKeyboard() const {
-    ALLEGRO_KEYBOARD_STATE keys = this->keys().gameKeys(Keyboard);
-    input.pads().pressGameKeys(keys, this->keys());
-    return keys;
-}
-
-bool App::pausePressed(const ALLEGRO_KEYBOARD_STATE& keyboard, bool& wasDown) {
-    const bool down = al_key_down(&keyboard, ALLEGRO_KEY_P);
-    const bool pressed = down && !wasDown;
-    wasDown = down;
-    return pressed;
-}
-
 void App::setPaused(bool pause) {
     if (pause && !paused) {
         sound.stopAll();
@@ -166,20 +125,17 @@ void App::Input() {
     if (button_state == GameState && pausePressed(gameKeyboard(), pauseKeyWasDown)) {
         setPaused(!paused);
     }
-    const bool altDown =
-        al_key_down(&Keyboard, ALLEGRO_KEY_ALT) || al_key_down(&Keyboard, ALLEGRO_KEY_ALTGR);
-    if (pressedNow(ALLEGRO_KEY_F11) || (altDown && pressedNow(ALLEGRO_KEY_ENTER))) {
-        windowMode.toggleFullScreen(window.display());
-        if (windowMode.takeNewSize()) {
-            adoptDisplaySize();
-        }
+    windowMode.followKeys(window.display(), Keyboard, previousKeyboard);
+    if (windowMode.takeNewSize()) {
+        adoptDisplaySize();
     }
     if (button_state == GameState || buttons.empty()) {
         return;
     }
     al_clear_to_color(Screens::background());
     if (settingsScreen.rebinding()) {
-        takeRebinding();
+        followSettings(
+            settingsScreen.takeRebinding(input.pads().firstPressed(), Keyboard, previousKeyboard));
     } else {
         chooseOnButtons(menuAtStart);
     }
@@ -203,44 +159,25 @@ void App::returnToMenu() {
 }
 
 void App::chooseOnButtons(bool menuAtStart) {
-    buttons.followPointer(Mouse, previousMouse);
-    ButtonScreen::Choice choice;
-    // Alt+Enter switches full screen and chooses nothing.
-    if (!al_key_down(&Keyboard, ALLEGRO_KEY_ALT) && !al_key_down(&Keyboard, ALLEGRO_KEY_ALTGR)) {
-        std::vector<MenuKeys::Command> commands =
-            MenuKeys::pressed(previousKeyboard, Keyboard, keys());
-        for (MenuKeys::Command command : input.pads().menuCommands()) {
-            commands.push_back(command);
-        }
-        choice = buttons.takeCommands(commands, menuAtStart, button_state == SettingsState, Mouse,
-                                      previousMouse);
-    }
-    if (menuAtStart && !choice.screen) {
-        // At most one button is dispatched a frame.
-        choice.screen = buttons.clickedScreen(Mouse);
-    }
+    const ButtonScreen::Choice choice =
+        buttons.follow(input.menuCommands(previousKeyboard, Keyboard, keys()), Keyboard, Mouse,
+                       previousMouse, menuAtStart, button_state == SettingsState);
     if (choice.screen) {
         sound.play(Sound::MenuClick);
         openScreen(choice.screen);
     } else if (choice.row) {
-        const SettingsScreen::Outcome outcome =
-            settingsScreen.change(choice.row, choice.command, sound, windowMode, window.display());
-        if (windowMode.takeNewSize()) {
-            adoptDisplaySize();
-        }
-        if (outcome != SettingsScreen::Unchanged) {
-            reloadScreen();
-        }
+        followSettings(
+            settingsScreen.change(choice.row, choice.command, sound, windowMode, window.display()));
     }
 }
 
-void App::takeRebinding() {
-    const SettingsScreen::Outcome outcome =
-        settingsScreen.takeRebinding(input.pads().firstPressed(), Keyboard, previousKeyboard);
+void App::followSettings(SettingsScreen::Outcome outcome) {
     if (outcome == SettingsScreen::Cancelled) {
         // Escape cancels, and is not seen again until released: it must not leave the screen.
-        escapeSwallowed = true;
-        KeyBits::setUp(Keyboard, ALLEGRO_KEY_ESCAPE);
+        input.swallow(Keyboard, ALLEGRO_KEY_ESCAPE);
+    }
+    if (windowMode.takeNewSize()) {
+        adoptDisplaySize();
     }
     if (outcome != SettingsScreen::Unchanged) {
         reloadScreen();
@@ -266,44 +203,26 @@ void App::adoptDisplaySize() {
 void App::reloadScreen() {
     const int lit = buttons.lit();
     const bool byPointer = buttons.lightsByPointer();
-    switch (button_state) {
-    case MenuState:
-        loadMenu();
-        break;
-    case SettingsState:
-        loadSettings();
-        break;
-    case InstructionState:
-        loadInctruction();
-        break;
-    case AuthorState:
-        loadAuthor();
-        break;
-    default:
-        return; // a game has no buttons to lay out
+    if (button_state != GameState && button_state != LeavingState) {
+        openScreen(button_state);
+        buttons.keepLight(lit, byPointer);
     }
-    buttons.keepLight(lit, byPointer);
 }
 
 void App::openScreen(int code) {
     switch (code) {
+    case MenuState:
+        return loadMenu();
     case GameState:
-        loadGame();
-        break;
+        return loadGame();
     case SettingsState:
-        loadSettings();
-        break;
+        return loadSettings();
     case InstructionState:
-        loadInctruction();
-        break;
+        return loadInctruction();
     case AuthorState:
-        loadAuthor();
-        break;
+        return loadAuthor();
     case LeavingState:
         button_state = LeavingState;
-        break;
-    default:
-        break;
     }
 }
 
@@ -351,14 +270,10 @@ void App::loadGame() {
 }
 
 void App::loadScreen(const Screen& screen) {
-    if (screen.showsCursor) {
-        al_show_mouse_cursor(window.display());
-    }
-    if (!buttons.load(screen, assets, screenWidth, screenHeight)) {
+    if (!buttons.load(screen, assets, window.display(), screenWidth, screenHeight)) {
         failed = true;
         return;
     }
-    al_set_target_backbuffer(window.display());
     button_state = screen.state;
 }
 
@@ -368,11 +283,8 @@ void App::recordResult(bool won, double seconds, int kills) {
     }
     resultRecorded = true;
     if (records) {
-        const std::string problem =
-            records->add({currentSeed, world->getAll(), won, seconds, kills}, standing);
-        if (!problem.empty()) {
-            ErrorLine::print(problem);
-        }
+        ErrorLine::printAny(
+            records->add({currentSeed, world->getAll(), won, seconds, kills}, standing));
     }
 }
 
@@ -383,11 +295,5 @@ void App::noteGameEnd() {
     }
     const bool won = outcome == WorldFrame::Outcome::Won;
     recordResult(won, world->frame().getGameTime(), world->frame().getPlayerKills());
-    // The world's name, to play it again, and what the game did to the records.
-    std::vector<std::string> notes = {Records::worldText(currentSeed)};
-    const std::string standingLine = Records::standingText(standing, won);
-    if (!standingLine.empty()) {
-        notes.push_back(standingLine);
-    }
-    world->frame().setEndNotes(notes);
+    world->frame().setEndNotes(Records::endNotes(currentSeed, standing, won));
 }

@@ -44,7 +44,7 @@ class App {
     // Run's two halves, for a caller that runs the frames itself. open: the start-up; true
     // when the first frame can run. runFrame: one frame of the loop (waits for its tick);
     // false once the loop has ended, as Run would leave it.
-    bool open();
+    bool open() { return startUp() == Started; }
     bool runFrame();
     // What the loop has made of its input: the screen, the pause, the lit button, the game's
     // world (null outside a game) and its actors, the player's first.
@@ -83,7 +83,12 @@ class App {
     }
     // P pressed anew (down now, up in the previous frame, kept in wasDown): the game's pause
     // is switched.
-    static bool pausePressed(const ALLEGRO_KEYBOARD_STATE& keyboard, bool& wasDown);
+    static bool pausePressed(const ALLEGRO_KEYBOARD_STATE& keyboard, bool& wasDown) {
+        const bool down = al_key_down(&keyboard, ALLEGRO_KEY_P);
+        const bool pressed = down && !wasDown;
+        wasDown = down;
+        return pressed;
+    }
 
   private:
     enum StartUp { Started, Closed, Failed };
@@ -96,24 +101,22 @@ class App {
     bool padGoesBack() const;
     // The keyboard the actors read: the default keys of the actions the keys and the pads ask
     // for.
-    ALLEGRO_KEYBOARD_STATE gameKeyboard() const;
+    ALLEGRO_KEYBOARD_STATE gameKeyboard() const { return input.gameKeys(Keyboard, keys()); }
     void Input();
     // The Escape that leaves a screen: back to the menu, a game left counting as lost.
     void returnToMenu();
     // The lit button, the keys, the pad and the clicks of a button screen; what they chose is
     // carried out once the buttons are no longer being read.
     void chooseOnButtons(bool menuAtStart);
-    // The rebinding row takes its key or pad button.
-    void takeRebinding();
+    // What a command or a rebinding did to the Settings screen: the window and the screen
+    // follow it.
+    void followSettings(SettingsScreen::Outcome outcome);
     // The window's size may have changed: the screens lay out for it.
     void adoptDisplaySize();
     // The button screen built again for a change or a new size, its lit button kept.
     void reloadScreen();
-    // The key is down this frame and was not in the previous one.
-    bool pressedNow(int key) const {
-        return al_key_down(&Keyboard, key) && !al_key_down(&previousKeyboard, key);
-    }
-    // Opens the screen a menu button asks for; the Exit button ends the loop after this frame.
+    // Opens the screen of the code (a menu button's, or the state's own to lay it out again);
+    // the Exit button ends the loop after this frame.
     void openScreen(int code);
     void Display();
     // Once the game has ended (won or lost): its result goes into the records and the ending
@@ -127,11 +130,6 @@ class App {
     // Screen loaders.
     void loadMenu() { loadScreen(Screens::menu()); }
     void loadGame();
-    // The software renderer compiles its code for each kind of drawing (tiles, sprites, bars,
-    // text, a band) the first time it meets it, which made the click on Play wait a tenth of a
-    // second or more for the first game frame. Game frames drawn at start-up, never shown,
-    // meet them all before the player clicks.
-    void rehearseGameFrame();
     void loadSettings() { loadScreen(settingsScreen.screen()); }
     // The Instruction screen: the key help.
     void loadInctruction() { loadScreen(Screens::instruction(keys())); }
@@ -188,6 +186,4 @@ class App {
     // The pause key as the previous frame saw it, so that holding it switches the pause once.
     bool pauseKeyWasDown = false;
     SettingsScreen settingsScreen;
-    // Escape that cancelled a rebinding is not seen again until it is released.
-    bool escapeSwallowed = false;
 };

@@ -30,10 +30,7 @@ std::string recordsPath() {
 // Reads the records, telling the player in one line about a damaged file or a folder that
 // cannot be written.
 void loadRecords(Records& records) {
-    const std::string problem = records.load();
-    if (!problem.empty()) {
-        ErrorLine::print(problem);
-    }
+    ErrorLine::printAny(records.load());
 }
 
 int printRecords() {
@@ -88,9 +85,7 @@ int main(int argc, char** argv) {
     SettingsFile settingsFile(SettingsFile::locate(getenv("XDG_CONFIG_HOME"), getenv("HOME")));
     std::string settingsMessage;
     const Settings settings = settingsFile.load(settingsMessage);
-    if (!settingsMessage.empty()) {
-        ErrorLine::print(settingsMessage);
-    }
+    ErrorLine::printAny(settingsMessage);
     // The command line wins over the settings for this run.
     const DisplayMode mode = options.modeGiven() ? options.mode() : settings.display;
     int width = desktop_width;

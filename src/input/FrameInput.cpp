@@ -51,6 +51,11 @@ void FrameInput::poll(ALLEGRO_KEYBOARD_STATE& keyboard, ALLEGRO_MOUSE_STATE& mou
     al_get_keyboard_state(&keyboard);
     al_get_mouse_state(&mouse);
     addTaps(keyboard, mouse);
+    if (swallowed) {
+        const int key = swallowed;
+        swallowed = al_key_down(&keyboard, key) ? key : 0;
+        KeyBits::setUp(keyboard, key);
+    }
     gamepads.nextFrame();
 }
 
@@ -71,4 +76,26 @@ void FrameInput::addTaps(ALLEGRO_KEYBOARD_STATE& keyboard, ALLEGRO_MOUSE_STATE& 
         mouse.y = pressY;
     }
     buttonsPressed = 0;
+}
+
+ALLEGRO_KEYBOARD_STATE FrameInput::gameKeys(const ALLEGRO_KEYBOARD_STATE& pressed,
+                                            const KeyMap& keys) const {
+    ALLEGRO_KEYBOARD_STATE game = keys.gameKeys(pressed);
+    gamepads.pressGameKeys(game, keys);
+    return game;
+}
+
+std::vector<MenuKeys::Command> FrameInput::menuCommands(const ALLEGRO_KEYBOARD_STATE& before,
+                                                        const ALLEGRO_KEYBOARD_STATE& now,
+                                                        const KeyMap& keys) const {
+    std::vector<MenuKeys::Command> commands = MenuKeys::pressed(before, now, keys);
+    for (MenuKeys::Command command : gamepads.menuCommands()) {
+        commands.push_back(command);
+    }
+    return commands;
+}
+
+void FrameInput::swallow(ALLEGRO_KEYBOARD_STATE& keyboard, int key) {
+    swallowed = key;
+    KeyBits::setUp(keyboard, key);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <allegro5/allegro.h>
 
 #include "input/GamepadMap.h"
@@ -30,6 +32,19 @@ class FrameInput {
         return lost;
     }
 
+    // The keyboard the actors read: the default key of every action that the keys pressed
+    // or the pads ask for.
+    ALLEGRO_KEYBOARD_STATE gameKeys(const ALLEGRO_KEYBOARD_STATE& pressed,
+                                    const KeyMap& keys) const;
+    // The menu commands of the keys pressed anew (down now, not before) and then the pads'.
+    std::vector<MenuKeys::Command> menuCommands(const ALLEGRO_KEYBOARD_STATE& before,
+                                                const ALLEGRO_KEYBOARD_STATE& now,
+                                                const KeyMap& keys) const;
+
+    // The key is taken up in the keyboard state now and in every poll until it is released:
+    // a press that did its work (Escape that cancelled a rebinding) does nothing more.
+    void swallow(ALLEGRO_KEYBOARD_STATE& keyboard, int key);
+
     GamepadMap& pads() { return gamepads; }
     const GamepadMap& pads() const { return gamepads; }
 
@@ -44,5 +59,7 @@ class FrameInput {
     int pressX = 0;
     int pressY = 0;
     bool focusLost = false;
+    // The key swallowed until it is released; 0 for none.
+    int swallowed = 0;
     GamepadMap gamepads;
 };

@@ -8,6 +8,13 @@ class ErrorLine {
   public:
     // Prints "mirelock: " and the line.
     static void print(const std::string& line);
+    // The same unless the line is empty: the checks that report a problem say nothing when
+    // all is well.
+    static void printAny(const std::string& line) {
+        if (!line.empty()) {
+            print(line);
+        }
+    }
     // The text between quote characters, every control character, backslash and the quote
     // itself written as an escape (\n, \\, \x1b), cut after longestText characters with "..."
     // after the closing quote.

@@ -154,3 +154,14 @@ bool GameWindow::takeResize() {
     resized = false;
     return was;
 }
+
+void GameWindow::startFrames(FrameInput& input) {
+    al_register_event_source(queue_, al_get_timer_event_source(timer_));
+    al_register_event_source(queue_, al_get_keyboard_event_source());
+    al_register_event_source(queue_, al_get_mouse_event_source());
+    if (al_is_joystick_installed()) {
+        al_register_event_source(queue_, al_get_joystick_event_source());
+        input.pads().connect(GamepadMap::libraryPads());
+    }
+    al_start_timer(timer_);
+}

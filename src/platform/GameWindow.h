@@ -24,6 +24,9 @@ class GameWindow {
     // Every bitmap made afterwards is filtered linearly when drawn scaled.
     // The display's events reach the queue from the moment it exists.
     bool createDisplay(int width, int height, DisplayMode mode);
+    // The frames begin: the timer, the keyboard, the mouse and the joysticks reach the queue,
+    // the pads plugged in now are taken, and the timer starts.
+    void startFrames(FrameInput& input);
     // Takes the events waiting in the queue; true when one of them asks the window to close.
     bool closeRequested();
     // Waits for the next timer tick and takes every event that came before it or while the

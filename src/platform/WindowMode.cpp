@@ -11,6 +11,17 @@ bool WindowMode::apply(ALLEGRO_DISPLAY* display, DisplayMode wanted) {
     return false;
 }
 
+void WindowMode::followKeys(ALLEGRO_DISPLAY* display, const ALLEGRO_KEYBOARD_STATE& now,
+                            const ALLEGRO_KEYBOARD_STATE& before) {
+    const auto pressed = [&](int key) {
+        return al_key_down(&now, key) && !al_key_down(&before, key);
+    };
+    const bool altDown = al_key_down(&now, ALLEGRO_KEY_ALT) || al_key_down(&now, ALLEGRO_KEY_ALTGR);
+    if (pressed(ALLEGRO_KEY_F11) || (altDown && pressed(ALLEGRO_KEY_ENTER))) {
+        setFullScreen(display, !fullScreenNow);
+    }
+}
+
 bool WindowMode::setFullScreen(ALLEGRO_DISPLAY* display, bool on) {
     ALLEGRO_MONITOR_INFO monitor;
     if (made_ == DisplayMode::FullScreen || on == fullScreenNow ||

@@ -17,8 +17,9 @@ class WindowMode {
     // window was made in, change at once; true when it applied now, false when it has to
     // wait for the next start.
     bool apply(ALLEGRO_DISPLAY* display, DisplayMode wanted);
-    // F11 and Alt+Enter: full screen and back, in any mode.
-    void toggleFullScreen(ALLEGRO_DISPLAY* display) { setFullScreen(display, !fullScreenNow); }
+    // F11 and Alt+Enter pressed anew (down now, not before): full screen and back, in any mode.
+    void followKeys(ALLEGRO_DISPLAY* display, const ALLEGRO_KEYBOARD_STATE& now,
+                    const ALLEGRO_KEYBOARD_STATE& before);
     // Covers the monitor, or goes back to the window's own place and size; false when the
     // window cannot (made in full screen mode, it stays so).
     bool setFullScreen(ALLEGRO_DISPLAY* display, bool on);

@@ -357,6 +357,15 @@ std::string Records::standingText(const Standing& standing, bool won) {
                                            (standing.recordKills == 1 ? " kill" : " kills"));
 }
 
+std::vector<std::string> Records::endNotes(unsigned int seed, const Standing& standing, bool won) {
+    std::vector<std::string> notes = {worldText(seed)};
+    const std::string standingLine = standingText(standing, won);
+    if (!standingLine.empty()) {
+        notes.push_back(standingLine);
+    }
+    return notes;
+}
+
 std::string Records::worldText(unsigned int seed) {
     return "World " + std::to_string(seed);
 }

@@ -81,6 +81,9 @@ class Records {
     // The line a game's end shows about the records: "New record", "Record to beat: 1:23.4"
     // after a victory, "Record to beat: 12 kills" after a loss; empty when there is neither.
     static std::string standingText(const Standing& standing, bool won);
+    // The lines under a game's ending: the world's name, to play it again, and what the game
+    // did to the records.
+    static std::vector<std::string> endNotes(unsigned int seed, const Standing& standing, bool won);
     // The line naming a game's world, "World 3817290451", for playing it again with --seed.
     static std::string worldText(unsigned int seed);
     // A game time as minutes, seconds and tenths: "1:23.4".

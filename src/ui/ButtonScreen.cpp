@@ -2,9 +2,12 @@
 
 #include <iterator>
 
-bool ButtonScreen::load(const Screen& screen, const AssetLoader& assets, int screenWidth,
-                        int screenHeight) {
+bool ButtonScreen::load(const Screen& screen, const AssetLoader& assets, ALLEGRO_DISPLAY* display,
+                        int screenWidth, int screenHeight) {
     clear();
+    if (screen.showsCursor) {
+        al_show_mouse_cursor(display);
+    }
     const int width = screenWidth / screen.widthDivisor;
     const int height = screenHeight / screen.heightDivisor;
     const int fontSize = screenHeight / screen.fontDivisor;
@@ -20,6 +23,8 @@ bool ButtonScreen::load(const Screen& screen, const AssetLoader& assets, int scr
                                      entry.text, width, height, x, y, entry.middle, entry.backlight,
                                      entry.code));
     }
+    // Each button's constructor left its own bitmap as the target.
+    al_set_target_backbuffer(display);
     highlight = screen.state == MenuState ? menuChoice : MenuKeys::step(choosable(), -1, 1);
     return true;
 }
@@ -29,6 +34,23 @@ void ButtonScreen::clear() {
         delete button;
     }
     buttons.clear();
+}
+
+ButtonScreen::Choice ButtonScreen::follow(const std::vector<MenuKeys::Command>& commands,
+                                          const ALLEGRO_KEYBOARD_STATE& keyboard,
+                                          const ALLEGRO_MOUSE_STATE& mouse,
+                                          const ALLEGRO_MOUSE_STATE& before, bool menuAtStart,
+                                          bool settingsRows) {
+    followPointer(mouse, before);
+    Choice choice;
+    if (!al_key_down(&keyboard, ALLEGRO_KEY_ALT) && !al_key_down(&keyboard, ALLEGRO_KEY_ALTGR)) {
+        choice = takeCommands(commands, menuAtStart, settingsRows, mouse, before);
+    }
+    if (menuAtStart && !choice.screen) {
+        // At most one button is dispatched a frame.
+        choice.screen = clickedScreen(mouse);
+    }
+    return choice;
 }
 
 void ButtonScreen::followPointer(const ALLEGRO_MOUSE_STATE& mouse,

@@ -29,15 +29,23 @@ class ButtonScreen {
     ButtonScreen(const ButtonScreen&) = delete;
     ButtonScreen& operator=(const ButtonScreen&) = delete;
 
-    // Replaces the buttons with the screen's, laid out for the display's size; each button
-    // gets a font of its own, which it releases once its text is drawn. By keyboard, the menu
-    // opens with the button chosen last lit, another screen with its first. False when a font
-    // cannot be had (reported); the buttons made until then stay.
-    bool load(const Screen& screen, const AssetLoader& assets, int screenWidth, int screenHeight);
+    // Replaces the buttons with the screen's, laid out for the display's size, and shows the
+    // pointer where the screen asks for it; each button gets a font of its own, which it
+    // releases once its text is drawn. By keyboard, the menu opens with the button chosen last
+    // lit, another screen with its first. False when a font cannot be had (reported); the
+    // buttons made until then stay. The display's back buffer is the drawing target after.
+    bool load(const Screen& screen, const AssetLoader& assets, ALLEGRO_DISPLAY* display,
+              int screenWidth, int screenHeight);
     // Destroys the buttons.
     void clear();
     bool empty() const { return buttons.empty(); }
 
+    // One frame of the screen: the pointer (followPointer), then, unless Alt is down (Alt+Enter
+    // switches full screen and chooses nothing), the commands (takeCommands), and on the menu
+    // a click when no command chose a screen (clickedScreen).
+    Choice follow(const std::vector<MenuKeys::Command>& commands,
+                  const ALLEGRO_KEYBOARD_STATE& keyboard, const ALLEGRO_MOUSE_STATE& mouse,
+                  const ALLEGRO_MOUSE_STATE& before, bool menuAtStart, bool settingsRows);
     // A moved pointer or a mouse button lights the button under the pointer from now on.
     void followPointer(const ALLEGRO_MOUSE_STATE& mouse, const ALLEGRO_MOUSE_STATE& before);
     // The frame's menu commands, in order: the light steps; on the menu (menuAtStart) a

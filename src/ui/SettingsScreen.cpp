@@ -80,7 +80,5 @@ SettingsScreen::Outcome SettingsScreen::finishRebinding(Outcome outcome) {
 void SettingsScreen::save() {
     std::string message;
     file.save(settings, message);
-    if (!message.empty()) {
-        ErrorLine::print(message);
-    }
+    ErrorLine::printAny(message);
 }

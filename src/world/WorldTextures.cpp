@@ -1,5 +1,7 @@
 #include "world/WorldTextures.h"
 
+#include <memory>
+
 #include "world/Map.h"
 
 WorldTextures::WorldTextures() : WorldTextures([](Texture) { return blank(1); }) {}
@@ -45,4 +47,13 @@ Map* WorldTextures::newWorld(std::list<Entity*>& entity, int screenWidth, int sc
                    textures[GravelTexture], textures[LavaTexture], textures[PlayerTexture],
                    textures[ZombieTexture], textures[SkeletonTexture], textures[BulletTexture],
                    textures[Bullet2Texture], mobLimit);
+}
+
+void WorldTextures::rehearseFrames(ALLEGRO_FONT* font, int screenWidth, int screenHeight,
+                                   double tileSize) const {
+    std::list<Entity*> actors;
+    const std::unique_ptr<Map> rehearsal(newWorld(actors, screenWidth, screenHeight, tileSize));
+    rehearsal->prepareTiles();
+    rehearsal->frame().rehearse(font, actors, screenWidth / tileSize, screenHeight / tileSize,
+                                screenWidth, screenHeight);
 }

@@ -4,6 +4,7 @@
 #include <list>
 
 #include <allegro5/allegro.h>
+#include <allegro5/allegro_font.h>
 
 #include "world/Population.h"
 
@@ -49,6 +50,13 @@ class WorldTextures {
     // and then the mobs, at most mobLimit of them, are appended to entity; the world owns them.
     Map* newWorld(std::list<Entity*>& entity, int screenWidth, int screenHeight,
                   double tileSize = 64, int mobLimit = Population::mostMobs) const;
+
+    // The software renderer compiles its code for each kind of drawing (tiles, sprites, bars,
+    // text, a band) the first time it meets it, which made the click on Play wait a tenth of a
+    // second or more for the first game frame. Game frames of a throwaway world, drawn into
+    // the back buffer and never shown, meet them all beforehand.
+    void rehearseFrames(ALLEGRO_FONT* font, int screenWidth, int screenHeight,
+                        double tileSize = 64) const;
 
   private:
     ALLEGRO_BITMAP* textures[textureCount] = {};
