@@ -263,7 +263,7 @@ void App::loadGame() {
     // The atlas of the tiles is made now rather than in the game's first frame.
     world->prepareTiles();
     al_hide_mouse_cursor(window.display());
-    buttons.clear();
+    clearButtons();
     button_state = GameState;
     // The game's clock starts once the world is ready: building it is no game time.
     time.start();

@@ -127,6 +127,18 @@ class App {
     // Pauses or resumes the game; a pause silences the effects still sounding.
     void setPaused(bool pause);
 
+    // Puts a button at the front of the list. Kept for the class's interface: nothing calls it.
+    void Add_button(Button* temp) { buttons.addFront(temp); }
+    // Kept for the class's interface: nothing calls them; the constructor sets all three.
+    void setScreenWidth(int sWidth) { screenWidth = sWidth; }
+    void setScreenHeight(int sHeight) { screenHeight = sHeight; }
+    void setFullscreen(bool sFullscreen) {
+        windowMode = WindowMode(sFullscreen ? DisplayMode::FullScreen : DisplayMode::Window);
+    }
+    // Destroys the current screen's buttons and empties their list, the one step that
+    // clearButtons and clearLists took together.
+    void clearButtons() { buttons.clear(); }
+
     // Screen loaders.
     void loadMenu() { loadScreen(Screens::menu()); }
     void loadGame();

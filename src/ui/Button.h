@@ -35,9 +35,6 @@ class Button : public Position {
     void display(bool lit, int screenWidth, int screenHeight, int which, int howMany);
 
     ALLEGRO_BITMAP* getBitmap() const { return bitmap; }
-    int getWidth() const { return width; }
-    int getHeight() const { return height; }
-    bool isMiddle() const { return middle; }
     bool hasBacklight() const { return backlight; }
     int getXMin() const { return xMin; }
     int getXMax() const { return xMax; }

@@ -38,6 +38,8 @@ class ButtonScreen {
               int screenWidth, int screenHeight);
     // Destroys the buttons.
     void clear();
+    // Takes the button over, at the front of the list.
+    void addFront(Button* button) { buttons.push_front(button); }
     bool empty() const { return buttons.empty(); }
 
     // One frame of the screen: the pointer (followPointer), then, unless Alt is down (Alt+Enter
