@@ -112,3 +112,10 @@ class Image:
     def __eq__(self, other):
         return (isinstance(other, Image) and (self.width, self.height) ==
                 (other.width, other.height) and self.data == other.data)
+
+
+def changed_share(before, after):
+    """The share of sampled pixels (every eighth column of every eighth row) that differ between
+    two screenshots of the same size."""
+    samples = [(x, y) for y in range(0, before.height, 8) for x in range(0, before.width, 8)]
+    return sum(before.pixel(x, y) != after.pixel(x, y) for x, y in samples) / len(samples)

@@ -1,5 +1,6 @@
-"""What the game's screens look like, read off a screenshot: the main menu and its buttons,
-a game (the player's sprite and status bars) and the tiles of the world."""
+"""What the game's screens look like, read off a screenshot: the main menu and its buttons, the
+Settings, Instruction and Author screens, a game (the player's sprite and status bars, the mobs,
+the arrows toward them, the words said over it) and the tiles of the world."""
 
 import PIL.Image
 
@@ -130,6 +131,40 @@ def ink_outside(image, boxes, colour=BACKGROUND):
     return None
 
 
+# The Instruction and Author screens: labels in boxes where the layout puts them, each in its
+# own text colour.
+
+PURPLE = (184, 3, 255)
+LIGHT_PINK = (255, 128, 128)
+DARK_GREEN = (0, 128, 0)
+
+
+# The five instruction labels stand where the menu's five buttons stand.
+instruction_labels = menu_buttons
+
+
+def author_labels(width, height):
+    label_height = height // 10
+    return [(0, label_height // 2 + (i * height) // 6, width, label_height) for i in range(6)]
+
+
+# name, index of its menu button, label boxes, text colour of each label.
+SCREENS = [
+    ("instruction", 2, instruction_labels, [BLACK] * 5),
+    ("author", 3, author_labels, [BLACK, PURPLE, PURPLE, BLACK, LIGHT_PINK, DARK_GREEN]),
+]
+
+
+def shows_labels(labels, colours):
+    """A predicate: every label holds text of its colour, and nothing is drawn elsewhere."""
+    def check(image):
+        for (left, top, width, height), colour in zip(labels, colours):
+            if image.count_colour((left, top, left + width, top + height), colour) < 20:
+                return False
+        return ink_outside(image, labels) is None
+    return check
+
+
 # The player in a game.
 
 PANEL = (128, 128, 128)
@@ -164,6 +199,14 @@ def player_bars(image):
                         bar_fill(image, left, row + 8, BLUE) is not None):
                     return left, row - SPRITE - 4
     return None
+
+
+def health(image):
+    """The width of the player's red health bar, or None when the player is not drawn."""
+    corner = player_bars(image)
+    if corner is None:
+        return None
+    return bar_fill(image, corner[0], corner[1] + SPRITE + 4, RED)
 
 
 _player_pixels = []
@@ -279,7 +322,16 @@ def mob_sprites(image):
     return found
 
 
+# The arrows at the screen's edge that point toward the last mobs off the screen.
+PINK = (255, 64, 160)
+
+
 # The words said over a game (lost, won, paused): white text centred on the screen.
+
+WHITE = (255, 255, 255)
+# A paused game's lines: "Paused", how to go on, "Escape for the menu" and the world's name.
+PAUSED_LINES = 4
+
 
 def centre_span(xs, middle, gap=40):
     """(left, right) of the group of xs (split where they lie more than gap apart) that spans

@@ -141,6 +141,11 @@ class Session:
         """A press of 0.05 s: seen by a frame, released before the 0.15 s pause ends."""
         self.key_hold(key, 0.05)
 
+    def press(self, key):
+        """A press a frame sees even when frames are slow (a tap shorter than a frame may fall
+        between two of them)."""
+        self.key_hold(key, 0.12)
+
     def move(self, x, y):
         self.xdotool("mousemove", x, y)
 

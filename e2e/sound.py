@@ -16,6 +16,9 @@ import wave
 
 from waiting import wait_until
 
+# Quieter than this is silence: a sixteenth of a 16-bit step above nothing.
+SILENCE = 2.0 / 32768
+
 
 def _allegro_home(folder, driver):
     home = os.path.join(folder, "home")

@@ -4,6 +4,7 @@ returns to the menu; Play again builds another world."""
 
 import unittest
 
+from image import changed_share
 from recognise import (SPRITE, centre, in_game, looks_like_menu, menu_buttons, player_bars,
                        player_drawn_at, tile_textures, tiles_around_player)
 from session import Session
@@ -11,12 +12,6 @@ from session import Session
 WIDTH, HEIGHT = 1024, 768
 # Where the player's sprite stands while the camera follows it.
 CENTRE_X, CENTRE_Y = (WIDTH - SPRITE) // 2, (HEIGHT - SPRITE) // 2
-
-
-def changed_share(before, after):
-    """The share of sampled pixels that differ between two screenshots."""
-    samples = [(x, y) for y in range(0, HEIGHT, 8) for x in range(0, WIDTH, 8)]
-    return sum(before.pixel(x, y) != after.pixel(x, y) for x, y in samples) / len(samples)
 
 
 def black_pixels(image, box):

@@ -5,8 +5,7 @@ frame, until a short Escape returns to the menu."""
 import time
 import unittest
 
-from recognise import (RED, SPRITE, bar_fill, centre, in_game, looks_like_menu, menu_buttons,
-                       player_bars)
+from recognise import WHITE, centre, health, in_game, looks_like_menu, menu_buttons
 from session import Session
 
 WIDTH, HEIGHT = 1024, 768
@@ -14,15 +13,6 @@ WIDTH, HEIGHT = 1024, 768
 # `mirelock-worldgen 168`: the player starts on dirt at (28.25, 23.75), with lava in the four
 # tiles below its tile.
 LAVA_BELOW_SEED = "168"
-WHITE = (255, 255, 255)
-
-
-def health(image):
-    """The width of the player's red health bar, or None when the player is not drawn."""
-    corner = player_bars(image)
-    if corner is None:
-        return None
-    return bar_fill(image, corner[0], corner[1] + SPRITE + 4, RED)
 
 
 def message_band(image):

@@ -7,8 +7,8 @@ import subprocess
 import time
 import unittest
 
-from recognise import (GREEN, SPRITE, bar_fill, centre, in_game, looks_like_menu, menu_buttons,
-                       overlay_lines, overlay_shows, player_bars)
+from recognise import (GREEN, PAUSED_LINES, SPRITE, bar_fill, centre, in_game, looks_like_menu,
+                       menu_buttons, overlay_lines, overlay_shows, player_bars)
 from session import Session
 from waiting import wait_until
 
@@ -16,8 +16,6 @@ WIDTH, HEIGHT = 1024, 768
 # One skeleton, 28 tiles from the player (`mirelock-worldgen 1`, first mob): nothing comes
 # near enough to cover the player's bars.
 ARGS = ["--seed", "1", "--mobs", "1"]
-# "Paused", how to go on, "Escape for the menu" and the world's name.
-PAUSED_LINES = 4
 
 
 def stamina(image):

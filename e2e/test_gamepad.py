@@ -6,7 +6,7 @@ rebound and kept in the settings file, and a pad pulled out in a game."""
 
 import unittest
 
-from test_tile_drawing import run_display_tests
+from display_tests import run_display_tests
 
 
 class GamepadTest(unittest.TestCase):

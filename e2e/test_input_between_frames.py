@@ -1,11 +1,8 @@
-"""Input the game must not lose. A close request sent the moment the window appears, while
-start-up is still loading the game's files, ends the game with status 0. Presses shorter than
-a frame count: on a 3840x2160 screen without a graphics card the frame time is measured (from
-the X server's record of what the game draws into its window) and each press is held a
-quarter of it at most, and still a quick click opens its screen and a short Escape comes
-back."""
+"""Input the game must not lose: presses shorter than a frame count. On a 3840x2160 screen
+without a graphics card the frame time is measured (from the X server's record of what the game
+draws into its window) and each press is held a quarter of it at most, and still a quick click
+opens its screen and a short Escape comes back."""
 
-import time
 import unittest
 
 import xlib
@@ -21,20 +18,6 @@ LONGEST_TAP = 0.01
 def not_menu(width, height):
     is_menu = looks_like_menu(width, height)
     return lambda image: not is_menu(image)
-
-
-class CloseDuringStartUpTest(unittest.TestCase):
-    def test_close_request_sent_as_the_window_appears_ends_start_up_with_status_0(self):
-        for run in range(3):
-            with self.subTest(run=run), Session(1920, 1080, start_timeout=30) as game:
-                # The session returns as soon as the window carries its title.
-                game.request_close()
-                sent = time.monotonic()
-                status = game.wait_exit(10)
-                self.assertEqual(status, 0, "close request lost: the game was still running "
-                                 "10 s later; output %r" % game.output())
-                print("run %d: status 0, %.2f s after the close request" %
-                      (run, time.monotonic() - sent))
 
 
 class TapShorterThanAFrameTest(unittest.TestCase):

@@ -10,14 +10,13 @@ import subprocess
 import unittest
 
 from project import game_binary
-from recognise import BACKGROUND, centre, in_game, menu_buttons
+from recognise import BACKGROUND, PINK, centre, in_game, menu_buttons
 from session import Session
-from test_command_line import camera
+from world import camera
 
 WIDTH, HEIGHT = 640, 480
 SEED = 25
 MOBS = 3
-PINK = (255, 64, 160)
 # The arrow's centre stands this far inside the screen's edge; the arrow is 26 pixels long and
 # 14 wide, so no part of it is more than 16 pixels from its centre.
 INSET = 24

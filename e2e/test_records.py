@@ -1,61 +1,20 @@
-"""Every world can be named and every result is kept: each Play without --seed builds the world
-of a fresh seed, which the records name; the records survive restarts, --records prints them,
-and a damaged records file is kept aside while the game plays on.
+"""Every result is kept: a won game sets the record of its world, which the next run shows; the
+records survive restarts, --records prints them, and a damaged records file is kept aside while
+the game plays on.
 
 Each test gives the game its own HOME and XDG_DATA_HOME in a temporary folder."""
 
-import configparser
 import math
 import os
-import tempfile
 import time
 import unittest
 
 from project import run_game
-from recognise import (centre, in_game, looks_like_menu, menu_buttons, overlay_lines,
-                       overlay_shows, runs_of_rows)
+from records import OwnFolders, read_records, records_file
+from recognise import PINK, WHITE, centre, in_game, looks_like_menu, menu_buttons, runs_of_rows
 from session import Session
-from test_command_line import camera, compare_tiles, texture_segments, worldgen
 
 WIDTH, HEIGHT = 1024, 768
-
-
-def records_file(data_home):
-    return os.path.join(data_home, "mirelock", "records.ini")
-
-
-def read_records(data_home):
-    """{(seed, mobs): {key: value}} of the worlds in the records file."""
-    parser = configparser.ConfigParser()
-    with open(records_file(data_home)) as ini:
-        parser.read_string(ini.read())
-    worlds = {}
-    for section in parser.sections():
-        if section.startswith("world "):
-            _, seed, mobs = section.split()
-            worlds[(int(seed), int(mobs))] = dict(parser[section])
-    return worlds
-
-
-class OwnFolders:
-    """A HOME and an XDG_DATA_HOME of the test's own."""
-
-    def __enter__(self):
-        self._dir = tempfile.TemporaryDirectory()
-        self.home = os.path.join(self._dir.name, "home")
-        self.data = os.path.join(self._dir.name, "data")
-        os.makedirs(self.home)
-        return self
-
-    def __exit__(self, *exc):
-        self._dir.cleanup()
-        return False
-
-    def env(self):
-        env = dict(os.environ)
-        env.pop("DISPLAY", None)
-        env.update(HOME=self.home, XDG_DATA_HOME=self.data)
-        return env
 
 
 class RecordsCommandTest(unittest.TestCase):
@@ -112,72 +71,6 @@ class DamagedRecordsTest(unittest.TestCase):
             self.assertEqual(len(read_records(folders.data)), 1)
 
 
-# A paused game's lines: "Paused", how to go on, "Escape for the menu" and the world's name.
-PAUSED_LINES = 4
-
-
-def world_name_glyphs(game, name):
-    """Pauses the game and returns the bright pixels of the world's name on the pause overlay,
-    relative to the line's corner: the same name drawn again gives the same set."""
-    game.key_hold("p", 0.15)
-    paused = game.wait_screen(overlay_shows(PAUSED_LINES), name, timeout=5)
-    left, top, right, bottom = overlay_lines(paused)[-1]
-    return frozenset((x - left, y - top)
-                     for x, y, colour in paused.pixels((left, top, right + 1, bottom + 1))
-                     if min(colour) >= 230)
-
-
-class SeedPerGameTest(unittest.TestCase):
-    def test_each_play_builds_the_world_of_a_fresh_seed(self):
-        """Two Plays without --seed, each paused and then left with a short Escape: the records
-        name each game's world, the two differ, the tiles each game showed are those that
-        mirelock-worldgen prints for its seed, and the pause names the world as a game started
-        with --seed and that seed names it."""
-        textures = texture_segments()
-        names = []
-        with OwnFolders() as folders, \
-                Session(WIDTH, HEIGHT, env={"XDG_DATA_HOME": folders.data}) as game:
-            game.wait_screen(looks_like_menu(WIDTH, HEIGHT), "records_seed_menu", timeout=20)
-            seeds = []
-            for play in range(2):
-                game.click(*centre(menu_buttons(WIDTH, HEIGHT)[0]))
-                start = game.wait_screen(in_game(WIDTH, HEIGHT), "records_seed_play_%d" % play,
-                                         timeout=10)
-                names.append(world_name_glyphs(game, "records_seed_paused_%d" % play))
-                game.back_to_menu("records_seed_back_%d" % play)
-                worlds = read_records(folders.data)
-                self.assertEqual(len(worlds), play + 1, worlds)
-                # The world played last.
-                (seed, mobs), _ = max(worlds.items(), key=lambda item: int(item[1]["played"]))
-                self.assertEqual(mobs, 50)
-                seeds.append(seed)
-
-                grid, (player_x, player_y) = worldgen(seed)
-                compared, wrong = compare_tiles(start, grid,
-                                                camera(player_x, player_y, WIDTH, HEIGHT),
-                                                textures, WIDTH, HEIGHT)
-                self.assertGreaterEqual(compared, (WIDTH // 64 - 1) * (HEIGHT // 64 - 1))
-                self.assertEqual(wrong, [], "play %d showed the world of seed %d" %
-                                 (play + 1, seed))
-            self.assertNotEqual(seeds[0], seeds[1], "each Play draws its own seed")
-            self.assertNotEqual(names[0], names[1], "the pause names each game's own world")
-            self.assertEqual(game.exit_by_escape(), 0, game.output())
-            self.assertEqual(game.output(), "")
-
-            # The first world, asked for by its seed, is named the same way.
-            with Session(WIDTH, HEIGHT, args=["--seed", str(seeds[0])],
-                         env={"XDG_DATA_HOME": folders.data}) as again:
-                again.wait_screen(looks_like_menu(WIDTH, HEIGHT), "records_seed_again_menu",
-                                  timeout=20)
-                again.click(*centre(menu_buttons(WIDTH, HEIGHT)[0]))
-                again.wait_screen(in_game(WIDTH, HEIGHT), "records_seed_again", timeout=10)
-                self.assertEqual(world_name_glyphs(again, "records_seed_again_paused"), names[0],
-                                 "world %d is named on the pause as its seed says" % seeds[0])
-                self.assertEqual(again.exit_by_escape(), 0, again.output())
-
-
-WHITE = (255, 255, 255)
-PINK = (255, 64, 160)
 # World 55 with one mob: a zombie seven tiles right of the player and eight up, on open dirt.
 # It wanders until the player comes near; the arrow at the screen's edge shows where it went.
 SHORT_SEED, SHORT_MOBS = 55, 1

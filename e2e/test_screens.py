@@ -4,38 +4,8 @@ the menu by a short press of Escape, and a long press that ends the game."""
 
 import unittest
 
-from recognise import BACKGROUND, BLACK, centre, ink_outside, looks_like_menu, menu_buttons
+from recognise import BACKGROUND, SCREENS, centre, looks_like_menu, menu_buttons, shows_labels
 from session import Session
-
-PURPLE = (184, 3, 255)
-PINK = (255, 128, 128)
-GREEN = (0, 128, 0)
-
-
-# The five instruction labels stand where the menu's five buttons stand.
-instruction_labels = menu_buttons
-
-
-def author_labels(width, height):
-    label_height = height // 10
-    return [(0, label_height // 2 + (i * height) // 6, width, label_height) for i in range(6)]
-
-
-# name, index of its menu button, label boxes, text colour of each label.
-SCREENS = [
-    ("instruction", 2, instruction_labels, [BLACK] * 5),
-    ("author", 3, author_labels, [BLACK, PURPLE, PURPLE, BLACK, PINK, GREEN]),
-]
-
-
-def shows_labels(labels, colours):
-    """A predicate: every label holds text of its colour, and nothing is drawn elsewhere."""
-    def check(image):
-        for (left, top, width, height), colour in zip(labels, colours):
-            if image.count_colour((left, top, left + width, top + height), colour) < 20:
-                return False
-        return ink_outside(image, labels) is None
-    return check
 
 
 class InformationScreensTest(unittest.TestCase):

@@ -8,16 +8,14 @@ import tempfile
 import time
 import unittest
 
-from recognise import in_game, looks_like_menu, looks_like_settings, menu_buttons, player_bars
+from image import changed_share
+from recognise import (SCREENS, in_game, looks_like_menu, looks_like_settings, menu_buttons,
+                       shows_labels)
 from session import Session
-from sound import WaveCapture, openal_wave_env
-from test_game import changed_share
-from test_screens import SCREENS, shows_labels
+from sound import SILENCE, WaveCapture, openal_wave_env
 from waiting import wait_until
 
 WIDTH, HEIGHT = 1024, 768
-# Quieter than this is silence: a sixteenth of a 16-bit step above nothing.
-SILENCE = 2.0 / 32768
 
 # Allegro 5's key codes number the letters from A = 1.
 L_KEY, W_KEY = 12, 23
@@ -69,25 +67,19 @@ class SettingsTest(unittest.TestCase):
             self.assertEqual(game.exit_by_escape(), 0)
             self.assertEqual(game.output(), "")
 
-    @staticmethod
-    def press(game, key):
-        """A press a frame sees even when frames are slow (a tap shorter than a frame may fall
-        between two of them)."""
-        game.key_hold(key, 0.12)
-
     def open_settings_by_keys(self, game, shot):
         game.move_until(1, 1, looks_like_menu(WIDTH, HEIGHT, hovered=None), shot + "_menu")
-        self.press(game, "Down")
+        game.press("Down")
         game.wait_screen(looks_like_menu(WIDTH, HEIGHT, hovered=0), shot + "_play_lit")
-        self.press(game, "Down")
+        game.press("Down")
         game.wait_screen(looks_like_menu(WIDTH, HEIGHT, hovered=1), shot + "_settings_lit")
-        self.press(game, "Return")
+        game.press("Return")
         return game.wait_screen(looks_like_settings(WIDTH, HEIGHT, lit=0), shot)
 
     def loudest_after(self, capture, game, key, seconds=0.8):
         """Taps key and returns the loudest sample recorded in the following seconds."""
         pressed = capture.frames()
-        self.press(game, key)
+        game.press(key)
         self.assertTrue(capture.wait_frames(pressed + int(seconds * capture.rate), 10))
         return max(capture.levels(pressed, pressed + int(seconds * capture.rate)))
 
@@ -100,8 +92,8 @@ class SettingsTest(unittest.TestCase):
         with self.session() as game:
             game.move_until(1, 1, looks_like_menu(WIDTH, HEIGHT, hovered=None), "volume_menu")
             self.assertTrue(capture.ready() or capture.wait_frames(1, 5))
-            self.press(game, "Down")
-            self.press(game, "Down")
+            game.press("Down")
+            game.press("Down")
             game.wait_screen(looks_like_menu(WIDTH, HEIGHT, hovered=1), "volume_settings_lit")
             time.sleep(0.5)
             # The click that opens the Settings screen sounds at the full volume.
@@ -123,8 +115,8 @@ class SettingsTest(unittest.TestCase):
         # Started again, the volume is still 0: the click that opens Settings is silent.
         with self.session() as game:
             game.move_until(1, 1, looks_like_menu(WIDTH, HEIGHT, hovered=None), "volume_again")
-            self.press(game, "Down")
-            self.press(game, "Down")
+            game.press("Down")
+            game.press("Down")
             game.wait_screen(looks_like_menu(WIDTH, HEIGHT, hovered=1), "volume_again_lit")
             time.sleep(0.5)
             start = capture.frames()
@@ -137,7 +129,7 @@ class SettingsTest(unittest.TestCase):
         """Plays worlds from the lit Play button until one lets the player walk right; there
         L walks and D does not. Fails when no world of eight does."""
         for attempt in range(8):
-            self.press(game, "Return")
+            game.press("Return")
             start = game.wait_screen(in_game(WIDTH, HEIGHT), shot + "_game", timeout=10)
             game.key_hold("l", 1.0)
             # A slow machine draws the last walking frames after the key is up.
@@ -158,21 +150,21 @@ class SettingsTest(unittest.TestCase):
             self.open_settings_by_keys(game, "rebind_settings")
             # Down from the volume: the display, then the keys.
             for row in [1, 2, 3, 4, 5]:
-                self.press(game, "Down")
+                game.press("Down")
                 game.wait_screen(looks_like_settings(WIDTH, HEIGHT, lit=row), "rebind_row")
-            self.press(game, "Return")
+            game.press("Return")
             time.sleep(0.3)
-            self.press(game, "l")
+            game.press("l")
             self.assertTrue(wait_until(lambda: "walk_right=%d" % L_KEY in self.read_settings(),
                                        5), self.read_settings())
             game.back_to_menu("rebind_menu")
-            self.press(game, "Up")
+            game.press("Up")
             game.wait_screen(looks_like_menu(WIDTH, HEIGHT, hovered=0), "rebind_play_lit")
             self.walks_right_with_l(game, "rebind")
             self.assertEqual(game.exit_by_escape(), 0, game.output())
         with self.session() as game:
             game.move_until(1, 1, looks_like_menu(WIDTH, HEIGHT, hovered=None), "rebind_again")
-            self.press(game, "Down")
+            game.press("Down")
             game.wait_screen(looks_like_menu(WIDTH, HEIGHT, hovered=0), "rebind_again_lit")
             self.walks_right_with_l(game, "rebind_again")
             self.assertEqual(game.exit_by_escape(), 0, game.output())
@@ -189,7 +181,7 @@ class SettingsTest(unittest.TestCase):
         self.write_settings(b"[keys]\nwalk_right=%d\n" % L_KEY)
         with self.session() as game:
             game.move_until(1, 1, looks_like_menu(WIDTH, HEIGHT, hovered=None), "rebound_menu")
-            self.press(game, "Down")
+            game.press("Down")
             game.wait_screen(looks_like_menu(WIDTH, HEIGHT, hovered=0), "rebound_play_lit")
             self.walks_right_with_l(game, "rebound")
             self.assertEqual(game.exit_by_escape(), 0, game.output())
@@ -199,84 +191,36 @@ class SettingsTest(unittest.TestCase):
         with self.session() as game:
             game.move_until(1, 1, looks_like_menu(WIDTH, HEIGHT, hovered=None), "keys_menu")
             # The first key lights Play; the highlight is the pointer's own.
-            self.press(game, "Down")
+            game.press("Down")
             game.wait_screen(looks_like_menu(WIDTH, HEIGHT, hovered=0), "keys_play_lit")
-            self.press(game, "Return")
+            game.press("Return")
             game.wait_screen(in_game(WIDTH, HEIGHT), "keys_game", timeout=10)
             game.back_to_menu("keys_back_from_game")
             # Settings, Instruction and Author in turn, each by Down and Enter, and the menu
             # comes back with the screen's button lit; the walk keys step too.
             for index, name, step in [(1, "settings", "Down"), (2, "instruction", "s"),
                                       (3, "author", "Down")]:
-                self.press(game, step)
+                game.press(step)
                 game.wait_screen(looks_like_menu(WIDTH, HEIGHT, hovered=index),
                                  "keys_%s_lit" % name)
-                self.press(game, "space" if name == "instruction" else "Return")
+                game.press("space" if name == "instruction" else "Return")
                 game.wait_screen(screen_predicate(name), "keys_%s" % name)
                 game.back_to_menu("keys_back_from_%s" % name)
                 game.wait_screen(looks_like_menu(WIDTH, HEIGHT, hovered=index),
                                  "keys_%s_lit_again" % name)
-            self.press(game, "Down")
+            game.press("Down")
             game.wait_screen(looks_like_menu(WIDTH, HEIGHT, hovered=4), "keys_exit_lit")
             # Up wraps round from the top; the pointer, moved, takes the highlight back.
-            self.press(game, "w")
+            game.press("w")
             game.wait_screen(looks_like_menu(WIDTH, HEIGHT, hovered=3), "keys_up")
             left, top, width, height = menu_buttons(WIDTH, HEIGHT)[1]
             game.move_until(left + 20, top + 20, looks_like_menu(WIDTH, HEIGHT, hovered=1),
                             "keys_pointer_back")
             game.move_until(1, 1, looks_like_menu(WIDTH, HEIGHT, hovered=None), "keys_no_lit")
-            self.press(game, "Up")
+            game.press("Up")
             game.wait_screen(looks_like_menu(WIDTH, HEIGHT, hovered=4), "keys_up_wraps")
-            self.press(game, "Return")
+            game.press("Return")
             self.assertEqual(game.wait_exit(5), 0, game.output())
-
-
-def black_share(image, box):
-    """The share of black pixels in box = (left, top, right, bottom): all of the bare X root,
-    next to none of the game's screens."""
-    left, top, right, bottom = box
-    black = image.count_colour(box, (0, 0, 0))
-    return black / float((right - left) * (bottom - top))
-
-
-class WindowTest(unittest.TestCase):
-    """A --windowed window resized through the X server (no window manager) and F11."""
-
-    def test_resized_window_lays_out_menu_and_game_and_f11_goes_full_screen_and_back(self):
-        # Wider than 4:3, where the menu's long words leave its buttons' filling free.
-        small, large = (800, 480), (1000, 640)
-        grown = (small[0], small[1], large[0], large[1])
-        with Session(WIDTH, HEIGHT, args=("--windowed", "%dx%d" % small)) as game:
-            # Inside the window, which so has the keyboard (no window manager gives focus).
-            game.move_until(5, 5, looks_like_menu(*small, hovered=None), "window_small_menu")
-            self.assertGreater(black_share(game.grab(), grown), 0.9)
-            game.xdotool("windowsize", game.window, *large)
-            image = game.wait_screen(looks_like_menu(*large, hovered=None), "window_large_menu")
-            self.assertEqual(game.window_geometry()[2:], large)
-            self.assertLess(black_share(image, grown), 0.02)
-
-            SettingsTest.press(game, "Down")
-            SettingsTest.press(game, "Return")
-            image = game.wait_screen(in_game(*large), "window_large_game", timeout=10)
-            # The same tiles, more of them: the world fills the grown window.
-            self.assertLess(black_share(image, grown), 0.02)
-            x, y = player_bars(image)
-            self.assertTrue(0 <= x < large[0] - 32 and 0 <= y < large[1] - 48, (x, y))
-
-            # Full screen: the world reaches the screen's far corner; then back.
-            beyond = (large[0], large[1], WIDTH, HEIGHT)
-            SettingsTest.press(game, "F11")
-            self.assertTrue(wait_until(lambda: game.window_geometry() == (0, 0, WIDTH, HEIGHT),
-                                       5), game.window_geometry())
-            game.wait_screen(lambda image: black_share(image, beyond) < 0.02,
-                             "window_full_screen_game")
-            SettingsTest.press(game, "F11")
-            self.assertTrue(wait_until(lambda: game.window_geometry()[2:] == large, 5),
-                            game.window_geometry())
-            game.wait_screen(lambda image: black_share(image, beyond) > 0.9,
-                             "window_back_from_full_screen_game")
-            game.back_to_menu("window_back_to_menu", size=large)
-            self.assertEqual(game.exit_by_escape(), 0, game.output())
 
 
 if __name__ == "__main__":

@@ -10,28 +10,18 @@ import time
 import unittest
 
 from project import asset_path
-from recognise import RED, SPRITE, bar_fill, centre, in_game, looks_like_menu, menu_buttons, \
-    player_bars
+from recognise import SPRITE, centre, health, in_game, looks_like_menu, menu_buttons
 from session import Session
-from sound import WaveCapture, find_effect, no_sound_server_env, openal_wave_env, read_effect
+from sound import (SILENCE, WaveCapture, find_effect, no_sound_server_env, openal_wave_env,
+                   read_effect)
 from waiting import wait_until
 
 WIDTH, HEIGHT = 1024, 768
 
-# Quieter than this is silence: a sixteenth of a 16-bit step above nothing.
-SILENCE = 2.0 / 32768
 # The effects play at half volume from files peaking at 0.7; a shot reaches far beyond this.
 AUDIBLE = 0.02
 LATENCY = 0.3
 NO_SOUND = "mirelock: no sound device found, running without sound\n"
-
-
-def health(image):
-    """The width of the player's red health bar, or None when it is not found."""
-    corner = player_bars(image)
-    if corner is None:
-        return None
-    return bar_fill(image, corner[0], corner[1] + SPRITE + 4, RED)
 
 
 # `mirelock-worldgen 263`: the player starts at (43.25, 22.75) in an open field of dirt; the

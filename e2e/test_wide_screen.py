@@ -6,12 +6,11 @@ other. Read from the screen: the world's edges along a row and the player's stat
 import time
 import unittest
 
-from recognise import BLACK, SPRITE, centre, looks_like_menu, menu_buttons, player_bars
+from recognise import BLACK, SPRITE, TILE, centre, looks_like_menu, menu_buttons, player_bars
 from session import Session
 from waiting import wait_until
 
 WIDTH, HEIGHT = 3840, 2160
-TILE = 64
 WORLD = 50 * TILE
 SIDE = (WIDTH - WORLD) // 2
 
