@@ -51,11 +51,6 @@ void FrameInput::poll(ALLEGRO_KEYBOARD_STATE& keyboard, ALLEGRO_MOUSE_STATE& mou
     al_get_keyboard_state(&keyboard);
     al_get_mouse_state(&mouse);
     addTaps(keyboard, mouse);
-    if (swallowed) {
-        const int key = swallowed;
-        swallowed = al_key_down(&keyboard, key) ? key : 0;
-        KeyBits::setUp(keyboard, key);
-    }
     gamepads.nextFrame();
 }
 
@@ -76,6 +71,11 @@ void FrameInput::addTaps(ALLEGRO_KEYBOARD_STATE& keyboard, ALLEGRO_MOUSE_STATE& 
         mouse.y = pressY;
     }
     buttonsPressed = 0;
+    if (swallowed) {
+        const int key = swallowed;
+        swallowed = al_key_down(&keyboard, key) ? key : 0;
+        KeyBits::setUp(keyboard, key);
+    }
 }
 
 ALLEGRO_KEYBOARD_STATE FrameInput::gameKeys(const ALLEGRO_KEYBOARD_STATE& pressed,

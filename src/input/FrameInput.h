@@ -20,8 +20,8 @@ class FrameInput {
     // Polls the keyboard and the mouse, then marks down what was tapped since the last poll;
     // the gamepads are read for the frame.
     void poll(ALLEGRO_KEYBOARD_STATE& keyboard, ALLEGRO_MOUSE_STATE& mouse);
-    // The tapped keys and buttons marked down in freshly polled states; the polled states
-    // become the ground against which the next events are read.
+    // The tapped keys and buttons marked down in freshly polled states, and a swallowed key
+    // taken up; the polled states become the ground against which the next events are read.
     void addTaps(ALLEGRO_KEYBOARD_STATE& keyboard, ALLEGRO_MOUSE_STATE& mouse);
 
     // Whether the window lost the focus (another window took it, or it was minimised) since

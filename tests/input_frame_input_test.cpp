@@ -122,6 +122,32 @@ TEST(FrameInput, KeyCodesOutsideTheKeyboardAreIgnored) {
     }
 }
 
+TEST(FrameInput, ASwallowedKeyStaysUpUntilReleasedAndThenCountsAgain) {
+    ensureAllegro();
+    FrameInput input;
+    ALLEGRO_KEYBOARD_STATE keyboard = nextFrame(input, {}, {ALLEGRO_KEY_ESCAPE});
+    input.swallow(keyboard, ALLEGRO_KEY_ESCAPE);
+    EXPECT_FALSE(isDown(keyboard, ALLEGRO_KEY_ESCAPE)) << "taken up in the frame it did its work";
+    keyboard = nextFrame(input, {}, {ALLEGRO_KEY_ESCAPE, ALLEGRO_KEY_W});
+    EXPECT_FALSE(isDown(keyboard, ALLEGRO_KEY_ESCAPE)) << "still held: still swallowed";
+    EXPECT_TRUE(isDown(keyboard, ALLEGRO_KEY_W)) << "only the swallowed key";
+    EXPECT_FALSE(isDown(nextFrame(input, {}, {}), ALLEGRO_KEY_ESCAPE));
+    EXPECT_TRUE(isDown(nextFrame(input, {}, {ALLEGRO_KEY_ESCAPE}), ALLEGRO_KEY_ESCAPE))
+        << "a new press after the release counts";
+}
+
+TEST(FrameInput, ASwallowedKeyTappedAgainBeforeItsReleaseIsStillSwallowed) {
+    ensureAllegro();
+    FrameInput input;
+    ALLEGRO_KEYBOARD_STATE keyboard = nextFrame(input, {}, {ALLEGRO_KEY_ESCAPE});
+    input.swallow(keyboard, ALLEGRO_KEY_ESCAPE);
+    // Released and pressed again between two polls, which saw it down both times.
+    keyboard =
+        nextFrame(input, {keyEvent(up, ALLEGRO_KEY_ESCAPE), keyEvent(down, ALLEGRO_KEY_ESCAPE)},
+                  {ALLEGRO_KEY_ESCAPE});
+    EXPECT_FALSE(isDown(keyboard, ALLEGRO_KEY_ESCAPE));
+}
+
 class TappedArrow : public ActorTest {};
 
 TEST_F(TappedArrow, AnArrowTappedBetweenTwoFramesFiresExactlyOneShot) {

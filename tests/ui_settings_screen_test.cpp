@@ -1,0 +1,158 @@
+// The Settings screen's rows: what a command does to the volume, the display mode and the
+// keys, what the screen says afterwards, and that each change is kept in the settings file.
+
+#include <cstdlib>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "ui/SettingsScreen.h"
+
+namespace {
+
+class SettingsScreenTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        ensureAllegro();
+        char name[] = "/tmp/mirelock-settings-screen-XXXXXX";
+        folder = mkdtemp(name);
+        path = folder + "/mirelock/settings.ini";
+        rows.adopt(SettingsFile(path), Settings(), sound);
+    }
+    void TearDown() override { std::system(("rm -rf '" + folder + "'").c_str()); }
+
+    SettingsScreen::Outcome command(int row, MenuKeys::Command which) {
+        return rows.change(row, which, sound, mode, nullptr);
+    }
+    // The settings as the next start reads them from the file.
+    Settings kept() {
+        std::string message;
+        const Settings settings = SettingsFile(path).load(message);
+        EXPECT_EQ(message, "");
+        return settings;
+    }
+    // The text of the row of a code, as the screen shows it now.
+    std::string rowText(int code) const {
+        for (const ScreenButton& button : rows.screen().buttons) {
+            if (button.code == code) {
+                return button.text;
+            }
+        }
+        return "(no such row)";
+    }
+    SettingsScreen::Outcome press(int key) {
+        return rows.takeRebinding(KeyMap::noButton, keyboardWith({key}), keyboardWith({}));
+    }
+
+    std::string folder;
+    std::string path;
+    Sound sound;
+    // Made in full screen mode, the window needs no display to answer what applies now.
+    WindowMode mode{DisplayMode::FullScreen};
+    SettingsScreen rows;
+};
+
+TEST_F(SettingsScreenTest, TheVolumeStepsAndStopsAtItsEndsWhileEnterGoesRound) {
+    const struct {
+        MenuKeys::Command command;
+        SettingsScreen::Outcome outcome;
+        int volume;
+    } steps[] = {
+        {MenuKeys::More, SettingsScreen::Unchanged, 100}, // at the loudest already
+        {MenuKeys::Less, SettingsScreen::LayOutAgain, 90},
+        {MenuKeys::More, SettingsScreen::LayOutAgain, 100},
+        {MenuKeys::Activate, SettingsScreen::LayOutAgain, 0}, // round to silent
+        {MenuKeys::Less, SettingsScreen::Unchanged, 0},
+        {MenuKeys::Activate, SettingsScreen::LayOutAgain, 10},
+    };
+    for (const auto& step : steps) {
+        EXPECT_EQ(command(Screens::volumeRow, step.command), step.outcome) << step.volume;
+        EXPECT_EQ(rows.current().volume, step.volume);
+    }
+    EXPECT_EQ(rowText(Screens::volumeRow), "Volume: 10 %");
+    EXPECT_EQ(kept().volume, 10);
+}
+
+TEST_F(SettingsScreenTest, TheDisplayRowGoesRoundTheModesAndSaysWhenEachApplies) {
+    const struct {
+        MenuKeys::Command command;
+        const char* text;
+    } steps[] = {
+        {MenuKeys::More, "Display: framed window - at the next start"},
+        {MenuKeys::More, "Display: full screen - applied now"},
+        {MenuKeys::More, "Display: desktop-sized window - at the next start"},
+        {MenuKeys::Less, "Display: full screen - applied now"},
+    };
+    for (const auto& step : steps) {
+        EXPECT_EQ(command(Screens::displayRow, step.command), SettingsScreen::LayOutAgain);
+        EXPECT_EQ(rowText(Screens::displayRow), step.text);
+    }
+    EXPECT_EQ(kept().display, DisplayMode::FullScreen);
+    EXPECT_FALSE(mode.takeNewSize()) << "a window made full screen never changes its size";
+}
+
+TEST_F(SettingsScreenTest, AKeyRowWaitsForAKeyPassesOverTheGamesOwnAndSwapsAKeyInUse) {
+    EXPECT_EQ(command(Screens::firstKeyRow + KeyMap::WalkRight, MenuKeys::More),
+              SettingsScreen::Unchanged)
+        << "only Enter or a click starts a rebinding";
+    EXPECT_EQ(command(Screens::firstKeyRow + KeyMap::WalkRight, MenuKeys::Activate),
+              SettingsScreen::LayOutAgain);
+    ASSERT_TRUE(rows.rebinding());
+    EXPECT_EQ(rowText(Screens::firstKeyRow + KeyMap::WalkRight),
+              "Walk right: press a key or a pad button (Esc cancels)");
+    EXPECT_EQ(press(ALLEGRO_KEY_F11), SettingsScreen::Unchanged) << "F11 switches full screen";
+    EXPECT_EQ(rows.takeRebinding(KeyMap::noButton, keyboardWith({ALLEGRO_KEY_L}),
+                                 keyboardWith({ALLEGRO_KEY_L})),
+              SettingsScreen::Unchanged)
+        << "a key held since before the row asked";
+    EXPECT_TRUE(rows.rebinding());
+    EXPECT_EQ(press(ALLEGRO_KEY_W), SettingsScreen::LayOutAgain);
+    EXPECT_FALSE(rows.rebinding());
+    EXPECT_EQ(rows.keys().key(KeyMap::WalkRight), ALLEGRO_KEY_W);
+    EXPECT_EQ(rows.keys().key(KeyMap::WalkUp), ALLEGRO_KEY_D) << "walk up took the old key";
+    EXPECT_EQ(kept().keys, rows.keys());
+}
+
+TEST_F(SettingsScreenTest, EscapeCancelsARebindingAndAPadButtonBindsOne) {
+    command(Screens::firstKeyRow + KeyMap::Sprint, MenuKeys::Activate);
+    EXPECT_EQ(press(ALLEGRO_KEY_ESCAPE), SettingsScreen::Cancelled);
+    EXPECT_FALSE(rows.rebinding());
+    EXPECT_TRUE(rows.keys().isDefault());
+
+    command(Screens::firstKeyRow + KeyMap::Sprint, MenuKeys::Activate);
+    EXPECT_EQ(rows.takeRebinding(2, keyboardWith({ALLEGRO_KEY_Q}), keyboardWith({})),
+              SettingsScreen::LayOutAgain)
+        << "the pad's button comes before a key of the same frame";
+    EXPECT_EQ(rows.keys().button(KeyMap::Sprint), 2);
+    EXPECT_EQ(rows.keys().key(KeyMap::Sprint), KeyMap::defaultKey(KeyMap::Sprint));
+    EXPECT_EQ(kept().keys.button(KeyMap::Sprint), 2);
+}
+
+TEST_F(SettingsScreenTest, RestoreDefaultsPutsBackTheKeysAndLeavesTheVolume) {
+    command(Screens::volumeRow, MenuKeys::Less);
+    command(Screens::firstKeyRow + KeyMap::FireUp, MenuKeys::Activate);
+    press(ALLEGRO_KEY_I);
+    ASSERT_FALSE(rows.keys().isDefault());
+    EXPECT_EQ(command(Screens::restoreRow, MenuKeys::Less), SettingsScreen::Unchanged);
+    EXPECT_EQ(command(Screens::restoreRow, MenuKeys::Activate), SettingsScreen::LayOutAgain);
+    EXPECT_TRUE(rows.keys().isDefault());
+    EXPECT_EQ(rows.current().volume, 90);
+    EXPECT_TRUE(kept().keys.isDefault());
+}
+
+TEST(WindowMode, OnlyFullScreenAndTheModeTheWindowWasMadeInApplyAtOnce) {
+    // The answers that need no display: a window made in full screen stays so, and a mode
+    // other than full screen or the window's own waits for the next start.
+    WindowMode fullScreen(DisplayMode::FullScreen);
+    EXPECT_TRUE(fullScreen.apply(nullptr, DisplayMode::FullScreen));
+    EXPECT_FALSE(fullScreen.apply(nullptr, DisplayMode::Window));
+    EXPECT_FALSE(fullScreen.apply(nullptr, DisplayMode::Desktop));
+    WindowMode framed(DisplayMode::Window);
+    EXPECT_FALSE(framed.apply(nullptr, DisplayMode::Desktop));
+    WindowMode desktop(DisplayMode::Desktop);
+    EXPECT_FALSE(desktop.apply(nullptr, DisplayMode::Window));
+    EXPECT_FALSE(fullScreen.takeNewSize() || framed.takeNewSize() || desktop.takeNewSize());
+}
+
+} // namespace
