@@ -10,7 +10,7 @@
 FrameReport::FrameReport(Block*** map, int columns, int rows, double size, ALLEGRO_BITMAP* lava)
     : map(map), columns(columns), rows(rows), size(size), lava(lava) {}
 
-void FrameReport::begin(double sWidth, double sHeight, double dt) {
+void FrameReport::startFrame(double sWidth, double sHeight, double dt) {
     counts = FrameEvents{};
     viewWidth = sWidth;
     viewHeight = sHeight;

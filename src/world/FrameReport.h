@@ -17,7 +17,7 @@ class FrameReport {
 
     // Starts a frame of dt seconds on a screen of the given size in pixels, with every count at
     // zero.
-    void begin(double sWidth, double sHeight, double dt);
+    void startFrame(double sWidth, double sHeight, double dt);
     const FrameEvents& events() const { return counts; }
 
     // From an actor's turn: the shots it fired since shotsBefore, a bullet that hit it, its

@@ -181,7 +181,7 @@ void WorldFrame::display(ALLEGRO_KEYBOARD_STATE Keyboard, ALLEGRO_FONT* font,
                          double sHeight) {
     const Camera camera =
         placeCamera(xPlayerPos, yPlayerPos, horizontal, vertical, sWidth, sHeight);
-    report.begin(sWidth, sHeight, dt);
+    report.startFrame(sWidth, sHeight, dt);
     drawGround(font, camera, xPlayerPos, yPlayerPos, horizontal, vertical, sWidth, sHeight);
 
     fallen = nullptr;
@@ -207,7 +207,7 @@ void WorldFrame::displayPaused(ALLEGRO_FONT* font, const std::list<Entity*>& ent
     const Camera camera =
         placeCamera(xPlayerPos, yPlayerPos, horizontal, vertical, sWidth, sHeight);
     // No game time passes while paused.
-    report.begin(sWidth, sHeight, 0);
+    report.startFrame(sWidth, sHeight, 0);
     drawGround(font, camera, xPlayerPos, yPlayerPos, horizontal, vertical, sWidth, sHeight);
     fallen = nullptr;
     drawStill(entity, camera, vertical);
