@@ -28,6 +28,15 @@ inline void ensureAllegro() {
     installed = true;
 }
 
+// A mouse state: the pointer at x, y with the buttons' bits (1 the primary) down.
+inline ALLEGRO_MOUSE_STATE mouseAt(int x, int y, int buttons = 0) {
+    ALLEGRO_MOUSE_STATE mouse{};
+    mouse.x = x;
+    mouse.y = y;
+    mouse.buttons = buttons;
+    return mouse;
+}
+
 // Keyboard states for the tests. Allegro only reads a key state (al_key_down); these are the
 // only lines that write its key bits.
 inline void setKey(ALLEGRO_KEYBOARD_STATE& state, int key, bool down) {

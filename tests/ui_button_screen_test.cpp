@@ -23,20 +23,12 @@ struct Row {
     bool choosable;
 };
 
-ALLEGRO_MOUSE_STATE pointerAt(int x, int y, int buttons = 0) {
-    ALLEGRO_MOUSE_STATE mouse{};
-    mouse.x = x;
-    mouse.y = y;
-    mouse.buttons = buttons;
-    return mouse;
-}
-
 // Over the middle of the button at an index.
 ALLEGRO_MOUSE_STATE pointerOver(int which, int buttons = 0) {
-    return pointerAt(left + buttonWidth / 2, which * 100 + buttonHeight / 2, buttons);
+    return mouseAt(left + buttonWidth / 2, which * 100 + buttonHeight / 2, buttons);
 }
 
-const ALLEGRO_MOUSE_STATE away = pointerAt(900, 900);
+const ALLEGRO_MOUSE_STATE away = mouseAt(900, 900);
 
 class ButtonScreenTest : public testing::Test {
   protected:
@@ -89,7 +81,7 @@ TEST_F(ButtonScreenTest, APointerThatMovesTakesTheLightBackAndAStillOneDoesNot) 
     screen.followPointer(pointerOver(0), away);
     EXPECT_EQ(screen.lit(), 0);
     EXPECT_TRUE(screen.lightsByPointer());
-    screen.followPointer(pointerAt(0, 0), pointerOver(0));
+    screen.followPointer(mouseAt(0, 0), pointerOver(0));
     EXPECT_EQ(screen.lit(), -1) << "off every button, none is lit";
 }
 
@@ -119,7 +111,7 @@ TEST_F(ButtonScreenTest, AClickAsksForTheScreenOfAMenuButtonAlone) {
         {"over a label", pointerOver(1, 1), 0},
         {"the primary and another button", pointerOver(0, 3), 0},
         {"no button down", pointerOver(0), 0},
-        {"beside the buttons", pointerAt(50, 25, 1), 0},
+        {"beside the buttons", mouseAt(50, 25, 1), 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(screen.clickedScreen(c.mouse), c.screen) << c.name;

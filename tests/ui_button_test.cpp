@@ -30,14 +30,6 @@ void expectRgb(Rgba actual, int r, int g, int b, const std::string& where) {
     EXPECT_EQ(actual.b, b) << where;
 }
 
-ALLEGRO_MOUSE_STATE mouseAt(int x, int y, int buttons = 0) {
-    ALLEGRO_MOUSE_STATE mouse{};
-    mouse.x = x;
-    mouse.y = y;
-    mouse.buttons = buttons;
-    return mouse;
-}
-
 // A button in the menu's colours; a null font gives it no text.
 Button* makeButton(int width, int height, int x, int y, bool middle, bool backlight,
                    ALLEGRO_FONT* font = nullptr, const std::string& text = "") {
