@@ -115,10 +115,16 @@ class GamepadLoop : public testing::Test {
             if (distance > 0) {
                 // The world's y grows upwards, a stick's downwards.
                 stick(rightStick, (float)(dx / distance), (float)(-dy / distance));
+                // A zombie that wanders off may never come back: the player closes in until
+                // the zombie sees it and comes to fight.
+                const float closeIn = distance > 3 ? 1.0f : 0.0f;
+                stick(leftStick, closeIn * (float)(dx / distance),
+                      closeIn * (float)(-dy / distance));
             }
             frames(1);
         }
         stick(rightStick, 0, 0);
+        stick(leftStick, 0, 0);
     }
 
     std::string folder;
