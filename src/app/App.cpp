@@ -42,21 +42,14 @@ App::StartUp App::startUp() {
     const auto stillOpen = [&] { return !(closed = closed || window.closeRequested()); };
     const std::function<bool()> loads[] = {
         [&] { return (textures = assets.textures(stillOpen)) != nullptr; },
-        [&] {
-            loadMenu();
-            return !failed;
-        },
+        [&] { return loadMenu(), !failed; },
         [&] { return (font = assets.font(30)) != nullptr; },
-        [&] { return muted || assets.sounds(sound); },
     };
     for (const std::function<bool()>& load : loads) {
         if (!stillOpen() || !load()) {
             return closed ? Closed : Failed;
         }
     }
-    textures->rehearseFrames(font, screenWidth, screenHeight, tileSize);
-    // The menu's first frame clears the back buffer anyway before it is shown.
-    al_clear_to_color(Screens::background());
     time.start();
     window.startFrames(input);
     return Started;
@@ -90,6 +83,9 @@ bool App::runFrame() {
     }
     if (!al_key_down(&Keyboard, ALLEGRO_KEY_ESCAPE)) {
         Display();
+    }
+    if (!rehearsed) {
+        finishStartUp();
     }
     previousKeyboard = Keyboard;
     previousMouse = Mouse;
