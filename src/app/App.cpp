@@ -59,7 +59,8 @@ bool App::runFrame() {
     if (al_key_down(&Keyboard, ALLEGRO_KEY_ESCAPE) || button_state == LeavingState || failed) {
         return false;
     }
-    if (!window.waitForFrame(input)) {
+    // The first frame goes up at once, not a tick after start-up.
+    if (shownFirst && !window.waitForFrame(input)) {
         // The window's close request (its close button, Alt+F4) leaves like Exit.
         button_state = LeavingState;
         return true;
@@ -84,7 +85,7 @@ bool App::runFrame() {
     if (!al_key_down(&Keyboard, ALLEGRO_KEY_ESCAPE)) {
         Display();
     }
-    if (!rehearsed) {
+    if (!shownFirst) {
         finishStartUp();
     }
     previousKeyboard = Keyboard;

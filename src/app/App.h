@@ -100,7 +100,7 @@ class App {
     // the renderer compiles its code for them before the player clicks Play rather than
     // after, and the sounds (a file that cannot be had ends the loop, reported).
     void finishStartUp() {
-        rehearsed = true;
+        shownFirst = true;
         textures->rehearseFrames(font, screenWidth, screenHeight, tileSize);
         failed = failed || (!muted && !assets.sounds(sound));
     }
@@ -201,8 +201,8 @@ class App {
     bool muted = false;
 
     int mobLimit = Population::mostMobs;
-    // finishStartUp has run.
-    bool rehearsed = false;
+    // The first frame is on the screen and finishStartUp has run.
+    bool shownFirst = false;
     // While paused, the game's world neither moves nor counts time.
     bool paused = false;
     // The pause key as the previous frame saw it, so that holding it switches the pause once.
