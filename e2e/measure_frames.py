@@ -65,8 +65,10 @@ def measure(binary, width, height, seconds, flip_log_library):
             game.exit_by_escape()
         times = flips(log.name)
     counted = [t for t in times if began < t <= ended]
-    after_click = [t for t in times if clicked < t <= clicked + 5]
-    # The longest wait between two flips after the click is the frame that built the world.
+    # The click reaches the game within a frame or two, and the frame that built the world is
+    # the longest of the half second after it; later waits are not Play's (see longest_gap).
+    after_click = [t for t in times if t <= clicked][-1:] + [
+        t for t in times if clicked < t <= clicked + 0.5]
     start_gap = max(b - a for a, b in zip(after_click, after_click[1:])) if after_click else 0
     gaps = [b - a for a, b in zip(counted, counted[1:])]
     return {
@@ -78,6 +80,8 @@ def measure(binary, width, height, seconds, flip_log_library):
         "server_cpu_ms": 1000 * cpu[1] / max(1, len(counted)),
         "load": os.getloadavg()[0],
         "play_to_first_frame_ms": start_gap * 1000,
+        # The longest wait between two flips of the game being timed.
+        "longest_gap_ms": 1000 * max(gaps) if gaps else 0,
         "menu_mib": menu_kib / 1024.0,
         "game_mib": game_kib / 1024.0,
     }
@@ -97,12 +101,13 @@ def main():
         for binary in args.binaries:
             result = measure(os.path.abspath(binary), width, height, args.seconds, library)
             print("%s %dx%d run %d: %.1f frames/s (CPU a frame: %.1f ms game, %.1f ms X server), "
-                  "Play to first frame %.0f ms (%.1f ordinary frames of %.1f ms), resident "
+                  "Play to first frame %.0f ms (%.1f ordinary frames of %.1f ms, the longest "
+                  "%.0f ms), resident "
                   "%.1f MiB in the menu, %.1f MiB in a game (+%.1f), load %.1f" %
                   (binary, width, height, run + 1, result["fps"], result["game_cpu_ms"],
                    result["server_cpu_ms"], result["play_to_first_frame_ms"],
                    result["play_to_first_frame_ms"] / max(result["frame_ms"], 1e-9),
-                   result["frame_ms"], result["menu_mib"], result["game_mib"],
+                   result["frame_ms"], result["longest_gap_ms"], result["menu_mib"], result["game_mib"],
                    result["game_mib"] - result["menu_mib"], result["load"]))
             sys.stdout.flush()
 
