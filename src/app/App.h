@@ -96,13 +96,13 @@ class App {
     // when one of them cannot be had (reported); Closed when the window was asked to close
     // meanwhile.
     StartUp startUp();
-    // Once the first frame is on the screen: unseen game frames of a throwaway world, so that
-    // the renderer compiles its code for them before the player clicks Play rather than
-    // after, and the sounds (a file that cannot be had ends the loop, reported).
+    // Once the first frame is on the screen: the sounds (a file that cannot be had ends the
+    // loop, reported), then unseen game frames of a throwaway world, so that the renderer
+    // compiles its code for them before the player clicks Play rather than after.
     void finishStartUp() {
         shownFirst = true;
-        textures->rehearseFrames(font, screenWidth, screenHeight, tileSize);
         failed = failed || (!muted && !assets.sounds(sound));
+        textures->rehearseFrames(font, screenWidth, screenHeight, tileSize);
     }
     // A gamepad's B pressed in this frame acts as a short Escape: everywhere but in a game
     // still being played (where it fires) and in the main menu.
