@@ -1,6 +1,7 @@
 // Whole game frames on a real display (run under an X server: scripts/bench starts Xvfb),
-// against the floor of any frame at that size: a clear and a flip, and a clear, one
-// full-screen nearest copy and a flip.
+// against the floor of any frame at that size: a clear and a flip; a clear, one full-screen
+// nearest copy and a flip; and the game's own way of covering the screen, one rectangle with a
+// 64 x 64 texture repeated, and a flip.
 // Also the headless cost of one frame's actor work.
 
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_font.h>
 #include <allegro5/allegro_image.h>
+#include <allegro5/allegro_opengl.h>
 #include <allegro5/allegro_primitives.h>
 #include <allegro5/allegro_ttf.h>
 #include <benchmark/benchmark.h>
@@ -130,6 +132,48 @@ void BM_FloorFrame(benchmark::State& state) {
     al_destroy_bitmap(full);
 }
 
+// One screen-sized rectangle with a 64 x 64 texture repeated over it, its texels replacing the
+// pixels (no tint, no blending, nearest), and a flip: the game's way of drawing a world whose
+// tiles are all alike, the least a game frame can cost here.
+void BM_FloorRepeatedTexture(benchmark::State& state) {
+    GameScreen screen;
+    if (screen.error) {
+        state.SkipWithError(screen.error);
+        return;
+    }
+    const int flags = al_get_new_bitmap_flags();
+    al_set_new_bitmap_flags(ALLEGRO_VIDEO_BITMAP);
+    ALLEGRO_BITMAP* tile = al_create_bitmap(64, 64);
+    al_set_new_bitmap_flags(flags);
+    ALLEGRO_BITMAP* dirt = screen.assets.textures->at(0);
+    al_set_target_bitmap(tile);
+    al_draw_scaled_bitmap(dirt, 0, 0, al_get_bitmap_width(dirt), al_get_bitmap_height(dirt), 0, 0,
+                          64, 64, 0);
+    al_set_target_backbuffer(screen.display);
+    const float across = screen.width / 64.0f, down = screen.height / 64.0f;
+    const float w = (float)screen.width, h = (float)screen.height;
+    const float corners[6][4] = {{0, down, 0, 0}, {across, down, w, 0}, {across, 0, w, h},
+                                 {0, down, 0, 0}, {across, 0, w, h},    {0, 0, 0, h}};
+    for (auto _ : state) {
+        glEnable(GL_TEXTURE_2D);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+        glDisable(GL_BLEND);
+        glBindTexture(GL_TEXTURE_2D, al_get_opengl_texture(tile));
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        glBegin(GL_TRIANGLES);
+        for (const auto& corner : corners) {
+            glTexCoord2f(corner[0], corner[1]);
+            glVertex2f(corner[2], corner[3]);
+        }
+        glEnd();
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        glEnable(GL_BLEND);
+        al_flip_display();
+    }
+    al_destroy_bitmap(tile);
+}
+
 void BM_GameFrame(benchmark::State& state) {
     GameScreen screen;
     if (screen.error) {
@@ -210,6 +254,11 @@ BENCHMARK(BM_FloorClearFlip)
     ->MinTime(1.0)
     ->Apply(addMinMax);
 BENCHMARK(BM_FloorFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(1.0)
+    ->Apply(addMinMax);
+BENCHMARK(BM_FloorRepeatedTexture)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(1.0)

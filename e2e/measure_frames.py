@@ -10,6 +10,7 @@ the monotonic clock this script reads too. The player stands still in the world 
 
 import argparse
 import os
+import statistics
 import sys
 import tempfile
 import time
@@ -34,8 +35,9 @@ def cpu_seconds(pid):
 
 
 def flips(path):
+    """The monotonic time of each flip (each line's first field)."""
     with open(path) as log:
-        return [float(line) for line in log if line.strip()]
+        return [float(line.split()[0]) for line in log if line.strip()]
 
 
 def measure(binary, width, height, seconds, flip_log_library):
@@ -47,9 +49,9 @@ def measure(binary, width, height, seconds, flip_log_library):
             menu_kib = resident_kib(game.game.pid)
             clicked = time.monotonic()
             game.click(*centre(menu_buttons(width, height)[0]))
-            menu = looks_like_menu(width, height)
-            game.wait_screen(lambda image: not menu(image), timeout=60)
-            time.sleep(1)
+            # No screenshot from the click to the end of the timing: grabbing the screen costs
+            # the machine more than a frame. The game's flips say when its frames came.
+            time.sleep(2)
             processes = (game.game.pid, game.server.process.pid)
             cpu_before = [cpu_seconds(pid) for pid in processes]
             began = time.monotonic()
@@ -57,19 +59,29 @@ def measure(binary, width, height, seconds, flip_log_library):
             ended = time.monotonic()
             cpu = [cpu_seconds(pid) - before for pid, before in zip(processes, cpu_before)]
             game_kib = resident_kib(game.game.pid)
+            menu = looks_like_menu(width, height)
+            if menu(game.grab()):
+                raise RuntimeError("%s: the click on Play did not start a game" % binary)
             game.exit_by_escape()
         times = flips(log.name)
     counted = [t for t in times if began < t <= ended]
-    after_click = [t for t in times if clicked < t <= clicked + 5]
-    # The longest wait between two flips after the click is the frame that built the world.
+    # The click reaches the game within a frame or two, and the frame that built the world is
+    # the longest of the half second after it; later waits are not Play's (see longest_gap).
+    after_click = [t for t in times if t <= clicked][-1:] + [
+        t for t in times if clicked < t <= clicked + 0.5]
     start_gap = max(b - a for a, b in zip(after_click, after_click[1:])) if after_click else 0
+    gaps = [b - a for a, b in zip(counted, counted[1:])]
     return {
         "fps": len(counted) / (ended - began),
+        # An ordinary frame: the median time between two flips of the game being played.
+        "frame_ms": 1000 * statistics.median(gaps) if gaps else 0,
         # The CPU a frame costs, in the game (with its rendering threads) and in the X server.
         "game_cpu_ms": 1000 * cpu[0] / max(1, len(counted)),
         "server_cpu_ms": 1000 * cpu[1] / max(1, len(counted)),
         "load": os.getloadavg()[0],
         "play_to_first_frame_ms": start_gap * 1000,
+        # The longest wait between two flips of the game being timed.
+        "longest_gap_ms": 1000 * max(gaps) if gaps else 0,
         "menu_mib": menu_kib / 1024.0,
         "game_mib": game_kib / 1024.0,
     }
@@ -89,11 +101,14 @@ def main():
         for binary in args.binaries:
             result = measure(os.path.abspath(binary), width, height, args.seconds, library)
             print("%s %dx%d run %d: %.1f frames/s (CPU a frame: %.1f ms game, %.1f ms X server), "
-                  "Play to first frame %.0f ms, resident %.1f MiB in the menu, %.1f MiB in a "
-                  "game (+%.1f), load %.1f" %
+                  "Play to first frame %.0f ms (%.1f ordinary frames of %.1f ms, the longest "
+                  "%.0f ms), resident "
+                  "%.1f MiB in the menu, %.1f MiB in a game (+%.1f), load %.1f" %
                   (binary, width, height, run + 1, result["fps"], result["game_cpu_ms"],
-                   result["server_cpu_ms"], result["play_to_first_frame_ms"], result["menu_mib"],
-                   result["game_mib"], result["game_mib"] - result["menu_mib"], result["load"]))
+                   result["server_cpu_ms"], result["play_to_first_frame_ms"],
+                   result["play_to_first_frame_ms"] / max(result["frame_ms"], 1e-9),
+                   result["frame_ms"], result["longest_gap_ms"], result["menu_mib"], result["game_mib"],
+                   result["game_mib"] - result["menu_mib"], result["load"]))
             sys.stdout.flush()
 
 

@@ -131,6 +131,8 @@ class SoundTest(unittest.TestCase):
         with Session(WIDTH, HEIGHT, env=env) as game:
             game.move_until(1, 1, looks_like_menu(WIDTH, HEIGHT, hovered=None),
                             "sound_none_menu")
+            # The sound device is looked for once the menu is on the screen.
+            wait_until(lambda: game.output() == NO_SOUND, 5)
             self.assertEqual(game.output(), NO_SOUND)
 
             game.click(*centre(menu_buttons(WIDTH, HEIGHT)[0]))

@@ -252,6 +252,35 @@ TEST_F(ButtonTest, TextThatFitsTheFillingKeepsItsSize) {
     delete button;
 }
 
+TEST_F(ButtonTest, ALentFontDrawsTheSamePictureAndStaysTheCallers) {
+    ALLEGRO_FONT* lent = al_create_builtin_font();
+    ASSERT_NE(lent, nullptr);
+    Button* owning = makeButton(200, 63, 0, 0, false, true, al_create_builtin_font(), "Play");
+    // Two buttons from the one font: the second draws with it after the first is built.
+    Button* first =
+        new Button(*lent, frameColor, fillingColor, black, "Play", 200, 63, 0, 0, false, true, 3);
+    Button* second =
+        new Button(*lent, frameColor, fillingColor, black, "Play", 200, 63, 0, 0, false, true, 3);
+    for (Button* borrowing : {first, second}) {
+        for (int y = 0; y < 63; y++) {
+            for (int x = 0; x < 200; x++) {
+                const Rgba a = pixelOf(owning->getBitmap(), x, y);
+                const Rgba b = pixelOf(borrowing->getBitmap(), x, y);
+                ASSERT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a)
+                    << "at " << x << "," << y;
+            }
+        }
+    }
+    EXPECT_EQ(first->getButtonState(), 3);
+    EXPECT_EQ(first->getXMax(), 200);
+    // The font is still the caller's to use and to destroy.
+    EXPECT_EQ(al_get_text_width(lent, "Play"), 32);
+    delete owning;
+    delete first;
+    delete second;
+    al_destroy_font(lent);
+}
+
 TEST_F(ButtonTest, ButtonWithoutFontHasItsFrameAndNoText) {
     Button* button = makeButton(300, 90, 0, 0, true, true, nullptr, "Play");
     ASSERT_NE(button->getBitmap(), nullptr);

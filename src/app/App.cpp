@@ -42,21 +42,14 @@ App::StartUp App::startUp() {
     const auto stillOpen = [&] { return !(closed = closed || window.closeRequested()); };
     const std::function<bool()> loads[] = {
         [&] { return (textures = assets.textures(stillOpen)) != nullptr; },
-        [&] {
-            loadMenu();
-            return !failed;
-        },
+        [&] { return loadMenu(), !failed; },
         [&] { return (font = assets.font(30)) != nullptr; },
-        [&] { return muted || assets.sounds(sound); },
     };
     for (const std::function<bool()>& load : loads) {
         if (!stillOpen() || !load()) {
             return closed ? Closed : Failed;
         }
     }
-    textures->rehearseFrames(font, screenWidth, screenHeight, tileSize);
-    // The menu's first frame clears the back buffer anyway before it is shown.
-    al_clear_to_color(Screens::background());
     time.start();
     window.startFrames(input);
     return Started;
@@ -66,7 +59,8 @@ bool App::runFrame() {
     if (al_key_down(&Keyboard, ALLEGRO_KEY_ESCAPE) || button_state == LeavingState || failed) {
         return false;
     }
-    if (!window.waitForFrame(input)) {
+    // The first frame goes up at once, not a tick after start-up.
+    if (shownFirst && !window.waitForFrame(input)) {
         // The window's close request (its close button, Alt+F4) leaves like Exit.
         button_state = LeavingState;
         return true;
@@ -90,6 +84,9 @@ bool App::runFrame() {
     }
     if (!al_key_down(&Keyboard, ALLEGRO_KEY_ESCAPE)) {
         Display();
+    }
+    if (!shownFirst) {
+        finishStartUp();
     }
     previousKeyboard = Keyboard;
     previousMouse = Mouse;

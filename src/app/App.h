@@ -92,10 +92,18 @@ class App {
 
   private:
     enum StartUp { Started, Closed, Failed };
-    // The library, its add-ons, the window, the textures, the menu, the game font and the
-    // sounds. Failed when one of them cannot be had (reported); Closed when the window was
-    // asked to close meanwhile.
+    // The library, its add-ons, the window, the textures, the menu and the game font. Failed
+    // when one of them cannot be had (reported); Closed when the window was asked to close
+    // meanwhile.
     StartUp startUp();
+    // Once the first frame is on the screen: the sounds (a file that cannot be had ends the
+    // loop, reported), then unseen game frames of a throwaway world, so that the renderer
+    // compiles its code for them before the player clicks Play rather than after.
+    void finishStartUp() {
+        shownFirst = true;
+        failed = failed || (!muted && !assets.sounds(sound));
+        textures->rehearseFrames(font, screenWidth, screenHeight, tileSize);
+    }
     // A gamepad's B pressed in this frame acts as a short Escape: everywhere but in a game
     // still being played (where it fires) and in the main menu.
     bool padGoesBack() const;
@@ -193,6 +201,8 @@ class App {
     bool muted = false;
 
     int mobLimit = Population::mostMobs;
+    // The first frame is on the screen and finishStartUp has run.
+    bool shownFirst = false;
     // While paused, the game's world neither moves nor counts time.
     bool paused = false;
     // The pause key as the previous frame saw it, so that holding it switches the pause once.

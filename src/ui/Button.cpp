@@ -5,29 +5,44 @@
 Button::Button(ALLEGRO_FONT* font, ALLEGRO_COLOR border, ALLEGRO_COLOR filling,
                ALLEGRO_COLOR fontColor, std::string text, int sWidth, int sHeight, int x, int y,
                bool sMiddle, bool sBacklight, int sButton_state)
-    : Position(x, y), button_state(0), width(sWidth), height(sHeight), middle(sMiddle),
+    : Position(x, y), button_state(sButton_state), width(sWidth), height(sHeight), middle(sMiddle),
       backlight(sBacklight) {
-    bitmap = al_create_bitmap(sWidth, sHeight);
-    if (bitmap) {
-        al_set_target_bitmap(bitmap);
-        // A new bitmap's pixels are not always cleared (memory bitmaps); the corners outside
-        // the rounding must be transparent.
-        al_clear_to_color(al_map_rgba(0, 0, 0, 0));
-        al_draw_filled_rounded_rectangle(0, 0, sWidth, sHeight, 7.5, 7.5, border);
-        al_draw_filled_rounded_rectangle(frame, frame, sWidth - frame, sHeight - frame, 7.5, 7.5,
-                                         filling);
-        if (font) {
-            drawFittingText(font, fontColor, text);
-        }
-    }
-    button_state = sButton_state;
+    render(font, border, filling, fontColor, text);
     if (font) {
         al_destroy_font(font);
     }
     updatePos();
 }
 
-void Button::drawFittingText(ALLEGRO_FONT* font, ALLEGRO_COLOR fontColor, const std::string& text) {
+Button::Button(const ALLEGRO_FONT& font, ALLEGRO_COLOR border, ALLEGRO_COLOR filling,
+               ALLEGRO_COLOR fontColor, std::string text, int sWidth, int sHeight, int x, int y,
+               bool sMiddle, bool sBacklight, int sButton_state)
+    : Position(x, y), button_state(sButton_state), width(sWidth), height(sHeight), middle(sMiddle),
+      backlight(sBacklight) {
+    render(&font, border, filling, fontColor, text);
+    updatePos();
+}
+
+void Button::render(const ALLEGRO_FONT* font, ALLEGRO_COLOR border, ALLEGRO_COLOR filling,
+                    ALLEGRO_COLOR fontColor, const std::string& text) {
+    bitmap = al_create_bitmap(width, height);
+    if (!bitmap) {
+        return;
+    }
+    al_set_target_bitmap(bitmap);
+    // A new bitmap's pixels are not always cleared (memory bitmaps); the corners outside the
+    // rounding must be transparent.
+    al_clear_to_color(al_map_rgba(0, 0, 0, 0));
+    al_draw_filled_rounded_rectangle(0, 0, width, height, 7.5, 7.5, border);
+    al_draw_filled_rounded_rectangle(frame, frame, width - frame, height - frame, 7.5, 7.5,
+                                     filling);
+    if (font) {
+        drawFittingText(font, fontColor, text);
+    }
+}
+
+void Button::drawFittingText(const ALLEGRO_FONT* font, ALLEGRO_COLOR fontColor,
+                             const std::string& text) {
     const float room = width - 2 * frame;
     const int textWidth = al_get_text_width(font, text.c_str());
     if (textWidth <= room || room <= 0) {

@@ -18,6 +18,11 @@ class Button : public Position {
     Button(ALLEGRO_FONT* font, ALLEGRO_COLOR border, ALLEGRO_COLOR filling, ALLEGRO_COLOR fontColor,
            std::string text, int sWidth, int sHeight, int x, int y, bool sMiddle, bool sBacklight,
            int sButton_state);
+    // The same with a font that stays the caller's, so that one font can draw the text of
+    // many buttons.
+    Button(const ALLEGRO_FONT& font, ALLEGRO_COLOR border, ALLEGRO_COLOR filling,
+           ALLEGRO_COLOR fontColor, std::string text, int sWidth, int sHeight, int x, int y,
+           bool sMiddle, bool sBacklight, int sButton_state);
     virtual ~Button();
     Button(const Button&) = delete;
     Button& operator=(const Button&) = delete;
@@ -45,12 +50,16 @@ class Button : public Position {
     // Puts a middle button in its place in the centred column.
     void layOut(int screenWidth, int screenHeight, int which, int howMany);
     void draw(bool lit) const;
+    // Frame, filling and text (none without a font) into the button's own bitmap.
+    void render(const ALLEGRO_FONT* font, ALLEGRO_COLOR border, ALLEGRO_COLOR filling,
+                ALLEGRO_COLOR fontColor, const std::string& text);
     // The band of the border colour around the filling, in pixels.
     static constexpr int frame = 10;
 
     // The text centred, its top a seventh of the height below the top; text wider than the
     // filling is drawn at the size that fits it.
-    void drawFittingText(ALLEGRO_FONT* font, ALLEGRO_COLOR fontColor, const std::string& text);
+    void drawFittingText(const ALLEGRO_FONT* font, ALLEGRO_COLOR fontColor,
+                         const std::string& text);
     void setButtonPos(int x, int y);
     // Kept for the class's interface: nothing calls it.
     void moveButton(int x, int y);

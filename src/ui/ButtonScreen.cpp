@@ -1,6 +1,8 @@
 #include "ui/ButtonScreen.h"
 
 #include <iterator>
+#include <map>
+#include <memory>
 
 bool ButtonScreen::load(const Screen& screen, const AssetLoader& assets, ALLEGRO_DISPLAY* display,
                         int screenWidth, int screenHeight) {
@@ -11,15 +13,23 @@ bool ButtonScreen::load(const Screen& screen, const AssetLoader& assets, ALLEGRO
     const int width = screenWidth / screen.widthDivisor;
     const int height = screenHeight / screen.heightDivisor;
     const int fontSize = screenHeight / screen.fontDivisor;
+    // Each size the screen's text needs is loaded once: every font loaded makes a glyph page
+    // of its own.
+    std::map<int, std::unique_ptr<ALLEGRO_FONT, void (*)(ALLEGRO_FONT*)>> fonts;
     for (const ScreenButton& entry : screen.buttons) {
-        ALLEGRO_FONT* textFont = assets.font((int)(fontSize / entry.fontDivisor));
-        if (!textFont) {
-            return false;
+        const int size = (int)(fontSize / entry.fontDivisor);
+        auto font = fonts.find(size);
+        if (font == fonts.end()) {
+            ALLEGRO_FONT* loaded = assets.font(size);
+            if (!loaded) {
+                return false;
+            }
+            font = fonts.emplace(size, decltype(fonts)::mapped_type(loaded, al_destroy_font)).first;
         }
         // A button outside the column stands in the middle of the screen.
         const int x = entry.middle ? 0 : (screenWidth - width) / 2;
         const int y = entry.middle ? 0 : (screenHeight - height) / 2;
-        buttons.push_back(new Button(textFont, screen.border, screen.filling, entry.textColor,
+        buttons.push_back(new Button(*font->second, screen.border, screen.filling, entry.textColor,
                                      entry.text, width, height, x, y, entry.middle, entry.backlight,
                                      entry.code));
     }
