@@ -5,6 +5,10 @@ import os
 import tempfile
 
 
+# The last line of every file the game keeps: a file without it is cut short.
+END_LINE = "# end\n"
+
+
 def records_file(data_home):
     return os.path.join(data_home, "mirelock", "records.ini")
 
