@@ -277,7 +277,7 @@ void App::loadScreen(const Screen& screen) {
     button_state = screen.state;
 }
 
-// A game left before its end counts as lost, with the player's kills so far.
+// A game left before its end (Escape, the close button) is lost, with the kills so far.
 void App::recordResult(bool won, double seconds) {
     if (resultRecorded || !world || button_state != GameState) {
         return;
