@@ -339,6 +339,33 @@ TEST(SettingsFile, AFullDiskIsSaidOnceAndTheNextSaveAfterItWritesTheFile) {
         << "no temporary file left behind";
 }
 
+// A damaged file kept aside on a full disk: the one line says both, and the next save after
+// space comes back writes the file.
+TEST(SettingsFile, ADamagedFileOnAFullDiskIsKeptAsideAndTheLineSaysNothingIsSaved) {
+    ensureAllegro();
+    TempFolder folder;
+    const std::string path = folder.path + "/mirelock/settings.ini";
+    writeFile(path, "damaged");
+    SettingsFile file(path);
+    std::string message;
+    struct rlimit limit;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit full = {0, limit.rlim_max};
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    const Settings used = file.load(message);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_TRUE(used == Settings());
+    EXPECT_EQ(message.find('\n'), std::string::npos);
+    EXPECT_NE(message.find(path + ".bad"), std::string::npos) << message;
+    EXPECT_NE(message.find("settings not saved"), std::string::npos) << message;
+    EXPECT_EQ(contents(path + ".bad"), "damaged");
+    EXPECT_FALSE(exists(path));
+    EXPECT_TRUE(file.save(chosenSettings(), message)) << message;
+    EXPECT_TRUE(SettingsFile(path).load(message) == chosenSettings());
+}
+
 // A settings file linked into another folder (a dotfiles folder) stays a link: the file it
 // points to gets the new settings, and a damaged one is kept aside beside it.
 TEST(SettingsFile, ALinkedFileIsWrittenThroughTheLink) {

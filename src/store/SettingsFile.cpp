@@ -196,8 +196,10 @@ Settings SettingsFile::load(std::string& message) {
         return settings;
     }
     message += "the file is kept as " + ErrorLine::quote(kept);
-    std::string unused;
-    save(settings, unused);
+    std::string notSaved;
+    if (!save(settings, notSaved)) {
+        message += "; " + notSaved; // still one line
+    }
     return settings;
 }
 
