@@ -5,7 +5,9 @@ import os
 import tempfile
 
 
-# The last line of every file the game keeps: a file without it is cut short.
+# The first and the last line of every file the game keeps: a file that begins with the first
+# and lacks the last is cut short.
+FIRST_LINE = '# Mirelock keeps this file whole: it ends in "# end".\n'
 END_LINE = "# end\n"
 
 

@@ -8,7 +8,7 @@ import tempfile
 import unittest
 
 from project import run_game
-from records import END_LINE, OwnFolders, read_records, records_file
+from records import END_LINE, FIRST_LINE, OwnFolders, read_records, records_file
 from recognise import centre, in_game, looks_like_menu, looks_like_settings, menu_buttons
 from session import Session
 from waiting import wait_until
@@ -64,7 +64,7 @@ class LinkedSettingsTest(unittest.TestCase):
     def test_a_linked_settings_file_stays_a_link_and_its_target_changes(self):
         with tempfile.TemporaryDirectory() as folder:
             target = os.path.join(folder, "dotfiles", "mirelock.ini")
-            write(target, b"[sound]\nvolume=100\n" + END_LINE.encode())
+            write(target, (FIRST_LINE + "[sound]\nvolume=100\n" + END_LINE).encode())
             link = os.path.join(folder, "config", "mirelock", "settings.ini")
             os.makedirs(os.path.dirname(link))
             os.symlink(os.path.join("..", "..", "dotfiles", "mirelock.ini"), link)

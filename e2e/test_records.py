@@ -10,7 +10,7 @@ import time
 import unittest
 
 from project import run_game
-from records import END_LINE, OwnFolders, read_records, records_file
+from records import END_LINE, FIRST_LINE, OwnFolders, read_records, records_file
 from recognise import PINK, WHITE, centre, in_game, looks_like_menu, menu_buttons, runs_of_rows
 from session import Session
 
@@ -28,7 +28,7 @@ class RecordsCommandTest(unittest.TestCase):
 
             os.makedirs(os.path.dirname(records_file(folders.data)), exist_ok=True)
             with open(records_file(folders.data), "w") as ini:
-                ini.write("[overall]\nfastest_victory = 83.44\nfastest_victory_world = 7 50\n"
+                ini.write(FIRST_LINE + "[overall]\nfastest_victory = 83.44\nfastest_victory_world = 7 50\n"
                           "[world 7 50]\nfastest_victory = 83.44\nplayed = 1\n" + END_LINE)
             kept = run_game(["--records"], env=folders.env())
             self.assertEqual(kept.returncode, 0, kept.stderr)

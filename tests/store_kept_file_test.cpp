@@ -15,30 +15,39 @@ namespace fs = std::filesystem;
 
 namespace {
 
-TEST(KeptFile, OnlyTheTextItWritesWithItsEndLineIsWhole) {
+TEST(KeptFile, OnlyTheTextItWritesFromItsFirstToItsEndLineIsWhole) {
+    const std::string first = KeptFile::firstLine;
     const std::string end = KeptFile::endLine;
+    const std::string firstCrLf = first.substr(0, first.size() - 1) + "\r\n";
     struct Case {
         const char* name;
         std::string bytes;
         bool whole;
         const char* problem; // a part of the reason when not whole
     } cases[] = {
-        {"the end line alone", end, true, ""},
-        {"sections and the end line", "[sound]\nvolume=30\n" + end, true, ""},
-        {"tabs and spaces", "[keys]\n\twalk_up = 23 \n" + end, true, ""},
-        {"CR LF line ends", "[sound]\r\nvolume=30\r\n# end\r\n", true, ""},
+        {"the first and the end line alone", first + end, true, ""},
+        {"sections between them", first + "[sound]\nvolume=30\n" + end, true, ""},
+        {"tabs and spaces", first + "[keys]\n\twalk_up = 23 \n" + end, true, ""},
+        {"CR LF line ends", firstCrLf + "[sound]\r\nvolume=30\r\n# end\r\n", true, ""},
+        // Files the game wrote before it marked them: read as they stand, with no end to
+        // check; their next write marks them.
+        {"a file from before the marks", "[sound]\nvolume=30\n", true, ""},
+        {"one from before, ending without a line end", "[sound]\nvolume=30", true, ""},
         {"empty", "", false, "cut short"},
-        {"no end line", "[sound]\nvolume=30\n", false, "cut short"},
-        {"the end line cut", "[sound]\nvolume=30\n# en", false, "cut short"},
-        {"the end line without its line end", "[sound]\n# end", false, "cut short"},
-        {"a line after the end", "[sound]\n" + end + "volume=30\n", false, "cut short"},
-        {"the end inside a line", "[sound]\nvolume=30 # end\n", false, "cut short"},
-        {"a NUL", "[sound]\n" + std::string(1, '\0') + "volume=30\n" + end, false, "0x00"},
-        {"a lone CR", "[sound]\rvolume=30\n" + end, false, "0x0D"},
-        {"a CR at the very end", "[sound]\n" + end + "\r", false, "0x0D"},
-        {"beyond Unicode", "[ke\xf4\x90\x80\x80ys]\n" + end, false, "0xF4"},
-        {"UTF-8 text", "[sound]\nvolume=\xc3\xa9\n" + end, false, "0xC3"},
-        {"DEL", "[sound]\x7f\n" + end, false, "0x7F"},
+        {"only the beginning of the first line", first.substr(0, 10), false, "cut short"},
+        {"the first line alone", first, false, "cut short"},
+        {"no end line", first + "[sound]\nvolume=30\n", false, "cut short"},
+        {"the end line cut", first + "[sound]\nvolume=30\n# en", false, "cut short"},
+        {"the end line without its line end", first + "[sound]\n# end", false, "cut short"},
+        {"a line after the end", first + "[sound]\n" + end + "volume=30\n", false, "cut short"},
+        {"the end inside a line", first + "[sound]\nvolume=30 # end\n", false, "cut short"},
+        {"a NUL", first + "[sound]\n" + std::string(1, '\0') + "volume=30\n" + end, false, "0x00"},
+        {"a lone CR", first + "[sound]\rvolume=30\n" + end, false, "0x0D"},
+        {"a CR at the very end", first + "[sound]\n" + end + "\r", false, "0x0D"},
+        {"beyond Unicode", first + "[ke\xf4\x90\x80\x80ys]\n" + end, false, "0xF4"},
+        {"beyond Unicode in a file from before", "[ke\xf4\x90\x80\x80ys]\n", false, "0xF4"},
+        {"UTF-8 text", first + "[sound]\nvolume=\xc3\xa9\n" + end, false, "0xC3"},
+        {"DEL", first + "[sound]\x7f\n" + end, false, "0x7F"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -34,9 +34,9 @@ void writeFile(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-// A file as the game leaves it: its text and the end line.
+// A file as the game leaves it: its text between the first and the end line.
 std::string whole(const std::string& text) {
-    return text + KeptFile::endLine;
+    return KeptFile::firstLine + text + KeptFile::endLine;
 }
 
 std::string worldText(unsigned int seed, int mobs, const std::string& values) {

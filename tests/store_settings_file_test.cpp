@@ -63,7 +63,7 @@ std::string validText() {
     const std::string path = folder.path + "/written.ini";
     al_save_config_file(path.c_str(), config);
     al_destroy_config(config);
-    return contents(path) + KeptFile::endLine;
+    return KeptFile::firstLine + contents(path) + KeptFile::endLine;
 }
 
 // Lines added to a whole file, before its end line.
@@ -407,6 +407,26 @@ TEST(SettingsFile, SavedSettingsComeBackAndLeaveNoTemporaryFile) {
     EXPECT_EQ(message, "");
     EXPECT_EQ(
         std::system(("test $(ls -A '" + KeptFile::folderOf(path) + "' | wc -l) -eq 1").c_str()), 0);
+}
+
+TEST(SettingsFile, AFileFromBeforeTheMarksIsReadWholeAndMarkedAtItsNextSave) {
+    ensureAllegro();
+    TempFolder folder;
+    const std::string path = folder.path + "/mirelock/settings.ini";
+    // As the game wrote it before its files began and ended with their marks.
+    const std::string unmarked = validText().substr(std::string(KeptFile::firstLine).size());
+    writeFile(path, unmarked.substr(0, unmarked.size() - std::string(KeptFile::endLine).size()));
+    SettingsFile file(path);
+    std::string message;
+    const Settings read = file.load(message);
+    EXPECT_EQ(message, "") << "a player's file from the earlier game is no damage";
+    EXPECT_TRUE(read == chosenSettings());
+    ASSERT_TRUE(file.save(read, message)) << message;
+    const std::string written = contents(path);
+    EXPECT_EQ(written.rfind(KeptFile::firstLine, 0), 0u);
+    EXPECT_EQ(written.substr(written.size() - std::string(KeptFile::endLine).size()),
+              KeptFile::endLine);
+    EXPECT_FALSE(exists(path + ".bad"));
 }
 
 } // namespace

@@ -123,6 +123,18 @@ bool KeptFile::wholeText(const std::string& bytes, std::string& problem) {
             return false;
         }
     }
+    const std::string first = firstLine;
+    const std::string firstCrLf = first.substr(0, first.size() - 1) + "\r\n";
+    if (bytes.compare(0, first.size(), first) != 0 &&
+        bytes.compare(0, firstCrLf.size(), firstCrLf) != 0) {
+        if (first.compare(0, bytes.size(), bytes) == 0 ||
+            firstCrLf.compare(0, bytes.size(), bytes) == 0) {
+            problem = "cut short: it holds only the beginning of its first line";
+            return false;
+        }
+        // Written before the game marked its files: read as it stands.
+        return true;
+    }
     const std::string end = endLine;
     const std::string endCrLf = end.substr(0, end.size() - 1) + "\r\n";
     for (const std::string& last : {end, endCrLf}) {
@@ -168,8 +180,8 @@ bool KeptFile::write(const std::string& path, const ALLEGRO_CONFIG* config, std:
         return false;
     }
     errno = 0;
-    bool written =
-        al_save_config_file_f(out, config) && al_fputs(out, endLine) >= 0 && al_fflush(out);
+    bool written = al_fputs(out, firstLine) >= 0 && al_save_config_file_f(out, config) &&
+                   al_fputs(out, endLine) >= 0 && al_fflush(out);
     // On the disk before the rename, so the new name never points at a half-written file.
     written = written && fsync(fd) == 0;
     const int writeError = errno;
