@@ -5,6 +5,12 @@ import os
 import tempfile
 
 
+# The first and the last line of every file the game keeps: a file that begins with the first
+# and lacks the last is cut short.
+FIRST_LINE = '# Mirelock keeps this file whole: it ends in "# end".\n'
+END_LINE = "# end\n"
+
+
 def records_file(data_home):
     return os.path.join(data_home, "mirelock", "records.ini")
 

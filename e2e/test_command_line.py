@@ -81,7 +81,7 @@ class HelpVersionAndBadOptionsTest(unittest.TestCase):
         with XServer(*WINDOW) as server:
             for args, size in [(["--windowed", "1025x768"], "1025x768"),
                                (["--windowed=1024x769"], "1024x769"),
-                               (["--windowed"], "1280x720")]:
+                               (["--windowed", "1280x720"], "1280x720")]:
                 with self.subTest(args=args):
                     result = run_game(args, env=server.env())
                     self.assertEqual(result.returncode, 2, result.stderr)
@@ -91,6 +91,15 @@ class HelpVersionAndBadOptionsTest(unittest.TestCase):
                     # Nothing was opened: the server has no window named after the game.
                     found = server.run(["xdotool", "search", "--name", "Mirelock"])
                     self.assertEqual(found.stdout.strip(), "")
+
+
+    def test_the_default_window_shrinks_to_a_smaller_desktop(self):
+        # 1280x720 unless a size is given: on a 1024x768 screen, 1024 wide and 720 high.
+        with Session(*WINDOW, args=["--windowed"]) as game:
+            game.wait_screen(looks_like_menu(1024, 720), "default_window_shrunk", timeout=10)
+            self.assertEqual(game.window_geometry()[2:], (1024, 720))
+            self.assertEqual(game.exit_by_escape(), 0, game.output())
+            self.assertEqual(game.output(), "")
 
 
 class SeedTest(unittest.TestCase):

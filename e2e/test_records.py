@@ -10,7 +10,7 @@ import time
 import unittest
 
 from project import run_game
-from records import OwnFolders, read_records, records_file
+from records import END_LINE, FIRST_LINE, OwnFolders, read_records, records_file
 from recognise import PINK, WHITE, centre, in_game, looks_like_menu, menu_buttons, runs_of_rows
 from session import Session
 
@@ -28,8 +28,8 @@ class RecordsCommandTest(unittest.TestCase):
 
             os.makedirs(os.path.dirname(records_file(folders.data)), exist_ok=True)
             with open(records_file(folders.data), "w") as ini:
-                ini.write("[overall]\nfastest_victory = 83.44\nfastest_victory_world = 7 50\n"
-                          "[world 7 50]\nfastest_victory = 83.44\nplayed = 1\n")
+                ini.write(FIRST_LINE + "[overall]\nfastest_victory = 83.44\nfastest_victory_world = 7 50\n"
+                          "[world 7 50]\nfastest_victory = 83.44\nplayed = 1\n" + END_LINE)
             kept = run_game(["--records"], env=folders.env())
             self.assertEqual(kept.returncode, 0, kept.stderr)
             self.assertEqual(kept.stderr, "")
@@ -69,6 +69,21 @@ class DamagedRecordsTest(unittest.TestCase):
                 self.assertEqual(aside.read(), damaged, "the damaged file is kept as it was")
             # The game left was kept in a fresh file.
             self.assertEqual(len(read_records(folders.data)), 1)
+
+
+class ClosedGameTest(unittest.TestCase):
+    def test_a_game_closed_by_the_close_button_is_recorded_like_one_left_with_escape(self):
+        with OwnFolders() as folders:
+            args = ["--seed", "21", "--mobs", "2"]
+            with Session(WIDTH, HEIGHT, args=args, env={"XDG_DATA_HOME": folders.data}) as game:
+                game.wait_screen(looks_like_menu(WIDTH, HEIGHT), "closed_menu", timeout=20)
+                game.click(*centre(menu_buttons(WIDTH, HEIGHT)[0]))
+                game.wait_screen(in_game(WIDTH, HEIGHT), "closed_game", timeout=10)
+                game.request_close()
+                self.assertEqual(game.wait_exit(10), 0, game.output())
+                self.assertEqual(game.output(), "")
+            record = read_records(folders.data)[(21, 2)]
+            self.assertEqual(record["most_kills"], "0")
 
 
 # World 55 with one mob: a zombie seven tiles right of the player and eight up, on open dirt.

@@ -9,6 +9,7 @@ import time
 import unittest
 
 from image import changed_share
+from records import END_LINE, FIRST_LINE
 from recognise import (SCREENS, in_game, looks_like_menu, looks_like_settings, menu_buttons,
                        shows_labels)
 from session import Session
@@ -178,7 +179,7 @@ class SettingsTest(unittest.TestCase):
             return ""
 
     def test_walk_right_on_another_key_in_the_file_walks(self):
-        self.write_settings(b"[keys]\nwalk_right=%d\n" % L_KEY)
+        self.write_settings((FIRST_LINE + "[keys]\nwalk_right=%d\n" % L_KEY + END_LINE).encode())
         with self.session() as game:
             game.move_until(1, 1, looks_like_menu(WIDTH, HEIGHT, hovered=None), "rebound_menu")
             game.press("Down")

@@ -163,27 +163,42 @@ TEST(Options, BadCommandLinesNameTheProblem) {
     }
 }
 
+// A size given must fit the desktop; the default size shrinks to a smaller one.
 TEST(Options, AWindowMustFitTheDesktop) {
     const struct {
         std::vector<const char*> arguments;
         int desktopWidth, desktopHeight;
         std::string error; // empty: it fits
+        int width, height; // the window's size when it fits
     } cases[] = {
-        {{"--windowed", "1920x1080"}, 1920, 1080, ""},
-        {{"--windowed"}, 1280, 720, ""},
+        {{"--windowed", "1920x1080"}, 1920, 1080, "", 1920, 1080},
+        {{"--windowed"}, 1280, 720, "", 1280, 720},
         {{"--windowed", "1921x1080"},
          1920,
          1080,
-         "a 1921x1080 window does not fit the 1920x1080 desktop"},
+         "a 1921x1080 window does not fit the 1920x1080 desktop",
+         0,
+         0},
         {{"--windowed", "1024x1081"},
          1920,
          1080,
-         "a 1024x1081 window does not fit the 1920x1080 desktop"},
-        {{"--windowed"}, 1024, 768, "a 1280x720 window does not fit the 1024x768 desktop"},
+         "a 1024x1081 window does not fit the 1920x1080 desktop",
+         0,
+         0},
+        {{"--windowed", "1280x720"},
+         1024,
+         768,
+         "a 1280x720 window does not fit the 1024x768 desktop",
+         0,
+         0},
+        {{"--windowed"}, 1024, 768, "", 1024, 720},
+        {{"--windowed"}, 800, 600, "", 800, 600},
+        {{"--windowed", "--seed", "7"}, 1280, 700, "", 1280, 700},
+        {{"--fullscreen", "--windowed"}, 640, 480, "", 640, 480},
         // The other modes take the desktop's size, whatever it is.
-        {{}, 640, 480, ""},
-        {{"--fullscreen"}, 640, 480, ""},
-        {{"--windowed", "4000x3000", "--fullscreen"}, 640, 480, ""},
+        {{}, 640, 480, "", 0, 0},
+        {{"--fullscreen"}, 640, 480, "", 0, 0},
+        {{"--windowed", "4000x3000", "--fullscreen"}, 640, 480, "", 0, 0},
     };
     for (const auto& fit : cases) {
         SCOPED_TRACE("command line:" + joined(fit.arguments));
@@ -192,6 +207,10 @@ TEST(Options, AWindowMustFitTheDesktop) {
         EXPECT_EQ(options.fitsDesktop(fit.desktopWidth, fit.desktopHeight), fit.error.empty());
         EXPECT_EQ(options.error(), fit.error);
         EXPECT_EQ(options.action(), fit.error.empty() ? Options::Play : Options::Error);
+        if (fit.error.empty()) {
+            EXPECT_EQ(options.width(), fit.width);
+            EXPECT_EQ(options.height(), fit.height);
+        }
     }
 }
 

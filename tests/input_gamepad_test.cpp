@@ -4,6 +4,7 @@
 // commands and the pad buttons the player bound.
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -125,6 +126,49 @@ TEST(PadState, ATriggerRestingAtOneEndNeverFires) {
     EXPECT_EQ(pad.fireDirection(), D::Up) << "the stick's other axis still fires";
 }
 
+// A standard pad under the library's Linux driver, fed the axis events the driver sends: every
+// axis reads 0 until its first event, the triggers rest at -1 once touched, the right stick's
+// x is the second axis of the second stick and its y the first axis of the third.
+TEST(PadState, TheLinuxDriversStandardPadFiresWithItsRightStickAndNotItsTriggers) {
+    struct Event {
+        int stick, axis;
+        float position;
+    };
+    const float nan = std::nanf("");
+    struct Case {
+        const char* name;
+        std::vector<Event> events;
+        int walk, fire;
+    } cases[] = {
+        {"resting as it came", {}, 0, 0},
+        {"right stick right", {{1, 1, 1}}, 0, D::Right},
+        {"right stick left", {{1, 1, -1}}, 0, D::Left},
+        {"right stick up", {{2, 0, -1}}, 0, D::Up},
+        {"right stick down", {{2, 0, 0.9f}}, 0, D::Down},
+        {"right stick up and right", {{1, 1, 0.7f}, {2, 0, -0.7f}}, 0, D::Up | D::Right},
+        {"left trigger pulled", {{1, 0, 1}}, 0, 0},
+        {"left trigger pulled and let go", {{1, 0, 1}, {1, 0, -1}}, 0, 0},
+        {"right trigger pulled and let go", {{2, 1, 0.5f}, {2, 1, -1}}, 0, 0},
+        {"both triggers resting, right stick up", {{1, 0, -1}, {2, 1, -1}, {2, 0, -1}}, 0, D::Up},
+        {"left stick left, D-pad up", {{0, 0, -1}, {3, 1, -1}}, D::Left | D::Up, 0},
+        // An axis of no range reads NaN: it rests, and the stick's other axis still counts.
+        {"left stick up, its x no number", {{0, 0, nan}, {0, 1, -1}}, D::Up, 0},
+        {"right stick right, its y no number", {{2, 0, nan}, {1, 1, 1}}, 0, D::Right},
+        {"a trigger of no number", {{1, 0, nan}}, 0, 0},
+    };
+    const GamepadMap::Connection layout = standardPad(one);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PadState pad(layout.stickFlags, layout.stickAxes, layout.state);
+        EXPECT_TRUE(pad.linuxLayout());
+        for (const Event& event : c.events) {
+            pad.setAxis(event.stick, event.axis, event.position);
+        }
+        EXPECT_EQ(pad.walkDirection(), c.walk);
+        EXPECT_EQ(pad.fireDirection(), c.fire);
+    }
+}
+
 TEST(PadState, OneAxisThrottlesAreNeitherStickNorDPad) {
     // Left stick, a throttle, the right stick, a digital throttle.
     PadState pad({analogue, analogue, analogue, digital}, {2, 1, 2, 1}, ALLEGRO_JOYSTICK_STATE{});
@@ -179,7 +223,7 @@ TEST(GamepadMap, FramesOfEventsGiveTheGamesActions) {
          {{axisEvent(one, 0, 0, 0.8f), axisEvent(one, 0, 1, -0.8f)}},
          {KeyMap::WalkUp, KeyMap::WalkRight}},
         {"D-pad down", {{axisEvent(one, 3, 1, 1)}}, {KeyMap::WalkDown}},
-        {"right stick left", {{axisEvent(one, 1, 0, -1)}}, {KeyMap::FireLeft}},
+        {"right stick left", {{axisEvent(one, 1, 1, -1)}}, {KeyMap::FireLeft}},
         {"face buttons fire the way they lie",
          {{buttonEvent(one, 0, true), buttonEvent(one, 1, true), buttonEvent(one, 2, true),
            buttonEvent(one, 3, true)}},
@@ -208,6 +252,46 @@ TEST(GamepadMap, FramesOfEventsGiveTheGamesActions) {
         {"a button that is no button",
          {{buttonEvent(one, 40, true), axisEvent(one, 20, 0, 1)}},
          {}},
+    };
+    const KeyMap keys;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GamepadMap map;
+        map.connect({standardPad(one), standardPad(two)});
+        for (const auto& frame : c.frames) {
+            runFrame(map, frame);
+        }
+        std::vector<A> expected = c.down;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(actionsDown(map, keys), expected);
+    }
+}
+
+// An idle second pad whose sticks drift off the middle never adds to the pad in use; a real
+// push on it takes the sticks over.
+TEST(GamepadMap, AnIdlePadsDriftNeverOverridesThePadInUse) {
+    using A = KeyMap::Action;
+    struct Case {
+        const char* name;
+        std::vector<std::vector<ALLEGRO_EVENT>> frames;
+        std::vector<A> down; // after the last frame
+    } cases[] = {
+        {"the second pad drifts right while the first walks up",
+         {{axisEvent(one, 0, 1, -1), axisEvent(two, 0, 0, 0.45f)}},
+         {KeyMap::WalkUp}},
+        {"the second pad's right stick drifts while the first fires left",
+         {{axisEvent(one, 1, 1, -1), axisEvent(two, 2, 0, 0.5f)}},
+         {KeyMap::FireLeft}},
+        {"drift alone", {{axisEvent(two, 0, 0, 0.45f), axisEvent(two, 1, 1, 0.4f)}}, {}},
+        {"the second pad pushed for real takes over",
+         {{axisEvent(one, 0, 1, 0.2f), axisEvent(two, 0, 0, -1)}},
+         {KeyMap::WalkLeft}},
+        {"and the first pad's drift then counts for nothing",
+         {{axisEvent(two, 0, 0, -1)}, {axisEvent(one, 0, 1, 0.45f), axisEvent(two, 0, 0, -0.5f)}},
+         {KeyMap::WalkLeft}},
+        {"the D-pads and buttons of both still count",
+         {{axisEvent(one, 0, 1, -1), axisEvent(two, 3, 0, 1), buttonEvent(two, 5, true)}},
+         {KeyMap::WalkUp, KeyMap::WalkRight, KeyMap::Sprint}},
     };
     const KeyMap keys;
     for (const Case& c : cases) {

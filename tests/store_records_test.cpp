@@ -1,6 +1,8 @@
 // The records file: what each state of the file on disk shows and what is kept there, and
 // which results are records.
 
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,8 +12,10 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include "store/KeptFile.h"
 #include "store/Records.h"
 
 namespace fs = std::filesystem;
@@ -28,6 +32,11 @@ std::string readFile(const fs::path& path) {
 void writeFile(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << text;
+}
+
+// A file as the game leaves it: its text between the first and the end line.
+std::string whole(const std::string& text) {
+    return KeptFile::firstLine + text + KeptFile::endLine;
 }
 
 std::string worldText(unsigned int seed, int mobs, const std::string& values) {
@@ -80,10 +89,21 @@ TEST(RecordsPath, FollowsTheDataHomeRules) {
 // Each state of the file: the line shown on loading, the worlds read, whether records are
 // kept, and what lies on disk afterwards (the damaged file kept aside, byte for byte).
 TEST_F(RecordsTest, EachStateOfTheFile) {
-    const std::string valid = "[overall]\nfastest_victory = 80.50\nfastest_victory_world = 7 50\n" +
-                              worldText(7, 50, "fastest_victory = 80.50\nplayed = 3\n") +
-                              worldText(9, 3, "most_kills = 2\nplayed = 4\n");
-    const std::string badValue = worldText(7, 50, "fastest_victory = fast\nplayed = 1\n");
+    const std::string valid =
+        whole("[overall]\nfastest_victory = 80.50\nfastest_victory_world = 7 50\n" +
+              worldText(7, 50, "fastest_victory = 80.50\nplayed = 3\n") +
+              worldText(9, 3, "most_kills = 2\nplayed = 4\n"));
+    const std::string badValue = whole(worldText(7, 50, "fastest_victory = fast\nplayed = 1\n"));
+    const std::string unknownKey = whole(worldText(7, 50, "speed = 3\nplayed = 1\n"));
+    const std::string tooManyKills = whole(worldText(7, 3, "most_kills = 4\nplayed = 1\n"));
+    // The library would read these as fewer lines, as one comment, or loop for ever on them.
+    const std::string nulBeforeLine = whole(worldText(
+        7, 50, "fastest_victory=20.10\n" + std::string(2, '\0') + "most_kills=4\nplayed = 1\n"));
+    const std::string beyondUnicode =
+        whole(worldText(7, 50, "played = 1\n[ke\xf4\x90\x80\x80ys]\n"));
+    std::string crOnly = valid;
+    std::replace(crOnly.begin(), crOnly.end(), '\n', '\r');
+    const std::string cutAtLine = valid.substr(0, valid.find("[world 9 3]"));
     const std::string binary("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe", 17);
     struct Case {
         const char* name;
@@ -97,15 +117,22 @@ TEST_F(RecordsTest, EachStateOfTheFile) {
     } cases[] = {
         {"missing", [](const fs::path&) {}, "", 0, true, "-", "-"},
         {"valid", [&](const fs::path& f) { writeFile(f, valid); }, "", 2, true, valid, "-"},
-        {"empty", [&](const fs::path& f) { writeFile(f, ""); }, "", 0, true, "", "-"},
+        {"empty", [&](const fs::path& f) { writeFile(f, ""); }, "records.ini.bad", 0, true, "-",
+         ""},
+        {"NUL before a line", [&](const fs::path& f) { writeFile(f, nulBeforeLine); }, "0x00", 0,
+         true, "-", nulBeforeLine},
+        {"name beyond Unicode", [&](const fs::path& f) { writeFile(f, beyondUnicode); }, "0xF4", 0,
+         true, "-", beyondUnicode},
+        {"CR-only line ends", [&](const fs::path& f) { writeFile(f, crOnly); }, "0x0D", 0, true,
+         "-", crOnly},
+        {"cut at a line", [&](const fs::path& f) { writeFile(f, cutAtLine); }, "cut short", 0, true,
+         "-", cutAtLine},
         {"bad value", [&](const fs::path& f) { writeFile(f, badValue); }, "records.ini.bad", 0,
          true, "-", badValue},
-        {"unknown key",
-         [&](const fs::path& f) { writeFile(f, worldText(7, 50, "speed = 3\nplayed = 1\n")); },
-         "records.ini.bad", 0, true, "-", worldText(7, 50, "speed = 3\nplayed = 1\n")},
-        {"kills beyond the mobs",
-         [&](const fs::path& f) { writeFile(f, worldText(7, 3, "most_kills = 4\nplayed = 1\n")); },
-         "records.ini.bad", 0, true, "-", worldText(7, 3, "most_kills = 4\nplayed = 1\n")},
+        {"unknown key", [&](const fs::path& f) { writeFile(f, unknownKey); }, "records.ini.bad", 0,
+         true, "-", unknownKey},
+        {"kills beyond the mobs", [&](const fs::path& f) { writeFile(f, tooManyKills); },
+         "records.ini.bad", 0, true, "-", tooManyKills},
         {"binary", [&](const fs::path& f) { writeFile(f, binary); }, "records.ini.bad", 0, true,
          "-", binary},
         {"too large",
@@ -121,7 +148,7 @@ TEST_F(RecordsTest, EachStateOfTheFile) {
         // A file where the folder should be: nothing can be written.
         {"unwritable",
          [](const fs::path& f) { writeFile(f.parent_path().parent_path() / "mirelock", "mine"); },
-         "records won't be kept", 0, false, "-", "-"},
+         "records not saved", 0, false, "-", "-"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -157,9 +184,9 @@ TEST_F(RecordsTest, EachStateOfTheFile) {
 }
 
 TEST_F(RecordsTest, ValidFileIsReadWithItsValues) {
-    writeFile(file, "[overall]\nmost_kills = 12\nmost_kills_world = 4000000000 50\n" +
-                        worldText(4000000000u, 50, "most_kills = 12\nplayed = 2\n") +
-                        worldText(7, 1, "fastest_victory = 3.25\nmost_kills = 0\nplayed = 5\n"));
+    writeFile(file, whole("[overall]\nmost_kills = 12\nmost_kills_world = 4000000000 50\n" +
+                          worldText(4000000000u, 50, "most_kills = 12\nplayed = 2\n") +
+                          worldText(7, 1, "fastest_victory = 3.25\nmost_kills = 0\nplayed = 5\n")));
     Records records(file.string());
     ASSERT_EQ(records.load(), "");
     const Records::World* seven = records.world(7, 1);
@@ -280,25 +307,109 @@ TEST_F(RecordsTest, FullFileKeepsTheBestWorldsAndTheOneJustPlayed) {
     EXPECT_LT(fs::file_size(file), 10000u) << "the file stays small";
 }
 
-// A file that cannot be written: the game goes on, says it once, and keeps what it had.
-TEST_F(RecordsTest, WriteFailureIsToldOnce) {
-    writeFile(file, worldText(7, 50, "most_kills = 3\nplayed = 1\n"));
+// A file that cannot be written: the game goes on, says it once, keeps what it had, and the
+// first game's end after the folder is back writes every result.
+TEST_F(RecordsTest, WriteFailureIsToldOnceAndEveryGamesEndTriesAgain) {
+    const std::string before = whole(worldText(7, 50, "most_kills = 3\nplayed = 1\n"));
+    writeFile(file, before);
     Records records(file.string());
     ASSERT_EQ(records.load(), "");
     // The folder goes (its file kept elsewhere) and a file takes its place: nothing can be
-    // written there any more.
+    // written there for a while.
     const fs::path folder = file.parent_path();
     const fs::path moved = folder.string() + ".moved";
     fs::rename(folder, moved);
     writeFile(folder, "mine");
     Records::Standing standing;
     const std::string line = records.add(loss(7, 50, 9), standing);
-    EXPECT_NE(line.find("records won't be kept"), std::string::npos) << line;
+    EXPECT_NE(line.find("records not saved"), std::string::npos) << line;
     EXPECT_TRUE(standing.newRecord) << "the game's end still shows the record";
     EXPECT_FALSE(records.kept());
-    EXPECT_EQ(records.add(loss(7, 50, 10), standing), "") << "said once";
+    EXPECT_EQ(records.add(victory(8, 50, 70), standing), "") << "said once";
     EXPECT_EQ(readFile(folder), "mine");
-    EXPECT_EQ(readFile(moved / "records.ini"), worldText(7, 50, "most_kills = 3\nplayed = 1\n"));
+    EXPECT_EQ(readFile(moved / "records.ini"), before);
+
+    fs::remove(folder);
+    fs::rename(moved, folder);
+    EXPECT_EQ(records.add(loss(9, 50, 1), standing), "");
+    EXPECT_TRUE(records.kept());
+    Records again(file.string());
+    ASSERT_EQ(again.load(), "");
+    ASSERT_NE(again.world(7, 50), nullptr);
+    EXPECT_EQ(again.world(7, 50)->mostKills, 9);
+    EXPECT_NE(again.world(8, 50), nullptr) << "the result of the game that could not be saved";
+    EXPECT_NE(again.world(9, 50), nullptr);
+}
+
+// A full disk (a file size limit of zero fails every write as ENOSPC does): said once, the old
+// file left whole, and the next game's end after space is back saves every result.
+TEST_F(RecordsTest, AFullDiskIsSaidOnceAndTheNextGamesEndSavesEverything) {
+    Records records(file.string());
+    ASSERT_EQ(records.load(), "");
+    Records::Standing standing;
+    ASSERT_EQ(records.add(loss(1, 50, 2), standing), "");
+    const std::string before = readFile(file);
+    struct rlimit limit;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit full = {0, limit.rlim_max};
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    const std::string first = records.add(loss(2, 50, 3), standing);
+    const std::string second = records.add(loss(3, 50, 4), standing);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_NE(first.find("records not saved"), std::string::npos) << first;
+    EXPECT_EQ(second, "") << "said once";
+    EXPECT_EQ(readFile(file), before);
+    EXPECT_EQ(records.add(loss(4, 50, 5), standing), "");
+    Records again(file.string());
+    ASSERT_EQ(again.load(), "");
+    for (unsigned int seed = 1; seed <= 4; seed++) {
+        EXPECT_NE(again.world(seed, 50), nullptr) << seed;
+    }
+}
+
+// With .bad to .bad.99 taken, a damaged file is kept as .bad.100 and a new one is written.
+TEST_F(RecordsTest, AFullChainOfKeptFilesStillKeepsTheNextAndSaves) {
+    writeFile(file.string() + ".bad", "kept");
+    for (int number = 2; number <= 99; number++) {
+        writeFile(file.string() + ".bad." + std::to_string(number), "kept");
+    }
+    writeFile(file, "[world x]\n");
+    Records records(file.string());
+    const std::string line = records.load();
+    EXPECT_NE(line.find("records.ini.bad.100"), std::string::npos) << line;
+    EXPECT_EQ(readFile(file.string() + ".bad.100"), "[world x]\n");
+    EXPECT_TRUE(records.kept());
+    Records::Standing standing;
+    EXPECT_EQ(records.add(loss(7, 50, 3), standing), "");
+    Records again(file.string());
+    ASSERT_EQ(again.load(), "");
+    EXPECT_NE(again.world(7, 50), nullptr);
+}
+
+// Two games sharing the file, each holding the records it read at its start: each game's end
+// reads the file again, so both results are kept and the later game sees the earlier record.
+TEST_F(RecordsTest, TwoGamesSharingTheFileKeepBothResults) {
+    Records first(file.string());
+    Records second(file.string());
+    ASSERT_EQ(first.load(), "");
+    ASSERT_EQ(second.load(), "");
+    Records::Standing standing;
+    ASSERT_EQ(first.add(victory(7, 50, 80), standing), "");
+    ASSERT_EQ(second.add(victory(7, 50, 90), standing), "");
+    EXPECT_FALSE(standing.newRecord);
+    EXPECT_DOUBLE_EQ(standing.recordSeconds, 80) << "the other game's record is the one to beat";
+    ASSERT_EQ(second.add(loss(8, 3, 2), standing), "");
+    ASSERT_EQ(first.add(loss(9, 3, 1), standing), "");
+    Records again(file.string());
+    ASSERT_EQ(again.load(), "");
+    ASSERT_NE(again.world(7, 50), nullptr);
+    EXPECT_DOUBLE_EQ(again.world(7, 50)->fastestVictory, 80);
+    EXPECT_NE(again.world(8, 3), nullptr);
+    EXPECT_NE(again.world(9, 3), nullptr);
+    ASSERT_NE(again.mostKills(), nullptr);
+    EXPECT_EQ(again.mostKills()->seed, 8u);
 }
 
 TEST_F(RecordsTest, TextListsEveryRecord) {

@@ -2,11 +2,14 @@
 // unreadable file gives, what the player is told and what is left on disk, and a folder that
 // cannot be written.
 
+#include <algorithm>
+#include <csignal>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,7 +63,13 @@ std::string validText() {
     const std::string path = folder.path + "/written.ini";
     al_save_config_file(path.c_str(), config);
     al_destroy_config(config);
-    return contents(path);
+    return KeptFile::firstLine + contents(path) + KeptFile::endLine;
+}
+
+// Lines added to a whole file, before its end line.
+std::string added(const std::string& whole, const std::string& lines) {
+    return whole.substr(0, whole.size() - std::string(KeptFile::endLine).size()) + lines +
+           KeptFile::endLine;
 }
 
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
@@ -112,7 +121,11 @@ TEST(SettingsFile, WhatIsReadSaidAndKeptForEachKindOfFile) {
     chosenButFireUpButton.keys.clearButton(KeyMap::FireUp);
     Settings chosenButWalkLeftButton = chosen;
     chosenButWalkLeftButton.keys.clearButton(KeyMap::WalkLeft);
-    const std::string padSection = valid.substr(valid.find("[pad]"));
+    const std::string padSection =
+        valid.substr(valid.find("[pad]"), valid.find(KeptFile::endLine) - valid.find("[pad]"));
+
+    std::string crOnly = valid;
+    std::replace(crOnly.begin(), crOnly.end(), '\n', '\r');
 
     struct Case {
         const char* name;
@@ -142,7 +155,7 @@ TEST(SettingsFile, WhatIsReadSaidAndKeptForEachKindOfFile) {
          replaced(valid, "walk_right=" + std::to_string(walkRightL),
                   "walk_right=" + std::to_string(ALLEGRO_KEY_S)),
          Settings(), true, "two actions"},
-        {"unknown entry", valid + "\n[extra]\nspeed=9\n", chosen, true, "speed"},
+        {"unknown entry", added(valid, "\n[extra]\nspeed=9\n"), chosen, true, "speed"},
         {"a file from before the pad", replaced(valid, padSection, ""), chosenButPad, false, ""},
         {"pad button none", replaced(valid, "fire_up=3", "fire_up=none"), chosenButFireUpButton,
          false, ""},
@@ -152,7 +165,16 @@ TEST(SettingsFile, WhatIsReadSaidAndKeptForEachKindOfFile) {
          chosenButWalkLeftButton, true, "walk_left"},
         {"one pad button twice", replaced(valid, "fire_up=3", "fire_up=2"), chosenButPad, true,
          "one pad button for two actions"},
-        {"unknown pad entry", valid + "jump=6\n", chosen, true, "jump"},
+        {"unknown pad entry", added(valid, "jump=6\n"), chosen, true, "jump"},
+        // Text the library misreads or that is not all there: the whole file is damage.
+        {"a name beyond Unicode", replaced(valid, "[keys]", "[ke\xf4\x90\x80\x80ys]"), Settings(),
+         true, "0xF4"},
+        {"a NUL before a line", replaced(valid, "fire_up=", std::string(2, '\0') + "fire_up="),
+         Settings(), true, "0x00"},
+        {"line ends of CR alone", crOnly, Settings(), true, "0x0D"},
+        {"cut at a line", valid.substr(0, valid.find("[pad]")), Settings(), true, "cut short"},
+        {"cut in the end line", valid.substr(0, valid.size() - 2), Settings(), true, "cut short"},
+        {"empty", "", Settings(), true, "cut short"},
         {"garbage",
          std::string("\x7f"
                      "ELF\x01\x02\nnot settings at all\n\xff\xfe",
@@ -236,25 +258,31 @@ TEST(SettingsFile, AKeptFileIsNeverOverwritten) {
     EXPECT_NE(message.find(path + ".bad.2"), std::string::npos) << message;
 }
 
-TEST(SettingsFile, ADamagedFileThatCannotBeKeptAsideIsLeftAloneAndNothingIsWritten) {
+// However many damaged files were kept before, the next one is kept too and the settings are
+// written in its place.
+TEST(SettingsFile, AFullChainOfKeptFilesStillKeepsTheNextAndSaves) {
     ensureAllegro();
     TempFolder folder;
     const std::string path = folder.path + "/settings.ini";
     writeFile(path, "damaged");
     writeFile(path + ".bad", "kept");
-    for (int number = 2; number <= KeptFile::mostKeptAside; number++) {
-        std::ofstream(path + ".bad." + std::to_string(number)) << "kept";
+    for (int number = 2; number <= 99; number++) {
+        writeFile(path + ".bad." + std::to_string(number), "kept");
     }
     SettingsFile file(path);
     std::string message;
     EXPECT_TRUE(file.load(message) == Settings());
-    EXPECT_NE(message.find("won't be kept"), std::string::npos) << message;
-    EXPECT_FALSE(file.keeps());
-    EXPECT_FALSE(file.save(chosenSettings(), message));
-    EXPECT_EQ(contents(path), "damaged");
+    EXPECT_NE(message.find(path + ".bad.100"), std::string::npos) << message;
+    EXPECT_EQ(contents(path + ".bad.100"), "damaged");
+    EXPECT_EQ(contents(path + ".bad.99"), "kept");
+    EXPECT_TRUE(file.keeps());
+    EXPECT_TRUE(file.save(chosenSettings(), message)) << message;
+    EXPECT_TRUE(SettingsFile(path).load(message) == chosenSettings());
 }
 
-TEST(SettingsFile, AFolderThatCannotBeWrittenIsSaidOnceAndTheGameGoesOn) {
+// A folder that cannot be written, then can: said once, and the first save after it is back
+// writes the file.
+TEST(SettingsFile, AFolderThatCannotBeWrittenIsSaidOnceAndEverySaveTriesAgain) {
     ensureAllegro();
     TempFolder folder;
     // A file where the configuration folder should be: no folder can be made under it.
@@ -265,11 +293,108 @@ TEST(SettingsFile, AFolderThatCannotBeWrittenIsSaidOnceAndTheGameGoesOn) {
     EXPECT_TRUE(file.load(message) == Settings());
     EXPECT_EQ(message, "");
     EXPECT_FALSE(file.save(chosenSettings(), message));
-    EXPECT_NE(message.find("settings won't be kept"), std::string::npos) << message;
+    EXPECT_NE(message.find("settings not saved"), std::string::npos) << message;
     EXPECT_NE(message.find(blocker), std::string::npos) << message;
+    EXPECT_FALSE(file.keeps());
     EXPECT_FALSE(file.save(chosenSettings(), message));
     EXPECT_EQ(message, "");
     EXPECT_EQ(contents(blocker), "not a folder");
+    ASSERT_EQ(unlink(blocker.c_str()), 0);
+    EXPECT_TRUE(file.save(chosenSettings(), message)) << message;
+    EXPECT_EQ(message, "");
+    EXPECT_TRUE(file.keeps());
+    EXPECT_TRUE(SettingsFile(file.path()).load(message) == chosenSettings());
+}
+
+// A full disk (a file size limit of zero fails every write the way ENOSPC does): nothing is
+// lost, the player hears it once, and the first save after space comes back writes the file.
+TEST(SettingsFile, AFullDiskIsSaidOnceAndTheNextSaveAfterItWritesTheFile) {
+    ensureAllegro();
+    TempFolder folder;
+    const std::string path = folder.path + "/mirelock/settings.ini";
+    SettingsFile file(path);
+    std::string message;
+    ASSERT_TRUE(file.save(Settings(), message)) << message;
+    const std::string before = contents(path);
+    struct rlimit limit;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit full = {0, limit.rlim_max};
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    const bool firstSaved = file.save(chosenSettings(), message);
+    const std::string firstMessage = message;
+    const bool secondSaved = file.save(chosenSettings(), message);
+    const std::string secondMessage = message;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(firstSaved);
+    EXPECT_NE(firstMessage.find("settings not saved"), std::string::npos) << firstMessage;
+    EXPECT_FALSE(secondSaved);
+    EXPECT_EQ(secondMessage, "") << "said once";
+    EXPECT_EQ(contents(path), before) << "the old file stays whole";
+    EXPECT_TRUE(file.save(chosenSettings(), message)) << message;
+    EXPECT_TRUE(SettingsFile(path).load(message) == chosenSettings());
+    EXPECT_EQ(std::system(("test $(ls -A '" + folder.path + "/mirelock' | wc -l) -eq 1").c_str()),
+              0)
+        << "no temporary file left behind";
+}
+
+// A damaged file kept aside on a full disk: the one line says both, and the next save after
+// space comes back writes the file.
+TEST(SettingsFile, ADamagedFileOnAFullDiskIsKeptAsideAndTheLineSaysNothingIsSaved) {
+    ensureAllegro();
+    TempFolder folder;
+    const std::string path = folder.path + "/mirelock/settings.ini";
+    writeFile(path, "damaged");
+    SettingsFile file(path);
+    std::string message;
+    struct rlimit limit;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit full = {0, limit.rlim_max};
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    const Settings used = file.load(message);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_TRUE(used == Settings());
+    EXPECT_EQ(message.find('\n'), std::string::npos);
+    EXPECT_NE(message.find(path + ".bad"), std::string::npos) << message;
+    EXPECT_NE(message.find("settings not saved"), std::string::npos) << message;
+    EXPECT_EQ(contents(path + ".bad"), "damaged");
+    EXPECT_FALSE(exists(path));
+    EXPECT_TRUE(file.save(chosenSettings(), message)) << message;
+    EXPECT_TRUE(SettingsFile(path).load(message) == chosenSettings());
+}
+
+// A settings file linked into another folder (a dotfiles folder) stays a link: the file it
+// points to gets the new settings, and a damaged one is kept aside beside it.
+TEST(SettingsFile, ALinkedFileIsWrittenThroughTheLink) {
+    ensureAllegro();
+    TempFolder folder;
+    const std::string target = folder.path + "/dotfiles/mirelock.ini";
+    const std::string path = folder.path + "/config/mirelock/settings.ini";
+    writeFile(target, validText());
+    writeFile(path, "");
+    ASSERT_EQ(unlink(path.c_str()), 0);
+    ASSERT_EQ(symlink("../../dotfiles/mirelock.ini", path.c_str()), 0);
+    SettingsFile file(path);
+    std::string message;
+    EXPECT_TRUE(file.load(message) == chosenSettings());
+    Settings louder = chosenSettings();
+    louder.volume = 90;
+    ASSERT_TRUE(file.save(louder, message)) << message;
+    struct stat info;
+    ASSERT_EQ(lstat(path.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode)) << "still a link";
+    EXPECT_TRUE(SettingsFile(target).load(message) == louder);
+
+    writeFile(target, "damaged");
+    EXPECT_TRUE(file.load(message) == Settings());
+    EXPECT_NE(message.find(target + ".bad"), std::string::npos) << message;
+    EXPECT_EQ(contents(target + ".bad"), "damaged");
+    ASSERT_EQ(lstat(path.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode)) << "still a link";
+    EXPECT_TRUE(SettingsFile(target).load(message) == Settings());
 }
 
 TEST(SettingsFile, SavedSettingsComeBackAndLeaveNoTemporaryFile) {
@@ -282,6 +407,26 @@ TEST(SettingsFile, SavedSettingsComeBackAndLeaveNoTemporaryFile) {
     EXPECT_EQ(message, "");
     EXPECT_EQ(
         std::system(("test $(ls -A '" + KeptFile::folderOf(path) + "' | wc -l) -eq 1").c_str()), 0);
+}
+
+TEST(SettingsFile, AFileFromBeforeTheMarksIsReadWholeAndMarkedAtItsNextSave) {
+    ensureAllegro();
+    TempFolder folder;
+    const std::string path = folder.path + "/mirelock/settings.ini";
+    // As the game wrote it before its files began and ended with their marks.
+    const std::string unmarked = validText().substr(std::string(KeptFile::firstLine).size());
+    writeFile(path, unmarked.substr(0, unmarked.size() - std::string(KeptFile::endLine).size()));
+    SettingsFile file(path);
+    std::string message;
+    const Settings read = file.load(message);
+    EXPECT_EQ(message, "") << "a player's file from the earlier game is no damage";
+    EXPECT_TRUE(read == chosenSettings());
+    ASSERT_TRUE(file.save(read, message)) << message;
+    const std::string written = contents(path);
+    EXPECT_EQ(written.rfind(KeptFile::firstLine, 0), 0u);
+    EXPECT_EQ(written.substr(written.size() - std::string(KeptFile::endLine).size()),
+              KeptFile::endLine);
+    EXPECT_FALSE(exists(path + ".bad"));
 }
 
 } // namespace

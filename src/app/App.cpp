@@ -61,7 +61,8 @@ bool App::runFrame() {
     }
     // The first frame goes up at once, not a tick after start-up.
     if (shownFirst && !window.waitForFrame(input)) {
-        // The window's close request (its close button, Alt+F4) leaves like Exit.
+        // The window's close request (its close button, Alt+F4) leaves a game as Escape does.
+        recordResult(false, 0);
         button_state = LeavingState;
         return true;
     }
@@ -143,8 +144,7 @@ void App::returnToMenu() {
     // held beyond it ends the program.
     al_rest(0.15);
     if (button_state == GameState) {
-        // A game left before its end counts as lost, with the player's kills so far.
-        recordResult(false, 0, world->frame().getPlayerKills());
+        recordResult(false, 0);
         delete world; // and with it every actor of the game
         world = nullptr;
         character = nullptr;
@@ -274,15 +274,15 @@ void App::loadScreen(const Screen& screen) {
     button_state = screen.state;
 }
 
-void App::recordResult(bool won, double seconds, int kills) {
-    if (resultRecorded || !world) {
+// A game left before its end (Escape, the close button) is lost, with the kills so far.
+void App::recordResult(bool won, double seconds) {
+    if (resultRecorded || !world || button_state != GameState) {
         return;
     }
     resultRecorded = true;
-    if (records) {
-        ErrorLine::printAny(
-            records->add({currentSeed, world->getAll(), won, seconds, kills}, standing));
-    }
+    const Records::Result result{currentSeed, world->getAll(), won, seconds,
+                                 world->frame().getPlayerKills()};
+    ErrorLine::printAny(records ? records->add(result, standing) : "");
 }
 
 void App::noteGameEnd() {
@@ -291,6 +291,6 @@ void App::noteGameEnd() {
         return;
     }
     const bool won = outcome == WorldFrame::Outcome::Won;
-    recordResult(won, world->frame().getGameTime(), world->frame().getPlayerKills());
+    recordResult(won, world->frame().getGameTime());
     world->frame().setEndNotes(Records::endNotes(currentSeed, standing, won));
 }

@@ -131,7 +131,7 @@ class App {
     // names the world and tells the records.
     void noteGameEnd();
     // Adds the end of the current game to the records, once per game.
-    void recordResult(bool won, double seconds, int kills);
+    void recordResult(bool won, double seconds);
     // Pauses or resumes the game; a pause silences the effects still sounding.
     void setPaused(bool pause);
 

@@ -1,5 +1,7 @@
 #include "app/Options.h"
 
+#include <algorithm>
+
 #include "platform/ErrorLine.h"
 #include "store/NumberText.h"
 
@@ -121,10 +123,13 @@ bool Options::parseMute(Argument& option) {
 bool Options::parseWindowed(Argument& option) {
     // The size is optional: the next argument is it unless that is an option.
     std::string size = sizeText(defaultWindowWidth, defaultWindowHeight);
+    sizeGiven_ = true;
     if (option.inlineValue) {
         size = option.value;
     } else if (const char* next = option.takeNext(true)) {
         size = next;
+    } else {
+        sizeGiven_ = false;
     }
     int width = 0;
     int height = 0;
@@ -185,6 +190,11 @@ std::string Options::quote(const std::string& text) {
 }
 
 bool Options::fitsDesktop(int desktopWidth, int desktopHeight) {
+    // The default size shrinks to a smaller desktop, as the Settings' framed window does.
+    if (mode_ == DisplayMode::Window && !sizeGiven_) {
+        width_ = std::min(width_, desktopWidth);
+        height_ = std::min(height_, desktopHeight);
+    }
     if (action_ == Play && mode_ == DisplayMode::Window &&
         (width_ > desktopWidth || height_ > desktopHeight)) {
         return fail("a " + sizeText(width_, height_) + " window does not fit the " +

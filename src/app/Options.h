@@ -47,7 +47,8 @@ class Options {
     int mobs() const { return mobs_; }
 
     // Whether the display mode can be had on a desktop of this size; otherwise error()
-    // names the problem and the action becomes Error.
+    // names the problem and the action becomes Error. A window of the default size shrinks
+    // to fit.
     bool fitsDesktop(int desktopWidth, int desktopHeight);
 
     static std::string usageLine();
@@ -94,6 +95,7 @@ class Options {
     DisplayMode mode_ = DisplayMode::Desktop;
     bool modeGiven_ = false;
     int width_ = 0;
+    bool sizeGiven_ = false; // --windowed with a size of its own
     int height_ = 0;
     bool seeded_ = false;
     unsigned int seed_ = 0;

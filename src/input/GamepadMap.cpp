@@ -110,9 +110,14 @@ void GamepadMap::nextFrame() {
     walk = 0;
     fire = 0;
     buttons = 0;
+    const PadState* sticks = stickPad();
     for (auto& pad : pads) {
-        walk |= pad.second.walkDirection();
-        fire |= pad.second.fireDirection();
+        // The D-pads and the buttons of every pad count; the sticks only of the pad in use.
+        walk |= pad.second.dPadDirection();
+        if (&pad.second == sticks) {
+            walk |= pad.second.leftStickDirection();
+            fire |= pad.second.fireDirection();
+        }
         for (int button = 0; button < KeyMap::buttonCount; button++) {
             if (pad.second.buttonDown(button)) {
                 buttons |= 1u << button;
@@ -120,6 +125,30 @@ void GamepadMap::nextFrame() {
         }
         pad.second.endFrame();
     }
+}
+
+const PadState* GamepadMap::stickPad() {
+    const PadState* inUse = nullptr;
+    for (const auto& pad : pads) {
+        if (pad.first == stickPadId) {
+            inUse = &pad.second;
+        }
+    }
+    // Another pad takes the sticks over with a push no resting stick drifts to, unless the
+    // pad in use is pushed that far too.
+    if (!inUse || inUse->strongestPush() < takeOverPush) {
+        for (const auto& pad : pads) {
+            if (pad.second.strongestPush() >= takeOverPush) {
+                stickPadId = pad.first;
+                return &pad.second;
+            }
+        }
+    }
+    if (!inUse && !pads.empty()) {
+        stickPadId = pads.front().first;
+        inUse = &pads.front().second;
+    }
+    return inUse;
 }
 
 bool GamepadMap::actionDown(KeyMap::Action action, const KeyMap& keys) const {

@@ -14,12 +14,16 @@
 // pad's state; a configuration event (a pad plugged in or pulled out) has the pads listed
 // again at the next frame, and a pad no longer listed is dropped and noted as lost.
 // In a game: the left stick or the D-pad walks, the right stick fires in its direction and
-// the buttons act as the key map binds them. In the menus: the stick or the D-pad moves the
+// the buttons act as the key map binds them. The sticks are read from one pad, the one in
+// use: the first listed until another's stick is pushed beyond takeOverPush, so that an idle
+// pad's drifting stick never adds to the player's. In the menus: the stick or the D-pad moves the
 // highlight (Up, Down) and steps a setting (Left, Right), A chooses, B goes back.
 class GamepadMap {
   public:
     static constexpr int activateButton = 0;
     static constexpr int backButton = 1;
+    // Beyond any drift of a resting stick, well beyond the dead zone.
+    static constexpr float takeOverPush = 0.7f;
 
     // A pad as the library lists it: its handle, its sticks' flags and numbers of axes, and
     // how it lies now.
@@ -61,12 +65,15 @@ class GamepadMap {
 
   private:
     PadState& padFor(ALLEGRO_JOYSTICK* id);
+    // The pad whose sticks count in this frame; null without pads.
+    const PadState* stickPad();
 
     std::vector<std::pair<ALLEGRO_JOYSTICK*, PadState>> pads;
     // The pads dropped and not listed again since.
     std::vector<ALLEGRO_JOYSTICK*> gone;
     bool configurationChanged = false;
     bool padLost = false;
+    ALLEGRO_JOYSTICK* stickPadId = nullptr;
     // This frame's and the previous frame's directions and buttons, all pads together.
     int walk = 0;
     int fire = 0;

@@ -11,16 +11,25 @@ const float digitalPress = 0.5f;
 // An axis resting beyond this when the pad came is a trigger's, not a stick's.
 const float restingOff = 0.5f;
 
+// A position as the game reads it: no number is the middle, and nothing lies beyond the ends.
+float readable(float position) {
+    if (std::isnan(position)) {
+        return 0;
+    }
+    return position < -1 ? -1 : position > 1 ? 1 : position;
+}
+
 } // namespace
 
 PadState::PadState(const std::vector<int>& stickFlags, const std::vector<int>& stickAxes,
-                   const ALLEGRO_JOYSTICK_STATE& resting) {
+                   const ALLEGRO_JOYSTICK_STATE& resting)
+    : sticks(stickFlags.size() < (std::size_t)maxSticks ? (int)stickFlags.size() : maxSticks) {
     for (int stick = 0; stick < maxSticks; stick++) {
         singleAxis[stick] = stick < (int)stickAxes.size() && stickAxes[stick] < 2;
         digital[stick] =
             stick < (int)stickFlags.size() && (stickFlags[stick] & ALLEGRO_JOYFLAG_DIGITAL);
         for (int axis = 0; axis < maxAxes; axis++) {
-            const float position = resting.stick[stick].axis[axis];
+            const float position = readable(resting.stick[stick].axis[axis]);
             ignoredAxis[stick][axis] = !digital[stick] && std::fabs(position) > restingOff;
             axes[stick][axis] = position;
         }
@@ -28,11 +37,22 @@ PadState::PadState(const std::vector<int>& stickFlags, const std::vector<int>& s
     for (int button = 0; button < maxButtons; button++) {
         down[button] = resting.button[button] != 0;
     }
+    const int first = analogueStick(0);
+    const int second = analogueStick(1);
+    const int third = analogueStick(2);
+    // Three analogue pairs and no fourth: the driver's (x y) (z rx) (ry rz) of a standard pad.
+    pairedRight = third >= 0 && analogueStick(3) < 0;
+    left = {first, 0, first, 1};
+    if (pairedRight) {
+        right = {second, 1, third, 0};
+    } else {
+        right = {second, 0, second, 1};
+    }
 }
 
 void PadState::setAxis(int stick, int axis, float position) {
     if (stick >= 0 && stick < maxSticks && axis >= 0 && axis < maxAxes) {
-        axes[stick][axis] = position;
+        axes[stick][axis] = readable(position);
     }
 }
 
@@ -56,11 +76,16 @@ bool PadState::buttonDown(int button) const {
     return button >= 0 && button < maxButtons && (down[button] || tapped[button]);
 }
 
-int PadState::stickDirection(int stick) const {
-    const float x = ignoredAxis[stick][0] ? 0 : axes[stick][0];
-    const float y = ignoredAxis[stick][1] ? 0 : axes[stick][1];
+float PadState::axisValue(int stick, int axis) const {
+    if (stick < 0 || (!pairedRight && ignoredAxis[stick][axis])) {
+        return 0;
+    }
+    return axes[stick][axis];
+}
+
+int PadState::pointing(float x, float y, bool isDigital) {
     int bits = 0;
-    if (digital[stick]) {
+    if (isDigital) {
         bits |= x < -digitalPress ? Left : x > digitalPress ? Right : 0;
         bits |= y < -digitalPress ? Up : y > digitalPress ? Down : 0;
         return bits;
@@ -75,8 +100,19 @@ int PadState::stickDirection(int stick) const {
     return bits;
 }
 
+float PadState::push(const Axes& stick) const {
+    const float x = axisValue(stick.xStick, stick.xAxis);
+    const float y = axisValue(stick.yStick, stick.yAxis);
+    return std::sqrt(x * x + y * y);
+}
+
+int PadState::stickDirection(const Axes& stick) const {
+    return pointing(axisValue(stick.xStick, stick.xAxis), axisValue(stick.yStick, stick.yAxis),
+                    false);
+}
+
 int PadState::analogueStick(int rank) const {
-    for (int stick = 0; stick < maxSticks; stick++) {
+    for (int stick = 0; stick < sticks; stick++) {
         if (!digital[stick] && !singleAxis[stick] && rank-- == 0) {
             return stick;
         }
@@ -84,21 +120,30 @@ int PadState::analogueStick(int rank) const {
     return -1;
 }
 
-int PadState::walkDirection() const {
+int PadState::leftStickDirection() const {
+    return stickDirection(left);
+}
+
+int PadState::dPadDirection() const {
     int bits = 0;
-    const int left = analogueStick(0);
-    if (left >= 0) {
-        bits |= stickDirection(left);
-    }
     for (int stick = 0; stick < maxSticks; stick++) {
         if (digital[stick] && !singleAxis[stick]) {
-            bits |= stickDirection(stick);
+            bits |= pointing(axes[stick][0], axes[stick][1], true);
         }
     }
     return bits;
 }
 
+int PadState::walkDirection() const {
+    return leftStickDirection() | dPadDirection();
+}
+
 int PadState::fireDirection() const {
-    const int right = analogueStick(1);
-    return right >= 0 ? stickDirection(right) : 0;
+    return stickDirection(right);
+}
+
+float PadState::strongestPush() const {
+    const float leftPush = push(left);
+    const float rightPush = push(right);
+    return leftPush > rightPush ? leftPush : rightPush;
 }

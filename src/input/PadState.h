@@ -5,10 +5,14 @@
 #include <allegro5/allegro.h>
 
 // One gamepad as the game reads it: its sticks' axes and its buttons as the joystick events
-// left them, and which directions they point. The first analogue stick is the left stick, the
-// second the right one; a digital stick (ALLEGRO_JOYFLAG_DIGITAL) is the D-pad. A stick
-// resting inside the dead zone points nowhere. An axis that already lay far off its middle
-// when the pad came (a trigger, which rests at one end) is never read as a direction.
+// left them, and which directions they point. A digital stick (ALLEGRO_JOYFLAG_DIGITAL) is the
+// D-pad. A standard pad under the library's Linux driver lists three analogue sticks of two
+// axes, pairing its axes in order: (left x, left y), (left trigger, right x), (right y, right
+// trigger); that layout is recognised, its right stick read from its two halves and its
+// triggers kept apart. Otherwise the first analogue stick is the left stick, the second the
+// right one, and an axis that already lay far off its middle when the pad came (a trigger,
+// which rests at one end) is never read as a direction. A stick resting inside the dead zone
+// points nowhere; an axis that reads no number (NaN) reads as resting.
 class PadState {
   public:
     // Direction bits, as walkDirection and fireDirection give them.
@@ -35,15 +39,30 @@ class PadState {
     int walkDirection() const;
     // The right stick's bits.
     int fireDirection() const;
+    // The left stick's bits alone, and the D-pad's.
+    int leftStickDirection() const;
+    int dPadDirection() const;
+    // How far the left or the right stick is pushed, the farther of the two (0 to about 1).
+    float strongestPush() const;
+    // Whether the pad has the Linux driver's layout of a standard pad.
+    bool linuxLayout() const { return pairedRight; }
 
   private:
     static const int maxSticks = _AL_MAX_JOYSTICK_STICKS;
     static const int maxAxes = _AL_MAX_JOYSTICK_AXES;
     static const int maxButtons = _AL_MAX_JOYSTICK_BUTTONS;
 
-    // The bits a stick points in: in eight sectors of 45 degrees, so a push between two
-    // directions gives the diagonal.
-    int stickDirection(int stick) const;
+    // Where a stick's x and y are: a stick and an axis each.
+    struct Axes {
+        int xStick, xAxis, yStick, yAxis;
+    };
+
+    // The bits a stick at (x, y) points in: in eight sectors of 45 degrees, so a push between
+    // two directions gives the diagonal.
+    static int pointing(float x, float y, bool isDigital);
+    float axisValue(int stick, int axis) const;
+    int stickDirection(const Axes& stick) const;
+    float push(const Axes& stick) const;
     // The analogue stick of that rank (0 left, 1 right); -1 when the pad has none.
     int analogueStick(int rank) const;
 
@@ -53,4 +72,10 @@ class PadState {
     bool singleAxis[maxSticks] = {};
     bool down[maxButtons] = {};
     bool tapped[maxButtons] = {};
+    // The sticks' axes, found when the pad came; a pad of unknown sticks has the first two.
+    Axes left = {0, 0, 0, 1};
+    Axes right = {1, 0, 1, 1};
+    bool pairedRight = false;
+    // The sticks the pad has; a pad of unknown sticks may have any.
+    int sticks = maxSticks;
 };

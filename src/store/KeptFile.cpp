@@ -1,10 +1,13 @@
 #include "store/KeptFile.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include <allegro5/allegro_memfile.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +17,49 @@ namespace {
 bool exists(const std::string& path) {
     struct stat info;
     return lstat(path.c_str(), &info) == 0;
+}
+
+// Renames from to to unless to exists, in one step where the file system allows it. False
+// with errno set, EEXIST when the name is taken.
+bool moveToFreeName(const std::string& from, const std::string& to) {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        return false;
+    }
+    if (exists(to)) {
+        errno = EEXIST;
+        return false;
+    }
+    return rename(from.c_str(), to.c_str()) == 0;
+}
+
+// The whole file, read from fd; false with errno set.
+bool readAll(int fd, long largest, std::string& bytes) {
+    char chunk[4096];
+    for (;;) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return false;
+        }
+        if (got == 0) {
+            return true;
+        }
+        bytes.append(chunk, (std::size_t)got);
+        if ((long)bytes.size() > largest) {
+            errno = EFBIG;
+            return false;
+        }
+    }
+}
+
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 } // namespace
@@ -37,14 +83,21 @@ KeptFile::ReadResult KeptFile::read(const std::string& path, ALLEGRO_CONFIG*& co
         problem = "not a regular file";
         return Unreadable;
     }
-    if (info.st_size > largest) {
-        close(fd);
-        problem = "larger than " + std::to_string(largest / 1024) + " KiB";
+    std::string bytes;
+    const bool readWhole = info.st_size <= largest && readAll(fd, largest, bytes);
+    const int readError = errno;
+    close(fd);
+    if (!readWhole) {
+        problem = info.st_size > largest || readError == EFBIG
+                      ? "larger than " + std::to_string(largest / 1024) + " KiB"
+                      : std::string(strerror(readError));
         return Unreadable;
     }
-    ALLEGRO_FILE* file = al_fopen_fd(fd, "r");
+    if (!wholeText(bytes, problem)) {
+        return Damaged;
+    }
+    ALLEGRO_FILE* file = al_open_memfile(&bytes[0], (int64_t)bytes.size(), "r");
     if (!file) {
-        close(fd);
         problem = "cannot be opened";
         return Unreadable;
     }
@@ -57,50 +110,88 @@ KeptFile::ReadResult KeptFile::read(const std::string& path, ALLEGRO_CONFIG*& co
     return Read;
 }
 
+bool KeptFile::wholeText(const std::string& bytes, std::string& problem) {
+    for (std::size_t at = 0; at < bytes.size(); at++) {
+        const unsigned char byte = (unsigned char)bytes[at];
+        const bool lineEnd =
+            byte == '\n' || (byte == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n');
+        if (!lineEnd && byte != '\t' && (byte < 0x20 || byte > 0x7e)) {
+            char text[64];
+            std::snprintf(text, sizeof text, "byte 0x%02X at offset %zu is no text it writes", byte,
+                          at);
+            problem = text;
+            return false;
+        }
+    }
+    const std::string first = firstLine;
+    const std::string firstCrLf = first.substr(0, first.size() - 1) + "\r\n";
+    if (bytes.compare(0, first.size(), first) != 0 &&
+        bytes.compare(0, firstCrLf.size(), firstCrLf) != 0) {
+        if (first.compare(0, bytes.size(), bytes) == 0 ||
+            firstCrLf.compare(0, bytes.size(), bytes) == 0) {
+            problem = "cut short: it holds only the beginning of its first line";
+            return false;
+        }
+        // Written before the game marked its files: read as it stands.
+        return true;
+    }
+    const std::string end = endLine;
+    const std::string endCrLf = end.substr(0, end.size() - 1) + "\r\n";
+    for (const std::string& last : {end, endCrLf}) {
+        if (bytes == last || endsWith(bytes, "\n" + last)) {
+            return true;
+        }
+    }
+    problem = "cut short: it does not end in the line \"" + end.substr(0, end.size() - 1) + "\"";
+    return false;
+}
+
 std::string KeptFile::keepAside(const std::string& path, std::string& problem) {
-    std::string kept = path + ".bad";
-    for (int number = 2; exists(kept); number++) {
-        if (number > mostKeptAside) {
-            problem = "too many kept files already";
+    const std::string file = target(path);
+    for (unsigned long number = 1;; number++) {
+        const std::string kept = file + ".bad" + (number > 1 ? "." + std::to_string(number) : "");
+        if (moveToFreeName(file, kept)) {
+            return kept;
+        }
+        if (errno != EEXIST) {
+            problem = strerror(errno);
             return "";
         }
-        kept = path + ".bad." + std::to_string(number);
     }
-    if (rename(path.c_str(), kept.c_str()) != 0) {
-        problem = strerror(errno);
-        return "";
-    }
-    return kept;
 }
 
 bool KeptFile::write(const std::string& path, const ALLEGRO_CONFIG* config, std::string& problem) {
-    if (!makeFolders(folderOf(path), problem)) {
+    // Through a symbolic link: the file linked to is replaced, and the link stays.
+    const std::string file = target(path);
+    if (!makeFolders(folderOf(file), problem)) {
         return false;
     }
-    std::string temporary = path + ".XXXXXX";
+    std::string temporary = file + ".XXXXXX";
     const int fd = mkstemp(&temporary[0]);
     if (fd < 0) {
         problem = strerror(errno);
         return false;
     }
-    ALLEGRO_FILE* file = al_fopen_fd(fd, "w");
-    if (!file) {
+    ALLEGRO_FILE* out = al_fopen_fd(fd, "w");
+    if (!out) {
         close(fd);
         unlink(temporary.c_str());
         problem = "cannot write " + temporary;
         return false;
     }
-    bool written = al_save_config_file_f(file, config) && al_fflush(file);
+    errno = 0;
+    bool written = al_fputs(out, firstLine) >= 0 && al_save_config_file_f(out, config) &&
+                   al_fputs(out, endLine) >= 0 && al_fflush(out);
     // On the disk before the rename, so the new name never points at a half-written file.
     written = written && fsync(fd) == 0;
     const int writeError = errno;
-    written = al_fclose(file) && written;
+    written = al_fclose(out) && written;
     if (!written) {
         unlink(temporary.c_str());
         problem = strerror(writeError ? writeError : EIO);
         return false;
     }
-    if (rename(temporary.c_str(), path.c_str()) != 0) {
+    if (rename(temporary.c_str(), file.c_str()) != 0) {
         problem = strerror(errno);
         unlink(temporary.c_str());
         return false;
@@ -133,4 +224,26 @@ std::string KeptFile::folderOf(const std::string& path) {
         return "";
     }
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string KeptFile::target(const std::string& path) {
+    std::string current = path;
+    // As many links as the system itself follows; a longer chain is left as it stands.
+    for (int hop = 0; hop < 40; hop++) {
+        char link[PATH_MAX];
+        const ssize_t length = readlink(current.c_str(), link, sizeof link - 1);
+        if (length <= 0) {
+            break;
+        }
+        const std::string next(link, (std::size_t)length);
+        const std::string folder = folderOf(current);
+        current = next[0] == '/' || folder.empty() ? next : folder + "/" + next;
+    }
+    // The name a message shows: the target's folder without "..".
+    char* folder = realpath(folderOf(current).c_str(), nullptr);
+    if (folder) {
+        current = std::string(folder) + current.substr(current.rfind('/'));
+        free(folder);
+    }
+    return current;
 }

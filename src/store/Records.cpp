@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/ErrorLine.h"
+#include "store/FileLock.h"
 #include "store/KeptFile.h"
 #include "store/NumberText.h"
 #include "store/XdgPath.h"
@@ -82,31 +83,73 @@ std::string Records::defaultPath(const char* xdgDataHome, const char* home) {
     return XdgPath::gameFile(xdgDataHome, home, "/.local/share", "records.ini");
 }
 
-Records::Records(std::string path) : path_(std::move(path)) {
-    keeping = !path_.empty();
-}
+Records::Records(std::string path) : path_(std::move(path)) {}
 
 std::string Records::load() {
     if (path_.empty()) {
+        told = true;
         return "records won't be kept: neither XDG_DATA_HOME nor HOME names a folder";
     }
     std::string problem;
     const std::string folder = KeptFile::folderOf(path_);
     if (!KeptFile::makeFolders(folder, problem)) {
-        keeping = false;
-        return "records won't be kept: cannot make the folder " + ErrorLine::quote(folder) + " (" +
-               problem + ")";
+        told = true;
+        return "records not saved: cannot make the folder " + ErrorLine::quote(folder) + " (" +
+               problem + "); each game's end tries again";
     }
+    return readFile(*this);
+}
+
+std::string Records::readFile(Records& into) {
     ALLEGRO_CONFIG* config = nullptr;
+    std::string problem;
     const KeptFile::ReadResult result = KeptFile::read(path_, config, problem, largestFile);
     if (result == KeptFile::Missing) {
         return ""; // no file yet: the first game's end writes one
     }
-    const bool whole = result == KeptFile::Read && read(config);
+    const bool whole = result == KeptFile::Read && into.read(config);
     if (config) {
         al_destroy_config(config);
     }
-    return whole ? "" : setAside();
+    return whole ? "" : setAside(problem.empty() ? "a value it does not know" : problem);
+}
+
+// Another game may have written the file since it was read: its results join ours, the best
+// of each world kept, so that no game's result is lost.
+std::string Records::mergeFile() {
+    Records file(path_);
+    const std::string line = readFile(file);
+    for (const World& theirs : file.kept_) {
+        World* ours = findWorld(theirs.seed, theirs.mobs);
+        if (!ours) {
+            kept_.push_back(theirs);
+            continue;
+        }
+        if (theirs.hasVictory &&
+            (!ours->hasVictory || theirs.fastestVictory < ours->fastestVictory)) {
+            ours->hasVictory = true;
+            ours->fastestVictory = theirs.fastestVictory;
+        }
+        if (theirs.hasLoss && (!ours->hasLoss || theirs.mostKills > ours->mostKills)) {
+            ours->hasLoss = true;
+            ours->mostKills = theirs.mostKills;
+        }
+        ours->played = std::max(ours->played, theirs.played);
+    }
+    noteBest(file.bestVictory);
+    noteBest(file.bestLoss);
+    plays = std::max(plays, file.plays);
+    return line;
+}
+
+void Records::noteBest(const World& world) {
+    if (world.hasVictory &&
+        (!bestVictory.hasVictory || world.fastestVictory < bestVictory.fastestVictory)) {
+        bestVictory = world;
+    }
+    if (world.hasLoss && (!bestLoss.hasLoss || world.mostKills > bestLoss.mostKills)) {
+        bestLoss = world;
+    }
 }
 
 bool Records::read(ALLEGRO_CONFIG* config) {
@@ -195,16 +238,20 @@ bool Records::readOverall(ALLEGRO_CONFIG* config) {
            (!kills || parseCount(kills, bestLoss.mobs, bestLoss.mostKills));
 }
 
-std::string Records::setAside() {
+std::string Records::setAside(const std::string& damage) {
     std::string problem;
     const std::string kept = KeptFile::keepAside(path_, problem);
-    if (kept.empty()) {
-        keeping = false;
-        return "records won't be kept: " + ErrorLine::quote(path_) +
-               " is damaged and cannot be kept aside (" + problem + ")";
+    damagedInPlace = kept.empty();
+    if (damagedInPlace) {
+        const bool first = !told;
+        told = true;
+        return !first ? ""
+                      : "records not saved: " + ErrorLine::quote(path_) + " is damaged (" + damage +
+                            ") and cannot be kept aside (" + problem +
+                            "); each game's end tries again";
     }
-    return "the records file was damaged; it is kept as " + ErrorLine::quote(kept) +
-           " and a new one is started";
+    return "the records file was damaged (" + damage + "); it is kept as " +
+           ErrorLine::quote(kept) + " and a new one is started";
 }
 
 Records::World* Records::findWorld(unsigned int seed, int mobs) {
@@ -238,6 +285,12 @@ Records::Standing Records::standingOf(const Result& result) const {
 }
 
 std::string Records::add(const Result& result, Standing& standing) {
+    std::string line;
+    // Another game sharing the file waits here until this one has written it.
+    const FileLock lock(path_.empty() ? "" : KeptFile::target(path_) + ".lock");
+    if (!path_.empty()) {
+        line = mergeFile();
+    }
     standing = standingOf(result);
     World* known = findWorld(result.seed, result.mobs);
     if (!known) {
@@ -256,21 +309,22 @@ std::string Records::add(const Result& result, Standing& standing) {
         known->hasLoss = true;
         known->mostKills = result.kills;
     }
-    if (known->hasVictory &&
-        (!bestVictory.hasVictory || known->fastestVictory < bestVictory.fastestVictory)) {
-        bestVictory = *known;
-    }
-    if (known->hasLoss && (!bestLoss.hasLoss || known->mostKills > bestLoss.mostKills)) {
-        bestLoss = *known;
-    }
+    noteBest(*known);
     const World played = *known;
     dropWeakest(played);
-    std::string problem;
-    if (!keeping || save(problem)) {
-        return "";
+    if (path_.empty() || damagedInPlace) {
+        return line; // a damaged file that could not be kept aside is never overwritten
     }
-    keeping = false;
-    return "records won't be kept: cannot write " + ErrorLine::quote(path_) + " (" + problem + ")";
+    // A full disk or a folder taken away may come back: every game's end tries again, and
+    // the player hears of it once until a write succeeds.
+    std::string problem;
+    const bool saved = save(problem);
+    if (!saved && !told && line.empty()) {
+        line = "records not saved: cannot write " + ErrorLine::quote(path_) + " (" + problem +
+               "); each game's end tries again";
+    }
+    told = !saved;
+    return line;
 }
 
 void Records::dropWeakest(const World& keep) {

@@ -8,9 +8,10 @@
 // The player's records, kept between runs in an Allegro configuration file (records.ini in
 // $XDG_DATA_HOME/mirelock): for each world, named by its seed and its number of mobs, the
 // fastest victory and the most kills in a lost game, and the best of each over all worlds.
-// The file is rewritten whole into a temporary file that is then renamed over it, so it is
-// never half written. A damaged file is moved aside, never deleted. At most keptWorlds worlds
-// are kept: when a new one comes in, the one with the weakest results leaves.
+// At each game's end the file is read again under a lock, so that the results of another game
+// sharing it join this one's, and rewritten whole into a temporary file that is then renamed
+// over it, so it is never half written. A damaged file is moved aside, never deleted. At most
+// keptWorlds worlds are kept: when a new one comes in, the one with the weakest results leaves.
 class Records {
   public:
     static constexpr int keptWorlds = 100;
@@ -55,19 +56,22 @@ class Records {
     Records& operator=(const Records&) = delete;
 
     // Reads the file. Returns the one line to tell the player, or an empty string: a damaged
-    // file set aside (naming where), or that records won't be kept (the folder cannot be
+    // file set aside (naming where), or that records are not saved (the folder cannot be
     // made). A missing file is an empty set of records.
     std::string load();
 
-    // Adds a game's result and writes the file. standing tells what the game's end shows.
-    // Returns the line to tell the player the first time the file cannot be written (records
-    // won't be kept from then on), else an empty string.
+    // Adds a game's result to the records and to what the file holds now, and writes the
+    // file. standing tells what the game's end shows. Returns the line to tell the player: a
+    // damaged file kept aside, or the first time in a row the file cannot be written (each
+    // call tries again); else an empty string.
     std::string add(const Result& result, Standing& standing);
 
     // What the game's end would show for this result, without adding it.
     Standing standingOf(const Result& result) const;
 
-    bool kept() const { return keeping; }
+    // False while the records cannot be written: the last write failed, or a damaged file
+    // could not be kept aside.
+    bool kept() const { return !told && !damagedInPlace && !path_.empty(); }
     const std::string& path() const { return path_; }
     // The worlds kept, best first.
     std::vector<World> worlds() const;
@@ -97,15 +101,22 @@ class Records {
     bool read(ALLEGRO_CONFIG* config);
     bool readWorld(ALLEGRO_CONFIG* config, const char* section);
     bool readOverall(ALLEGRO_CONFIG* config);
+    // Reads the file into into; a damaged file goes aside. The line to tell the player.
+    std::string readFile(Records& into);
+    std::string mergeFile();
+    void noteBest(const World& world);
     // The damaged file goes aside under the first free name of records.ini.bad, .bad.2, ...
-    std::string setAside();
+    std::string setAside(const std::string& damage);
     bool save(std::string& problem);
     ALLEGRO_CONFIG* toConfig() const;
     void dropWeakest(const World& keep);
     World* findWorld(unsigned int seed, int mobs);
 
     std::string path_;
-    bool keeping = true;
+    // The file is damaged and could not be kept aside: it must not be overwritten.
+    bool damagedInPlace = false;
+    // The player has been told that the records cannot be written.
+    bool told = false;
     std::vector<World> kept_;
     World bestVictory;
     World bestLoss;

@@ -173,7 +173,8 @@ Settings SettingsFile::load(std::string& message) {
         return Settings();
     }
     Settings settings;
-    std::string what = "cannot be read (" + problem + ")";
+    std::string what =
+        (result == KeptFile::Damaged ? "is damaged (" : "cannot be read (") + problem + ")";
     if (result == KeptFile::Read) {
         settings = fromConfig(config, problem);
         al_destroy_config(config);
@@ -187,35 +188,45 @@ Settings SettingsFile::load(std::string& message) {
     std::string keepProblem;
     const std::string kept = KeptFile::keepAside(path_, keepProblem);
     if (kept.empty()) {
-        // Writing would lose the player's file.
-        keeping = false;
+        // Writing over it would lose the player's file: each save tries to keep it aside first.
+        damagedInPlace = true;
+        told = true;
         message += "it could not be kept aside (" + keepProblem + "), so it is left as it is " +
-                   "and settings won't be kept";
+                   "and settings are not saved until it can be";
         return settings;
     }
     message += "the file is kept as " + ErrorLine::quote(kept);
-    std::string unused;
-    save(settings, unused);
+    std::string notSaved;
+    if (!save(settings, notSaved)) {
+        message += "; " + notSaved; // still one line
+    }
     return settings;
 }
 
 bool SettingsFile::save(const Settings& settings, std::string& message) {
     message.clear();
-    if (!keeping) {
-        return false;
-    }
     std::string problem = "no absolute HOME or XDG_CONFIG_HOME";
-    ALLEGRO_CONFIG* config = toConfig(settings);
-    const bool written = !path_.empty() && config && KeptFile::write(path_, config, problem);
-    if (config) {
-        al_destroy_config(config);
+    bool written = false;
+    if (!path_.empty() && damagedInPlace) {
+        std::string keepProblem;
+        damagedInPlace = KeptFile::keepAside(path_, keepProblem).empty();
+        problem = "the damaged file cannot be kept aside: " + keepProblem;
     }
-    if (!written) {
-        keeping = false;
-        message = "settings won't be kept: cannot write " +
+    if (!path_.empty() && !damagedInPlace) {
+        ALLEGRO_CONFIG* config = toConfig(settings);
+        written = config && KeptFile::write(path_, config, problem);
+        if (config) {
+            al_destroy_config(config);
+        }
+    }
+    // A full disk or a folder taken away may come back: every save tries again, and the
+    // player hears of it once until one succeeds.
+    if (!written && !told) {
+        message = "settings not saved: cannot write " +
                   ErrorLine::quote(path_.empty() ? "the settings file" : path_) + " (" + problem +
-                  ")";
+                  "); each change tries again";
     }
+    told = !written;
     return written;
 }
 

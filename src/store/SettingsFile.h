@@ -19,14 +19,14 @@ class SettingsFile {
     // the one line to tell the player, empty when there is nothing to say (no file is no
     // problem).
     Settings load(std::string& message);
-    // Writes the settings. message is the one line to tell the player the first time they
-    // cannot be kept, and empty afterwards and on success.
+    // Writes the settings. message is the one line to tell the player when they cannot be
+    // written, said once until a save succeeds again; empty otherwise. Every save tries again.
     bool save(const Settings& settings, std::string& message);
 
     const std::string& path() const { return path_; }
-    // False once the settings could not be written, or a damaged file could not be kept aside
-    // (so it must not be overwritten).
-    bool keeps() const { return keeping; }
+    // False while the last save failed, or a damaged file could not be kept aside (so it must
+    // not be overwritten yet).
+    bool keeps() const { return !told && !damagedInPlace; }
 
     // The settings as a configuration and back; fromConfig names the first value it could
     // not use in problem and leaves that setting at its default.
@@ -35,5 +35,8 @@ class SettingsFile {
 
   private:
     std::string path_;
-    bool keeping = true;
+    // The damaged file could not be kept aside: it stays until a save can move it.
+    bool damagedInPlace = false;
+    // The player has been told that saving fails.
+    bool told = false;
 };
