@@ -329,8 +329,9 @@ PINK = (255, 64, 160)
 # The words said over a game (lost, won, paused): white text centred on the screen.
 
 WHITE = (255, 255, 255)
-# A paused game's lines: "Paused", how to go on, "Escape for the menu" and the world's name.
-PAUSED_LINES = 4
+# A paused game's lines: "Paused", how to go on, "Enter to play again", "Escape for the menu"
+# and the world's name.
+PAUSED_LINES = 5
 
 
 def centre_span(xs, middle, gap=40):

@@ -121,6 +121,12 @@ void App::Input() {
             return;
         }
     }
+    if (playAgainAsked()) {
+        leaveGame();
+        startGame(gameRecord.seed());
+        // A pause key bound to Enter does not pause the new game with the same press.
+        pauseKeyWasDown = true;
+    }
     // The pause key as the player bound it reads as P on the game's keyboard.
     if (button_state == GameState && pausePressed(gameKeyboard(), pauseKeyWasDown)) {
         setPaused(!paused);
@@ -146,16 +152,26 @@ void App::returnToMenu() {
     // held beyond it ends the program.
     al_rest(0.15);
     if (button_state == GameState) {
-        // A game left before its end counts as lost, with the player's kills so far.
-        recordResult(false, 0, world->frame().getPlayerKills());
-        delete world; // and with it every actor of the game
-        world = nullptr;
-        character = nullptr;
+        leaveGame();
     }
-    entity.clear();
-    paused = false;
     loadMenu();
     al_get_keyboard_state(&Keyboard);
+}
+
+void App::leaveGame() {
+    gameRecord.leave(world->frame());
+    delete world; // and with it every actor of the game
+    world = nullptr;
+    character = nullptr;
+    entity.clear();
+    paused = false;
+}
+
+bool App::playAgainAsked() const {
+    return button_state == GameState &&
+           (paused || world->frame().outcome() != WorldFrame::Outcome::Playing) &&
+           playAgainPressed(Keyboard, previousKeyboard,
+                            input.pads().pressedNow(GamepadMap::activateButton));
 }
 
 void App::chooseOnButtons(bool menuAtStart) {
@@ -238,7 +254,7 @@ void App::Display() {
             world->displayMap(gameKeyboard(), font, entity, character->getXPos(),
                               character->getYPos(), hor, ver, dt, screenWidth, screenHeight);
             sound.play(world->getEvents());
-            noteGameEnd();
+            gameRecord.noteEnd(world->frame());
         }
     } else if (!buttons.empty()) {
         buttons.draw(Mouse, screenWidth, screenHeight);
@@ -246,18 +262,16 @@ void App::Display() {
     al_flip_display();
 }
 
-void App::loadGame() {
+void App::startGame(unsigned int seed) {
     size = tileSize;
     ver = screenHeight / size;
     hor = screenWidth / size;
-    currentSeed = seeds.next();
-    srand(currentSeed);
-    resultRecorded = false;
-    standing = Records::Standing();
+    gameRecord.begin(seed);
+    srand(seed);
     world = textures->newWorld(entity, screenWidth, screenHeight, size, mobLimit);
     // A paused game names its world, so that a player can note it before the game ends.
     world->frame().setPausedLines(WorldFrame::pausedLines(
-        KeyMap::keyName(keys().key(KeyMap::Pause)), Records::worldText(currentSeed)));
+        KeyMap::keyName(keys().key(KeyMap::Pause)), Records::worldText(seed)));
     paused = false;
     character = entity.front();
     // The atlas of the tiles is made now rather than in the game's first frame.
@@ -275,25 +289,4 @@ void App::loadScreen(const Screen& screen) {
         return;
     }
     button_state = screen.state;
-}
-
-void App::recordResult(bool won, double seconds, int kills) {
-    if (resultRecorded || !world) {
-        return;
-    }
-    resultRecorded = true;
-    if (records) {
-        ErrorLine::printAny(
-            records->add({currentSeed, world->getAll(), won, seconds, kills}, standing));
-    }
-}
-
-void App::noteGameEnd() {
-    const WorldFrame::Outcome outcome = world->frame().outcome();
-    if (resultRecorded || outcome == WorldFrame::Outcome::Playing) {
-        return;
-    }
-    const bool won = outcome == WorldFrame::Outcome::Won;
-    recordResult(won, world->frame().getGameTime(), world->frame().getPlayerKills());
-    world->frame().setEndNotes(Records::endNotes(currentSeed, standing, won));
 }
