@@ -57,15 +57,28 @@ def frame_point(button):
     return left + 4, top + height // 2
 
 
+# The keys' light: the pointer's, and a white frame in the outer part of the border band.
+FOCUS = (255, 255, 255)
+
+
 def button_look(image, button):
-    """"plain" or "lit" when the button shows its frame and filling, else None."""
+    """"plain", "lit" (by the pointer) or "marked" (lit by the keys) when the button shows its
+    frame and filling, else None."""
     frame = image.pixel(*frame_point(button))
     filling = image.pixel(*filling_point(button))
     if close(frame, BORDER, 2) and close(filling, FILLING, 2):
         return "plain"
     if close(frame, lit(BORDER), 2) and close(filling, lit(FILLING), 2):
         return "lit"
+    if close(frame, FOCUS, 2) and close(filling, lit(FILLING), 2):
+        return "marked"
     return None
+
+
+def lit_as(looks, index):
+    """Whether of the buttons' looks only the one at index (None: none) is lit, by the pointer
+    or by the keys."""
+    return [look != "plain" for look in looks] == [i == index for i in range(len(looks))]
 
 
 ANY = "any"
@@ -80,7 +93,7 @@ def looks_like_menu(width, height, hovered=ANY):
         looks = [button_look(image, b) for b in buttons]
         if None in looks:
             return False
-        if hovered != ANY and looks != ["lit" if i == hovered else "plain" for i in range(5)]:
+        if hovered != ANY and not lit_as(looks, hovered):
             return False
         left, top, button_width, button_height = buttons[0]
         gap = image.pixel(left + button_width // 2, top + button_height + 10)
@@ -107,11 +120,8 @@ def looks_like_settings(width, height, lit=ANY):
     rows = settings_rows(width, height)
 
     def check(image):
-        for i, row in enumerate(rows):
-            look = button_look(image, row)
-            if look is None or (lit != ANY and look != ("lit" if i == lit else "plain")):
-                return False
-        return True
+        looks = [button_look(image, row) for row in rows]
+        return None not in looks and (lit == ANY or lit_as(looks, lit))
     return check
 
 
@@ -139,8 +149,14 @@ LIGHT_PINK = (255, 128, 128)
 DARK_GREEN = (0, 128, 0)
 
 
-# The five instruction labels stand where the menu's five buttons stand.
-instruction_labels = menu_buttons
+def instruction_labels(width, height):
+    """The five instruction labels stand where the menu's five buttons stand; a smaller line
+    naming the pause key runs across the foot of the screen, its font a 1.6th of the labels'
+    (12 pixels at least) and its height a 15th of the screen's (or a third more than the
+    font)."""
+    font = max(int(height // 15 / 1.6), 12)
+    foot = max(height // 15, font * 4 // 3)
+    return menu_buttons(width, height) + [(0, height - foot, width, foot)]
 
 
 def author_labels(width, height):
@@ -150,7 +166,7 @@ def author_labels(width, height):
 
 # name, index of its menu button, label boxes, text colour of each label.
 SCREENS = [
-    ("instruction", 2, instruction_labels, [BLACK] * 5),
+    ("instruction", 2, instruction_labels, [BLACK] * 6),
     ("author", 3, author_labels, [BLACK, PURPLE, PURPLE, BLACK, LIGHT_PINK, DARK_GREEN]),
 ]
 

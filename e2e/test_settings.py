@@ -9,8 +9,8 @@ import time
 import unittest
 
 from image import changed_share
-from recognise import (SCREENS, in_game, looks_like_menu, looks_like_settings, menu_buttons,
-                       shows_labels)
+from recognise import (SCREENS, button_look, in_game, looks_like_menu, looks_like_settings,
+                       menu_buttons, shows_labels)
 from session import Session
 from sound import SILENCE, WaveCapture, openal_wave_env
 from waiting import wait_until
@@ -190,9 +190,14 @@ class SettingsTest(unittest.TestCase):
     def test_the_whole_menu_walked_with_keys_alone(self):
         with self.session() as game:
             game.move_until(1, 1, looks_like_menu(WIDTH, HEIGHT, hovered=None), "keys_menu")
-            # The first key lights Play; the highlight is the pointer's own.
+            # The first key lights Play: the pointer's highlight, and a white frame that makes
+            # it stand out from its neighbours.
             game.press("Down")
-            game.wait_screen(looks_like_menu(WIDTH, HEIGHT, hovered=0), "keys_play_lit")
+            play_lit = game.wait_screen(looks_like_menu(WIDTH, HEIGHT, hovered=0),
+                                        "keys_play_lit")
+            buttons = menu_buttons(WIDTH, HEIGHT)
+            self.assertEqual([button_look(play_lit, b) for b in buttons],
+                             ["marked"] + ["plain"] * 4)
             game.press("Return")
             game.wait_screen(in_game(WIDTH, HEIGHT), "keys_game", timeout=10)
             game.back_to_menu("keys_back_from_game")
@@ -214,8 +219,11 @@ class SettingsTest(unittest.TestCase):
             game.press("w")
             game.wait_screen(looks_like_menu(WIDTH, HEIGHT, hovered=3), "keys_up")
             left, top, width, height = menu_buttons(WIDTH, HEIGHT)[1]
-            game.move_until(left + 20, top + 20, looks_like_menu(WIDTH, HEIGHT, hovered=1),
-                            "keys_pointer_back")
+            pointer_lit = game.move_until(left + 20, top + 20,
+                                          looks_like_menu(WIDTH, HEIGHT, hovered=1),
+                                          "keys_pointer_back")
+            # The pointer's light is drawn as it always was: no frame.
+            self.assertEqual(button_look(pointer_lit, buttons[1]), "lit")
             game.move_until(1, 1, looks_like_menu(WIDTH, HEIGHT, hovered=None), "keys_no_lit")
             game.press("Up")
             game.wait_screen(looks_like_menu(WIDTH, HEIGHT, hovered=4), "keys_up_wraps")

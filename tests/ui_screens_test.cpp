@@ -22,7 +22,7 @@ TEST(Screens, TheKeyHelpNamesTheKeysInUse) {
     ensureAllegro();
     EXPECT_EQ(texts(Screens::instruction(KeyMap())),
               (std::vector<std::string>{"W/A/S/D - Move", "Arrows - shot", "Shift - sprint",
-                                        "Ctrl - sneak", "Esc - Exit"}));
+                                        "Ctrl - sneak", "Esc - Exit", "P - pause"}));
     KeyMap rebound;
     rebound.bind(KeyMap::WalkUp, ALLEGRO_KEY_Z);
     rebound.bind(KeyMap::WalkLeft, ALLEGRO_KEY_Q);
@@ -31,7 +31,44 @@ TEST(Screens, TheKeyHelpNamesTheKeysInUse) {
     rebound.bind(KeyMap::Sneak, ALLEGRO_KEY_SPACE);
     EXPECT_EQ(texts(Screens::instruction(rebound)),
               (std::vector<std::string>{"Z/Q/S/D - Move", "Up/Left/K/Right - shot",
-                                        "Right Shift - sprint", "Space - sneak", "Esc - Exit"}));
+                                        "Right Shift - sprint", "Space - sneak", "Esc - Exit",
+                                        "P - pause"}));
+}
+
+// The five lines of the key help stay in the column as they were; the pause key has a smaller
+// line of its own at the foot, which names the pad's pause button too once a pad is connected.
+TEST(Screens, TheKeyHelpsFootNamesThePauseKeyAndThePadsButton) {
+    ensureAllegro();
+    const Screen screen = Screens::instruction(KeyMap(), true);
+    ASSERT_EQ(screen.buttons.size(), 6u);
+    for (int line = 0; line < 5; line++) {
+        EXPECT_TRUE(screen.buttons[line].middle);
+        EXPECT_FALSE(screen.buttons[line].foot);
+        EXPECT_EQ(screen.buttons[line].fontDivisor, 1);
+    }
+    EXPECT_FALSE(screen.buttons[5].middle);
+    EXPECT_TRUE(screen.buttons[5].foot);
+    EXPECT_GT(screen.buttons[5].fontDivisor, 1) << "smaller than the five lines";
+    EXPECT_FALSE(screen.buttons[5].backlight);
+
+    KeyMap rebound;
+    rebound.bind(KeyMap::Pause, ALLEGRO_KEY_F);
+    rebound.bindButton(KeyMap::Pause, 3);
+    KeyMap padless;
+    padless.bindButton(KeyMap::WalkDown, 7); // Start: the pause has no button now
+    const struct {
+        const KeyMap& keys;
+        bool pad;
+        const char* text;
+    } cases[] = {
+        {KeyMap(), false, "P - pause"}, {KeyMap(), true, "P - pause, Start on the pad"},
+        {rebound, false, "F - pause"},  {rebound, true, "F - pause, Button 4 on the pad"},
+        {padless, true, "P - pause"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Screens::pauseText(c.keys, c.pad), c.text);
+        EXPECT_EQ(Screens::instruction(c.keys, c.pad).buttons.back().text, c.text);
+    }
 }
 
 TEST(Screens, TheSettingsRowsShowWhatIsSetAndWhichKeyIsAwaited) {

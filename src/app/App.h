@@ -157,7 +157,9 @@ class App {
     void startGame(unsigned int seed);
     void loadSettings() { loadScreen(settingsScreen.screen()); }
     // The Instruction screen: the key help.
-    void loadInctruction() { loadScreen(Screens::instruction(keys())); }
+    void loadInctruction() {
+        loadScreen(Screens::instruction(keys(), input.pads().padCount() > 0));
+    }
     void loadAuthor() { loadScreen(Screens::author()); }
     // Replaces the buttons with the screen's and sets its state code.
     void loadScreen(const Screen& screen);

@@ -36,6 +36,8 @@ class Button : public Position {
 
     ALLEGRO_BITMAP* getBitmap() const { return bitmap; }
     bool hasBacklight() const { return backlight; }
+    // Laid out in the centred column when drawn.
+    bool isMiddle() const { return middle; }
     int getXMin() const { return xMin; }
     int getXMax() const { return xMax; }
     int getYMin() const { return yMin; }

@@ -1,6 +1,9 @@
 #include "ui/ButtonScreen.h"
 
+#include <algorithm>
 #include <iterator>
+
+#include <allegro5/allegro_primitives.h>
 
 bool ButtonScreen::load(const Screen& screen, const AssetLoader& assets, ALLEGRO_DISPLAY* display,
                         int screenWidth, int screenHeight) {
@@ -12,15 +15,26 @@ bool ButtonScreen::load(const Screen& screen, const AssetLoader& assets, ALLEGRO
     const int height = screenHeight / screen.heightDivisor;
     const int fontSize = screenHeight / screen.fontDivisor;
     for (const ScreenButton& entry : screen.buttons) {
-        ALLEGRO_FONT* textFont = assets.font((int)(fontSize / entry.fontDivisor));
+        int size = (int)(fontSize / entry.fontDivisor);
+        int w = width;
+        int h = height;
+        // A button outside the column stands in the middle of the screen; a foot line across
+        // the screen's foot, no smaller than can be read.
+        int x = entry.middle ? 0 : (screenWidth - width) / 2;
+        int y = entry.middle ? 0 : (screenHeight - height) / 2;
+        if (entry.foot) {
+            size = std::max(size, (int)Screens::smallestFont);
+            w = screenWidth;
+            h = std::max(screenHeight / Screens::fontSizeDivisor, size * 4 / 3);
+            x = 0;
+            y = screenHeight - h;
+        }
+        ALLEGRO_FONT* textFont = assets.font(size);
         if (!textFont) {
             return false;
         }
-        // A button outside the column stands in the middle of the screen.
-        const int x = entry.middle ? 0 : (screenWidth - width) / 2;
-        const int y = entry.middle ? 0 : (screenHeight - height) / 2;
         buttons.push_back(new Button(textFont, screen.border, screen.filling, entry.textColor,
-                                     entry.text, width, height, x, y, entry.middle, entry.backlight,
+                                     entry.text, w, h, x, y, entry.middle, entry.backlight,
                                      entry.code));
     }
     // Each button's constructor left its own bitmap as the target.
@@ -107,16 +121,32 @@ int ButtonScreen::clickedScreen(const ALLEGRO_MOUSE_STATE& mouse) {
 }
 
 void ButtonScreen::draw(const ALLEGRO_MOUSE_STATE& mouse, int screenWidth, int screenHeight) {
+    // The column is laid out over its own buttons: a line outside it takes no place in it.
+    const int howMany = (int)std::count_if(buttons.begin(), buttons.end(),
+                                           [](const Button* button) { return button->isMiddle(); });
     int which = 0;
-    const int howMany = (int)buttons.size();
+    int place = 0;
     for (Button* button : buttons) {
         if (pointerLights) {
-            button->display(mouse, screenWidth, screenHeight, which, howMany);
+            button->display(mouse, screenWidth, screenHeight, place, howMany);
         } else {
-            button->display(which == highlight, screenWidth, screenHeight, which, howMany);
+            button->display(which == highlight, screenWidth, screenHeight, place, howMany);
+            if (which == highlight) {
+                drawFocusMark(*button);
+            }
         }
+        place += button->isMiddle();
         which++;
     }
+}
+
+void ButtonScreen::drawFocusMark(const Button& button) {
+    // The pointer's light alone differs too little from the other buttons to be seen at a
+    // glance: the keys' light also gets a white frame in the button's border band.
+    const float inset = focusInset + focusThickness / 2.0f;
+    al_draw_rounded_rectangle(button.getXMin() + inset, button.getYMin() + inset,
+                              button.getXMax() - inset, button.getYMax() - inset, 6, 6,
+                              focusColor(), focusThickness);
 }
 
 std::vector<bool> ButtonScreen::choosable() const {

@@ -69,7 +69,14 @@ class ButtonScreen {
     }
     bool lightsByPointer() const { return pointerLights; }
 
+    // The frame that marks the button the keys light: white, at least 3:1 against the menu's
+    // border colour, its filling and the background, in the outer part of the border band.
+    static ALLEGRO_COLOR focusColor() { return al_map_rgb(255, 255, 255); }
+    static constexpr int focusInset = 1;
+    static constexpr int focusThickness = 4;
+
   private:
+    static void drawFocusMark(const Button& button);
     std::vector<bool> choosable() const;
     int underPointer(const ALLEGRO_MOUSE_STATE& mouse) const;
     int codeOf(int which) const;

@@ -74,15 +74,33 @@ Screen Screens::settings(const Settings& settings, const std::string& displayNot
     return screen;
 }
 
-Screen Screens::instruction(const KeyMap& keys) {
-    return {InstructionState,
-            background(),
-            background(),
-            3,
-            false,
-            {label(keys.walkKeysText() + " - Move"), label(keys.fireKeysText() + " - shot"),
-             label(KeyMap::keyName(keys.key(KeyMap::Sprint)) + " - sprint"),
-             label(KeyMap::keyName(keys.key(KeyMap::Sneak)) + " - sneak"), label("Esc - Exit")}};
+Screen Screens::instruction(const KeyMap& keys, bool padConnected) {
+    Screen screen = {
+        InstructionState,
+        background(),
+        background(),
+        3,
+        false,
+        {label(keys.walkKeysText() + " - Move"), label(keys.fireKeysText() + " - shot"),
+         label(KeyMap::keyName(keys.key(KeyMap::Sprint)) + " - sprint"),
+         label(KeyMap::keyName(keys.key(KeyMap::Sneak)) + " - sneak"), label("Esc - Exit")}};
+    ScreenButton foot = label(pauseText(keys, padConnected), footFontDivisor);
+    foot.middle = false;
+    foot.foot = true;
+    screen.buttons.push_back(foot);
+    return screen;
+}
+
+std::string Screens::pauseText(const KeyMap& keys, bool padConnected) {
+    std::string text = KeyMap::keyName(keys.key(KeyMap::Pause)) + " - pause";
+    const int button = keys.button(KeyMap::Pause);
+    if (padConnected && button != KeyMap::noButton) {
+        // A standard pad's Start is its eighth button, the default.
+        text += ", " +
+                (button == KeyMap().button(KeyMap::Pause) ? "Start" : KeyMap::buttonName(button)) +
+                " on the pad";
+    }
+    return text;
 }
 
 Screen Screens::author() {
