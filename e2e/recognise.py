@@ -101,26 +101,50 @@ def looks_like_menu(width, height, hovered=ANY):
     return check
 
 
-# The Settings screen: fourteen rows in the menu's colours, half the display wide, in a
-# centred column: the volume, the display, the eleven actions' keys, Restore defaults.
-SETTINGS_ROWS = 14
+# The Settings screen: a title, fifteen rows in the menu's colours (the volume, the display,
+# the number of mobs, the eleven actions' keys, Restore defaults) in a centred list, and a
+# hint line at the foot. Each row's frame band is a twelfth of its height (2 pixels at least).
+SETTINGS_ROWS = 15
 
 
-def settings_rows(width, height):
-    """(left, top, width, height) of the Settings screen's rows."""
-    row_width, row_height = width // 2, height // (SETTINGS_ROWS * 3 // 2 + 1)
-    left = width // 2 - row_width // 2
-    return [(left, row_height // 2 + (i * height) // SETTINGS_ROWS, row_width, row_height)
-            for i in range(SETTINGS_ROWS)]
+def settings_left(width):
+    """The left edge of the Settings screen's rows."""
+    row_width = min(width - 2 * max(4, width // 40), max(width // 2, 560))
+    return (width - row_width) // 2, row_width
 
 
-def looks_like_settings(width, height, lit=ANY):
-    """A predicate for a screenshot of the Settings screen; lit: the index of the one row drawn
-    lit, None for none, ANY when it does not matter."""
-    rows = settings_rows(width, height)
+def settings_rows(image):
+    """(left, top, width, height) of the Settings screen's rows in sight, top to bottom: the
+    runs of rows that are not the background down the rows' left edge."""
+    left, row_width = settings_left(image.width)
+    ys = [y for y in range(image.height) if not close(image.pixel(left + 1, y), BACKGROUND, 2)]
+    return [(left, run[0], row_width, run[-1] - run[0] + 1) for run in runs_of_rows(ys, 1)]
 
+
+def row_look(image, row):
+    """"plain", "lit" or "marked" (lit by the keys) when a Settings row shows its frame and
+    its strip, else None."""
+    left, top, _, height = row
+    edge = image.pixel(left + 1, top + height // 2)
+    strip = image.pixel(left + 8, top + height // 2)
+    if close(edge, BORDER, 2) and close(strip, FILLING, 2):
+        return "plain"
+    if close(edge, lit(BORDER), 2) and close(strip, lit(FILLING), 2):
+        return "lit"
+    if close(edge, FOCUS, 2) and close(strip, lit(FILLING), 2):
+        return "marked"
+    return None
+
+
+def looks_like_settings(width, height, lit=ANY, rows=SETTINGS_ROWS):
+    """A predicate for a screenshot of the Settings screen showing this many rows; lit: the
+    index of the one row drawn lit (among those in sight), None for none, ANY when it does not
+    matter."""
     def check(image):
-        looks = [button_look(image, row) for row in rows]
+        found = settings_rows(image)
+        if len(found) != rows:
+            return False
+        looks = [row_look(image, row) for row in found]
         return None not in looks and (lit == ANY or lit_as(looks, lit))
     return check
 

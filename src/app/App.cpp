@@ -268,7 +268,9 @@ void App::startGame(unsigned int seed) {
     hor = screenWidth / size;
     gameRecord.begin(seed);
     srand(seed);
-    world = textures->newWorld(entity, screenWidth, screenHeight, size, mobLimit);
+    // The command line's number of mobs, else the settings'.
+    const int mobs = mobLimit > 0 ? mobLimit : settingsScreen.current().mobs;
+    world = textures->newWorld(entity, screenWidth, screenHeight, size, mobs);
     // A paused game names its world, so that a player can note it before the game ends.
     world->frame().setPausedLines(WorldFrame::pausedLines(
         KeyMap::keyName(keys().key(KeyMap::Pause)), Records::worldText(seed)));

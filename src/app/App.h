@@ -66,7 +66,8 @@ class App {
     void setWorldSeed(unsigned int seed) { seeds.fix(seed); }
     // Where the results of games are kept; lent, may be null (no records).
     void setRecords(Records* sRecords) { gameRecord.setRecords(sRecords); }
-    // Every game of this run places only the first mobs of its world, at most this many.
+    // Every game of this run places only the first mobs of its world, at most this many,
+    // whatever the settings say.
     void setMobLimit(int limit) { mobLimit = limit; }
     // The player's settings and the file that keeps them; the keys and the volume apply at
     // once, the display mode was chosen before the App was made.
@@ -204,7 +205,8 @@ class App {
     Sound sound;
     bool muted = false;
 
-    int mobLimit = Population::mostMobs;
+    // Set by the command line; 0 plays the settings' number of mobs.
+    int mobLimit = 0;
     // While paused, the game's world neither moves nor counts time.
     bool paused = false;
     // The pause key as the previous frame saw it, so that holding it switches the pause once.

@@ -182,6 +182,7 @@ bool Options::parseMobs(Argument& option) {
         return fail("option '--mobs' takes a whole number from 1 to 50, not " + quote(count));
     }
     mobs_ = (int)value;
+    mobsGiven_ = true;
     return true;
 }
 
@@ -219,7 +220,8 @@ Options:
   --seed N          build every world of this run from seed N (0 to 4294967295):
                     the world that 'mirelock-worldgen N' prints; without it each
                     game has a world of its own, named on the game's end screen
-  --mobs N          a shorter game: place only the world's first N mobs (1 to 50)
+  --mobs N          place only the world's first N mobs (1 to 50) in this run's
+                    games, whatever the Settings' number of mobs
   --mute            start without sound
   --records         print the records kept so far and exit
   -h, --help        show this help and exit

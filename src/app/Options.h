@@ -45,6 +45,8 @@ class Options {
     unsigned int seed() const { return seed_; }
     bool muted() const { return muted_; }
     int mobs() const { return mobs_; }
+    // Whether --mobs chose the number of mobs, which then wins over the settings.
+    bool mobsGiven() const { return mobsGiven_; }
 
     // Whether the display mode can be had on a desktop of this size; otherwise error()
     // names the problem and the action becomes Error.
@@ -101,4 +103,5 @@ class Options {
     unsigned int seed_ = 0;
     bool muted_ = false;
     int mobs_ = Population::mostMobs;
+    bool mobsGiven_ = false;
 };

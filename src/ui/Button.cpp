@@ -4,9 +4,9 @@
 
 Button::Button(ALLEGRO_FONT* font, ALLEGRO_COLOR border, ALLEGRO_COLOR filling,
                ALLEGRO_COLOR fontColor, std::string text, int sWidth, int sHeight, int x, int y,
-               bool sMiddle, bool sBacklight, int sButton_state)
+               bool sMiddle, bool sBacklight, int sButton_state, int sFrame, bool sCentreText)
     : Position(x, y), button_state(0), width(sWidth), height(sHeight), middle(sMiddle),
-      backlight(sBacklight) {
+      backlight(sBacklight), frame(sFrame) {
     bitmap = al_create_bitmap(sWidth, sHeight);
     if (bitmap) {
         al_set_target_bitmap(bitmap);
@@ -17,7 +17,7 @@ Button::Button(ALLEGRO_FONT* font, ALLEGRO_COLOR border, ALLEGRO_COLOR filling,
         al_draw_filled_rounded_rectangle(frame, frame, sWidth - frame, sHeight - frame, 7.5, 7.5,
                                          filling);
         if (font) {
-            drawFittingText(font, fontColor, text);
+            drawFittingText(font, fontColor, text, sCentreText);
         }
     }
     button_state = sButton_state;
@@ -27,18 +27,20 @@ Button::Button(ALLEGRO_FONT* font, ALLEGRO_COLOR border, ALLEGRO_COLOR filling,
     updatePos();
 }
 
-void Button::drawFittingText(ALLEGRO_FONT* font, ALLEGRO_COLOR fontColor, const std::string& text) {
+void Button::drawFittingText(ALLEGRO_FONT* font, ALLEGRO_COLOR fontColor, const std::string& text,
+                             bool centreText) {
     const float room = width - 2 * frame;
     const int textWidth = al_get_text_width(font, text.c_str());
+    const int top = centreText ? (height - al_get_font_line_height(font)) / 2 : height / 7;
     if (textWidth <= room || room <= 0) {
-        al_draw_text(font, fontColor, width / 2, height / 7, ALLEGRO_ALIGN_CENTRE, text.c_str());
+        al_draw_text(font, fontColor, width / 2, top, ALLEGRO_ALIGN_CENTRE, text.c_str());
         return;
     }
     // Too wide for the filling: drawn smaller, about its top centre, so that it just fits.
     ALLEGRO_TRANSFORM shrink;
     al_identity_transform(&shrink);
     al_scale_transform(&shrink, room / textWidth, room / textWidth);
-    al_translate_transform(&shrink, width / 2, height / 7);
+    al_translate_transform(&shrink, width / 2, top);
     al_use_transform(&shrink);
     al_draw_text(font, fontColor, 0, 0, ALLEGRO_ALIGN_CENTRE, text.c_str());
     al_identity_transform(&shrink);

@@ -41,6 +41,11 @@ struct Screen {
     // Buttons are screenHeight / heightDivisor high, their font screenHeight / fontDivisor.
     int heightDivisor = 10;
     int fontDivisor = 15;
+    // A list of rows of ours rather than the column: a title at the top, the rows laid out
+    // by RowLayout (scrolling when they do not all fit), a hint line at the foot.
+    bool listed = false;
+    std::string title{};
+    std::string hint{};
 };
 
 // The tables of the button screens: the main menu and the Settings, Instruction and Author
@@ -59,6 +64,7 @@ class Screens {
     static const int volumeRow = 10;
     static const int displayRow = 11;
     static const int restoreRow = 12;
+    static const int mobsRow = 13;
     static const int firstKeyRow = 20;
 
     // "desktop-sized window", "framed window", "full screen".
@@ -66,8 +72,9 @@ class Screens {
 
     static Screen menu();
     // The Settings screen's rows: the volume, the display mode with when its change applies
-    // (displayNote, may be empty), each action's key and pad button (the one being rebound,
-    // from 0, asks for a key or a button; -1 for none) and Restore defaults.
+    // (displayNote, may be empty), the number of mobs, each action's key and pad button (the
+    // one being rebound, from 0, asks for a key or a button; -1 for none) and Restore
+    // defaults; with its title and its hint line.
     static Screen settings(const Settings& settings, const std::string& displayNote, int rebinding);
     // The key help, naming the keys in use, and at its foot the pause key (and the pad's
     // pause button when a pad is connected).
@@ -78,4 +85,6 @@ class Screens {
 
     // The colour behind every button screen; the information screens' labels are drawn in it.
     static ALLEGRO_COLOR background();
+    // The colour of a list screen's title and hint, readable on the background.
+    static ALLEGRO_COLOR lightText();
 };
