@@ -5,7 +5,6 @@
 
 #include "actors/Entity.h"
 #include "input/KeyBits.h"
-#include "platform/ErrorLine.h"
 #include "world/Map.h"
 
 App::App(int sWidth, int sHeight, DisplayMode sFullscreen)

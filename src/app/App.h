@@ -19,7 +19,6 @@
 #include "ui/ButtonScreen.h"
 #include "ui/ScreenState.h"
 #include "ui/SettingsScreen.h"
-#include "world/Population.h"
 #include "world/WorldTextures.h"
 
 class Entity;
