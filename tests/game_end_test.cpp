@@ -193,6 +193,14 @@ TEST_F(GameEndTest, MobsFelledBySkeletonFireCountInTheCornerButNotForThePlayer) 
     // The line says what the corner says, and the player's own share apart.
     EXPECT_EQ(judge->endingLines(), WorldFrame::lostLines(1, 2, 0));
     EXPECT_EQ(judge->endingLines()[0], "You fell \xE2\x80\x94 1/2 fallen, 0 by you");
+    // The world goes on after the player's fall: a mob that falls then counts in the corner
+    // and on the line alike.
+    Entity* skeleton = entity.back();
+    strikeDown(skeleton);
+    play();
+    ASSERT_FALSE(inList(skeleton));
+    EXPECT_EQ(judge->getKilled(), 2);
+    EXPECT_EQ(judge->endingLines(), WorldFrame::lostLines(2, 2, 0));
 }
 
 // Frames of the world's own game on a real screen-sized bitmap with the game font.
