@@ -57,15 +57,28 @@ def frame_point(button):
     return left + 4, top + height // 2
 
 
+# The keys' light: the pointer's, and a white frame in the outer part of the border band.
+FOCUS = (255, 255, 255)
+
+
 def button_look(image, button):
-    """"plain" or "lit" when the button shows its frame and filling, else None."""
+    """"plain", "lit" (by the pointer) or "marked" (lit by the keys) when the button shows its
+    frame and filling, else None."""
     frame = image.pixel(*frame_point(button))
     filling = image.pixel(*filling_point(button))
     if close(frame, BORDER, 2) and close(filling, FILLING, 2):
         return "plain"
     if close(frame, lit(BORDER), 2) and close(filling, lit(FILLING), 2):
         return "lit"
+    if close(frame, FOCUS, 2) and close(filling, lit(FILLING), 2):
+        return "marked"
     return None
+
+
+def lit_as(looks, index):
+    """Whether of the buttons' looks only the one at index (None: none) is lit, by the pointer
+    or by the keys."""
+    return [look != "plain" for look in looks] == [i == index for i in range(len(looks))]
 
 
 ANY = "any"
@@ -80,7 +93,7 @@ def looks_like_menu(width, height, hovered=ANY):
         looks = [button_look(image, b) for b in buttons]
         if None in looks:
             return False
-        if hovered != ANY and looks != ["lit" if i == hovered else "plain" for i in range(5)]:
+        if hovered != ANY and not lit_as(looks, hovered):
             return False
         left, top, button_width, button_height = buttons[0]
         gap = image.pixel(left + button_width // 2, top + button_height + 10)
@@ -88,30 +101,51 @@ def looks_like_menu(width, height, hovered=ANY):
     return check
 
 
-# The Settings screen: fourteen rows in the menu's colours, half the display wide, in a
-# centred column: the volume, the display, the eleven actions' keys, Restore defaults.
-SETTINGS_ROWS = 14
+# The Settings screen: a title, fifteen rows in the menu's colours (the volume, the display,
+# the number of mobs, the eleven actions' keys, Restore defaults) in a centred list, and a
+# hint line at the foot. Each row's frame band is a twelfth of its height (2 pixels at least).
+SETTINGS_ROWS = 15
 
 
-def settings_rows(width, height):
-    """(left, top, width, height) of the Settings screen's rows."""
-    row_width, row_height = width // 2, height // (SETTINGS_ROWS * 3 // 2 + 1)
-    left = width // 2 - row_width // 2
-    return [(left, row_height // 2 + (i * height) // SETTINGS_ROWS, row_width, row_height)
-            for i in range(SETTINGS_ROWS)]
+def settings_left(width):
+    """The left edge of the Settings screen's rows."""
+    row_width = min(width - 2 * max(4, width // 40), max(width // 2, 560))
+    return (width - row_width) // 2, row_width
 
 
-def looks_like_settings(width, height, lit=ANY):
-    """A predicate for a screenshot of the Settings screen; lit: the index of the one row drawn
-    lit, None for none, ANY when it does not matter."""
-    rows = settings_rows(width, height)
+def settings_rows(image):
+    """(left, top, width, height) of the Settings screen's rows in sight, top to bottom: the
+    runs of rows that are not the background down the rows' left edge."""
+    left, row_width = settings_left(image.width)
+    ys = [y for y in range(image.height) if not close(image.pixel(left + 1, y), BACKGROUND, 2)]
+    return [(left, run[0], row_width, run[-1] - run[0] + 1) for run in runs_of_rows(ys, 1)]
 
+
+def row_look(image, row):
+    """"plain", "lit" or "marked" (lit by the keys) when a Settings row shows its frame and
+    its strip, else None."""
+    left, top, _, height = row
+    edge = image.pixel(left + 1, top + height // 2)
+    strip = image.pixel(left + 8, top + height // 2)
+    if close(edge, BORDER, 2) and close(strip, FILLING, 2):
+        return "plain"
+    if close(edge, lit(BORDER), 2) and close(strip, lit(FILLING), 2):
+        return "lit"
+    if close(edge, FOCUS, 2) and close(strip, lit(FILLING), 2):
+        return "marked"
+    return None
+
+
+def looks_like_settings(width, height, lit=ANY, rows=SETTINGS_ROWS):
+    """A predicate for a screenshot of the Settings screen showing this many rows; lit: the
+    index of the one row drawn lit (among those in sight), None for none, ANY when it does not
+    matter."""
     def check(image):
-        for i, row in enumerate(rows):
-            look = button_look(image, row)
-            if look is None or (lit != ANY and look != ("lit" if i == lit else "plain")):
-                return False
-        return True
+        found = settings_rows(image)
+        if len(found) != rows:
+            return False
+        looks = [row_look(image, row) for row in found]
+        return None not in looks and (lit == ANY or lit_as(looks, lit))
     return check
 
 
@@ -139,8 +173,14 @@ LIGHT_PINK = (255, 128, 128)
 DARK_GREEN = (0, 128, 0)
 
 
-# The five instruction labels stand where the menu's five buttons stand.
-instruction_labels = menu_buttons
+def instruction_labels(width, height):
+    """The five instruction labels stand where the menu's five buttons stand; a smaller line
+    naming the pause key runs across the foot of the screen, its font a 1.6th of the labels'
+    (12 pixels at least) and its height a 15th of the screen's (or a third more than the
+    font)."""
+    font = max(int(height // 15 / 1.6), 12)
+    foot = max(height // 15, font * 4 // 3)
+    return menu_buttons(width, height) + [(0, height - foot, width, foot)]
 
 
 def author_labels(width, height):
@@ -150,7 +190,7 @@ def author_labels(width, height):
 
 # name, index of its menu button, label boxes, text colour of each label.
 SCREENS = [
-    ("instruction", 2, instruction_labels, [BLACK] * 5),
+    ("instruction", 2, instruction_labels, [BLACK] * 6),
     ("author", 3, author_labels, [BLACK, PURPLE, PURPLE, BLACK, LIGHT_PINK, DARK_GREEN]),
 ]
 
@@ -329,8 +369,9 @@ PINK = (255, 64, 160)
 # The words said over a game (lost, won, paused): white text centred on the screen.
 
 WHITE = (255, 255, 255)
-# A paused game's lines: "Paused", how to go on, "Escape for the menu" and the world's name.
-PAUSED_LINES = 4
+# A paused game's lines: "Paused", how to go on, "Enter to play again", "Escape for the menu"
+# and the world's name.
+PAUSED_LINES = 5
 
 
 def centre_span(xs, middle, gap=40):

@@ -46,11 +46,35 @@ class HelpVersionAndBadOptionsTest(unittest.TestCase):
             self.assertTrue(any(line.lstrip().startswith(option) or
                                 (", " + option) in line for line in lines[1:]), option)
         self.assertEqual(run_game(["-h"], env=without_display()).stdout, help_run.stdout)
+        # What a player needs beyond the options, and nothing untrue about a run without them:
+        # the display mode comes from the settings.
+        text = " ".join(help_run.stdout.split())
+        self.assertNotIn("With no option the game covers the desktop", text)
+        for needed in ["display mode of its settings", "F11 or Alt+Enter",
+                       "$XDG_CONFIG_HOME/mirelock/settings.ini",
+                       "$XDG_DATA_HOME/mirelock/records.ini", "a held Escape anywhere",
+                       "plays the same world again", "counts as lost"]:
+            self.assertIn(needed, text)
 
         version_run = run_game(["--version"], env=without_display())
         self.assertEqual(version_run.returncode, 0, version_run.stderr)
         self.assertEqual(version_run.stdout, "mirelock %s\n" % project_version())
         self.assertEqual(version_run.stderr, "")
+
+    def test_manual_page_lists_each_variable_once(self):
+        with open(os.path.join("packaging", "man", "mirelock.6.in")) as page:
+            text = page.read()
+        environment = text.split(".SH ENVIRONMENT")[1].split(".SH ")[0]
+        # Each entry is the line after a .TP: its variables, in bold.
+        entries = [re.findall(r"[A-Z_]{3,}", lines.splitlines()[1])
+                   for lines in environment.split(".TP")[1:]]
+        variables = [name for entry in entries for name in entry if name != "HOME"]
+        self.assertEqual(sorted(variables), sorted(set(variables)), environment)
+        self.assertEqual(sorted(variables),
+                         ["MIRELOCK_DATA_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME"])
+        # The records' rule about a game left with Escape is told.
+        self.assertIn("left before its end with Escape is recorded as a lost game",
+                      " ".join(text.split()))
 
     def test_bad_command_lines(self):
         usage = usage_line()
@@ -68,6 +92,10 @@ class HelpVersionAndBadOptionsTest(unittest.TestCase):
              "option '--windowed' takes a size WxH such as 1280x720, not '1024by768'"),
             (["--windowed=100x100"], "window size 100x100 is smaller than the smallest, 320x240"),
             (["--fullscreen=1"], "option '--fullscreen' takes no value"),
+            # The whole command line is checked before --help or --version acts.
+            (["--version", "--bogus"], "unknown option '--bogus'"),
+            (["--bogus", "--version"], "unknown option '--bogus'"),
+            (["--help", "stray"], "unexpected argument 'stray'"),
         ]
         for args, problem in cases:
             with self.subTest(args=args):

@@ -1,11 +1,13 @@
 """A lost game says so, at 1024x768: the player walks onto lava and stays there until it has
-burnt away its health; from then on a white line is drawn centred over the game, frame after
-frame, until a short Escape returns to the menu."""
+burnt away its health; from then on white lines are drawn centred over the game, frame after
+frame (the loss with both counts, the world's name, what the loss did to the records if
+anything, "Enter to play again" and "Escape for the menu"), until a short Escape returns to the
+menu."""
 
 import time
 import unittest
 
-from recognise import WHITE, centre, health, in_game, looks_like_menu, menu_buttons
+from recognise import WHITE, centre, health, in_game, looks_like_menu, menu_buttons, overlay_lines
 from session import Session
 
 WIDTH, HEIGHT = 1024, 768
@@ -19,14 +21,18 @@ def message_band(image):
     return (WIDTH // 8, HEIGHT // 2 - 30, WIDTH - WIDTH // 8, HEIGHT // 2 + 30)
 
 
+# The loss's line, the world's name, the record when there is one, and the two lines of how
+# to go on.
+LOST_LINES = (4, 5)
+
+
 def lost_message(image):
-    """(left, right) of the white line across the middle of the screen: many white pixels in
-    a band, as wide as a line of text and centred on the screen; or None."""
-    band = message_band(image)
-    if image.count_colour(band, WHITE) < 300:
+    """(left, right) of the first of the lost game's centred lines, the loss with both counts,
+    as wide as such a line of text; or None."""
+    lines = overlay_lines(image)
+    if len(lines) not in LOST_LINES:
         return None
-    xs = [x for x, _, colour in image.pixels(band) if colour == WHITE]
-    left, right = min(xs), max(xs)
+    left, _, right, _ = lines[0]
     if abs((left + right) / 2 - WIDTH / 2) > 6 or right - left < WIDTH // 3:
         return None
     return left, right

@@ -1,14 +1,16 @@
 """A won game says so: `--seed 55 --mobs 1` places one zombie seven tiles right of the player and
 eight up, on open dirt. The test plays it with real keys, as a player would: it finds the
 player and the zombie on the screen, walks to bring the zombie into one of the eight lines of
-fire and fires along it. Once the zombie has fallen, the victory overlay (six lines: the full
+fire and fires along it. Once the zombie has fallen, the victory overlay (seven lines: the full
 counter, the time and the player's kills, shots and hits, the world's name, "New record" in the
-test's fresh records, and "Press Escape") stays over the still world until a short Escape
-returns to the menu."""
+test's fresh records, "Enter to play again" and "Escape for the menu") stays over the still
+world until Enter plays the same world again from its start; a short Escape then returns to
+the menu."""
 
 import time
 import unittest
 
+from image import changed_share
 from recognise import (SPRITE, centre, in_game, looks_like_menu, menu_buttons, mob_sprites,
                        overlay_lines, overlay_shows, player_bars)
 from session import Session
@@ -17,9 +19,12 @@ WIDTH, HEIGHT = 1024, 768
 SEED, MOBS = "55", "1"
 # Where the zombie starts, from the player: `mirelock-worldgen 55`, first mob.
 START_DIRECTION = ("d", "w")
-VICTORY_LINES = 6
-# A lost game's line and the world's name, then what the loss did to the records, if anything.
-LOST_LINES = (2, 3)
+VICTORY_LINES = 7
+# A lost game's line, the world's name, what the loss did to the records if anything, and the
+# two lines of what comes next.
+LOST_LINES = (4, 5)
+# The share of sampled pixels that may differ between the starts of two games of one world.
+SAME_START = 0.02
 # Games of the same world played before the test gives up.
 ATTEMPTS = 4
 # A bullet (a third of a sprite) hits a mob (a sprite) whose centre lies up to 21 pixels off
@@ -118,7 +123,7 @@ class GameWonTest(unittest.TestCase):
                                           "--seed", SEED, "--mobs", MOBS]) as game:
             game.wait_screen(looks_like_menu(WIDTH, HEIGHT), "won_menu")
             game.click(*centre(menu_buttons(WIDTH, HEIGHT)[0]))
-            game.wait_screen(in_game(WIDTH, HEIGHT), "won_start", timeout=10)
+            start = game.wait_screen(in_game(WIDTH, HEIGHT), "won_start", timeout=10)
             self.assertEqual(overlay_lines(game.screenshot("won_playing")), [],
                              "no overlay while the game goes on")
 
@@ -149,8 +154,12 @@ class GameWonTest(unittest.TestCase):
             self.assertTrue(overlay_shows(VICTORY_LINES)(later), "the overlay stays")
             self.assertEqual(later, game.grab(), "nothing moves after the win")
 
-            game.key_tap("Escape")
-            game.wait_screen(looks_like_menu(WIDTH, HEIGHT), "won_back", timeout=5)
+            # Enter: the same world from its start, the zombie back and no words over it.
+            game.press("Return")
+            game.wait_screen(
+                lambda image: in_game(WIDTH, HEIGHT)(image) and overlay_lines(image) == [] and
+                changed_share(start, image) < SAME_START, "won_again_start", timeout=10)
+            game.back_to_menu("won_back")
             game.key_hold("Escape", 1.0)
             self.assertEqual(game.wait_exit(5), 0, game.output())
 

@@ -106,15 +106,16 @@ def text_lines(image):
 
 
 def won(image):
-    """A victory says six lines: the counter, the time, the aim, the world, the record and
-    how to go on."""
-    return len(text_lines(image)) == 6
+    """A victory says seven lines: the counter, the time, the aim, the world, the record and
+    the two of how to go on."""
+    return len(text_lines(image)) == 7
 
 
 def lost(image):
-    """A lost game says its line and the world's name, and the record when there is one."""
+    """A lost game says its line, the world's name, the record when there is one, and the two
+    lines of how to go on."""
     lines = text_lines(image)
-    return len(lines) in (2, 3) and lines[0][2] > WIDTH // 3
+    return len(lines) in (4, 5) and lines[0][2] > WIDTH // 3
 
 
 class VictoryRecordTest(unittest.TestCase):

@@ -10,8 +10,8 @@ import unittest
 
 from image import changed_share
 from records import END_LINE, FIRST_LINE
-from recognise import (SCREENS, in_game, looks_like_menu, looks_like_settings, menu_buttons,
-                       shows_labels)
+from recognise import (SCREENS, button_look, in_game, looks_like_menu, looks_like_settings,
+                       menu_buttons, shows_labels)
 from session import Session
 from sound import SILENCE, WaveCapture, openal_wave_env
 from waiting import wait_until
@@ -149,8 +149,8 @@ class SettingsTest(unittest.TestCase):
     def test_walk_right_rebound_on_the_settings_screen_and_kept(self):
         with self.session() as game:
             self.open_settings_by_keys(game, "rebind_settings")
-            # Down from the volume: the display, then the keys.
-            for row in [1, 2, 3, 4, 5]:
+            # Down from the volume: the display, the number of mobs, then the keys.
+            for row in [1, 2, 3, 4, 5, 6]:
                 game.press("Down")
                 game.wait_screen(looks_like_settings(WIDTH, HEIGHT, lit=row), "rebind_row")
             game.press("Return")
@@ -191,9 +191,14 @@ class SettingsTest(unittest.TestCase):
     def test_the_whole_menu_walked_with_keys_alone(self):
         with self.session() as game:
             game.move_until(1, 1, looks_like_menu(WIDTH, HEIGHT, hovered=None), "keys_menu")
-            # The first key lights Play; the highlight is the pointer's own.
+            # The first key lights Play: the pointer's highlight, and a white frame that makes
+            # it stand out from its neighbours.
             game.press("Down")
-            game.wait_screen(looks_like_menu(WIDTH, HEIGHT, hovered=0), "keys_play_lit")
+            play_lit = game.wait_screen(looks_like_menu(WIDTH, HEIGHT, hovered=0),
+                                        "keys_play_lit")
+            buttons = menu_buttons(WIDTH, HEIGHT)
+            self.assertEqual([button_look(play_lit, b) for b in buttons],
+                             ["marked"] + ["plain"] * 4)
             game.press("Return")
             game.wait_screen(in_game(WIDTH, HEIGHT), "keys_game", timeout=10)
             game.back_to_menu("keys_back_from_game")
@@ -215,8 +220,11 @@ class SettingsTest(unittest.TestCase):
             game.press("w")
             game.wait_screen(looks_like_menu(WIDTH, HEIGHT, hovered=3), "keys_up")
             left, top, width, height = menu_buttons(WIDTH, HEIGHT)[1]
-            game.move_until(left + 20, top + 20, looks_like_menu(WIDTH, HEIGHT, hovered=1),
-                            "keys_pointer_back")
+            pointer_lit = game.move_until(left + 20, top + 20,
+                                          looks_like_menu(WIDTH, HEIGHT, hovered=1),
+                                          "keys_pointer_back")
+            # The pointer's light is drawn as it always was: no frame.
+            self.assertEqual(button_look(pointer_lit, buttons[1]), "lit")
             game.move_until(1, 1, looks_like_menu(WIDTH, HEIGHT, hovered=None), "keys_no_lit")
             game.press("Up")
             game.wait_screen(looks_like_menu(WIDTH, HEIGHT, hovered=4), "keys_up_wraps")

@@ -83,9 +83,10 @@ TEST(Options, GoodCommandLines) {
         {{"--version"}, Options::Version, D, 0, 0, false, 0, false},
         {{"--records"}, Options::Records, D, 0, 0, false, 0, false},
         {{"--mute", "--records"}, Options::Records, D, 0, 0, false, 0, true},
-        // Help and version end the reading: what follows them is not looked at.
-        {{"--help", "--bogus"}, Options::Help, D, 0, 0, false, 0, false},
-        {{"--mute", "--version", "stray"}, Options::Version, D, 0, 0, false, 0, true},
+        // The first of help, version and records is the one done.
+        {{"--help", "--version"}, Options::Help, D, 0, 0, false, 0, false},
+        {{"--version", "-h"}, Options::Version, D, 0, 0, false, 0, false},
+        {{"--records", "--help", "--mute"}, Options::Records, D, 0, 0, false, 0, true},
     };
     for (const Good& good : cases) {
         SCOPED_TRACE("command line:" + joined(good.arguments));
@@ -113,8 +114,14 @@ TEST(Options, BadCommandLinesNameTheProblem) {
         {{"stray"}, "unexpected argument 'stray'"},
         {{"-"}, "unexpected argument '-'"},
         {{"--mute", "1024x768"}, "unexpected argument '1024x768'"},
-        // The first fault decides, even before a --help.
+        // Every argument is checked before any acts: a fault wins over help and version on
+        // either side of them.
         {{"--bogus", "--help"}, "unknown option '--bogus'"},
+        {{"--help", "--bogus"}, "unknown option '--bogus'"},
+        {{"--version", "--bogus"}, "unknown option '--bogus'"},
+        {{"--bogus", "--version"}, "unknown option '--bogus'"},
+        {{"--mute", "--version", "stray"}, "unexpected argument 'stray'"},
+        {{"--records", "--seed"}, "option '--seed' needs a value"},
         {{"--seed"}, "option '--seed' needs a value"},
         {{"--seed", "12", "--seed"}, "option '--seed' needs a value"},
         {{"--seed="}, "option '--seed' takes a whole number from 0 to 4294967295, not ''"},

@@ -47,11 +47,6 @@ class GameEndTest : public WorldFrameTest {
         }
         ASSERT_FALSE(inList(mob)) << "the player's bullets never felled the mob";
     }
-    static std::string lostLine(int kills, int all) {
-        char line[96];
-        WorldFrame::formatLostMessage(line, sizeof line, kills, all);
-        return line;
-    }
 
     std::unique_ptr<WorldFrame> judge;
     Player* hero = nullptr;
@@ -108,7 +103,7 @@ TEST_F(GameEndTest, TheGameEndsWithThePlayersFallOrTheLastMobsAndWaitsForEscape)
 
         std::vector<std::string> expected;
         if (c.outcome == Outcome::Lost) {
-            expected = {lostLine(c.playerKills, c.mobs)};
+            expected = WorldFrame::lostLines(c.killed, c.mobs, c.playerKills);
         } else if (c.outcome == Outcome::Won) {
             expected =
                 WorldFrame::victoryLines(c.killed, c.mobs, judge->getGameTime(), c.playerKills,
@@ -163,14 +158,16 @@ TEST_F(GameEndTest, EndingSaysTheNotesItIsGiven) {
             strikeDown(player);
             play();
         }
-        std::vector<std::string> expected = {lostLine(0, 1), notes[0], notes[1]};
+        std::vector<std::string> expected = WorldFrame::lostLines(0, 1, 0);
+        expected.insert(expected.begin() + 1, notes.begin(), notes.end());
         if (won) {
             expected = WorldFrame::victoryLines(1, 1, judge->getGameTime(), 1,
                                                 player->getShotsFired(), judge->getPlayerHits());
-            expected.insert(expected.end() - 1, notes.begin(), notes.end());
-            EXPECT_EQ(expected.back(), "Press Escape");
+            expected.insert(expected.end() - 2, notes.begin(), notes.end());
         }
         EXPECT_EQ(judge->endingLines(), expected);
+        EXPECT_EQ(judge->endingLines().end()[-2], "Enter to play again");
+        EXPECT_EQ(judge->endingLines().back(), "Escape for the menu");
     }
 }
 
@@ -193,7 +190,17 @@ TEST_F(GameEndTest, MobsFelledBySkeletonFireCountInTheCornerButNotForThePlayer) 
 
     strikeDown(player);
     play();
-    EXPECT_EQ(judge->endingLines(), (std::vector<std::string>{lostLine(0, 2)}));
+    // The line says what the corner says, and the player's own share apart.
+    EXPECT_EQ(judge->endingLines(), WorldFrame::lostLines(1, 2, 0));
+    EXPECT_EQ(judge->endingLines()[0], "You fell \xE2\x80\x94 1/2 fallen, 0 by you");
+    // The world goes on after the player's fall: a mob that falls then counts in the corner
+    // and on the line alike.
+    Entity* skeleton = entity.back();
+    strikeDown(skeleton);
+    play();
+    ASSERT_FALSE(inList(skeleton));
+    EXPECT_EQ(judge->getKilled(), 2);
+    EXPECT_EQ(judge->endingLines(), WorldFrame::lostLines(2, 2, 0));
 }
 
 // Frames of the world's own game on a real screen-sized bitmap with the game font.
@@ -271,24 +278,58 @@ TEST_F(GameLostTest, TheLineAppearsCentredOnceThePlayerHasFallenAndStays) {
     gameFrame();
     ASSERT_TRUE(world->frame().playerFell(worldActors));
 
-    // The two mobs fell to no bullet of the player's: the line counts none of them.
+    // The two mobs fell to no bullet of the player's: the line counts them for the corner and
+    // none for the player.
     EXPECT_EQ(world->frame().getPlayerKills(), 0);
-    char line[96];
-    WorldFrame::formatLostMessage(line, sizeof line, 0, 50);
-    const int textWidth = al_get_text_width(gameFont, line);
+    const std::vector<std::string> lines = WorldFrame::lostLines(2, 50, 0);
+    int textWidth = 0;
+    for (const std::string& line : lines) {
+        textWidth = std::max(textWidth, al_get_text_width(gameFont, line.c_str()));
+    }
+    const int lineHeight = al_get_font_line_height(gameFont);
     for (int i = 0; i < 3; i++) {
         if (i > 0) {
             gameFrame();
         }
         SCOPED_TRACE(testing::Message() << "frame " << i << " after the fall");
         const std::vector<int> box = whiteExtent();
-        ASSERT_GE(box[0], 0) << "the line is drawn";
+        ASSERT_GE(box[0], 0) << "the lines are drawn";
         EXPECT_NEAR((box[0] + box[2]) / 2.0, kWidth / 2.0, 3);
         EXPECT_NEAR((box[1] + box[3]) / 2.0, kHeight / 2.0, 12);
-        EXPECT_NEAR(box[2] - box[0] + 1, textWidth, 6) << "as wide as the line of text";
-        EXPECT_LT(box[3] - box[1], 40) << "one line";
+        EXPECT_NEAR(box[2] - box[0] + 1, textWidth, 6) << "as wide as the widest line";
+        EXPECT_LT(box[3] - box[1], (int)lines.size() * lineHeight) << "three lines";
+        EXPECT_GT(box[3] - box[1], ((int)lines.size() - 1) * lineHeight / 2);
     }
     EXPECT_EQ(world->getKilled(), 2) << "the player's fall is not a kill";
+}
+
+} // namespace
+
+namespace {
+
+// Once a game has ended or while it is paused, Enter or the pad's A asks for the same world
+// again; a held Enter asks once, and Alt+Enter is full screen's.
+TEST(PlayAgain, EnterPressedAnewOrThePadsAAsksForTheSameWorld) {
+    const ALLEGRO_KEYBOARD_STATE none = keyboardWith({});
+    const struct {
+        const char* name;
+        ALLEGRO_KEYBOARD_STATE before, now;
+        bool padChoose, asks;
+    } cases[] = {
+        {"Enter pressed", none, keyboardWith({ALLEGRO_KEY_ENTER}), false, true},
+        {"the keypad's Enter", none, keyboardWith({ALLEGRO_KEY_PAD_ENTER}), false, true},
+        {"the pad's A", none, none, true, true},
+        {"Enter held from before", keyboardWith({ALLEGRO_KEY_ENTER}),
+         keyboardWith({ALLEGRO_KEY_ENTER}), false, false},
+        {"Alt+Enter", keyboardWith({ALLEGRO_KEY_ALT}),
+         keyboardWith({ALLEGRO_KEY_ALT, ALLEGRO_KEY_ENTER}), false, false},
+        {"AltGr+Enter", none, keyboardWith({ALLEGRO_KEY_ALTGR, ALLEGRO_KEY_ENTER}), false, false},
+        {"Space", none, keyboardWith({ALLEGRO_KEY_SPACE}), false, false},
+        {"nothing", none, none, false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(App::playAgainPressed(c.now, c.before, c.padChoose), c.asks) << c.name;
+    }
 }
 
 } // namespace

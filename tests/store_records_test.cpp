@@ -249,6 +249,7 @@ TEST_F(RecordsTest, VictoriesThatBeatTheRecordAndOnesThatDoNot) {
         {victory(7, 3, 95), true, false, 0, 0}, // another number of mobs is another world
         {victory(8, 50, 95), true, false, 0, 0},
         {loss(7, 50, 0), false, false, 0, 0}, // a loss without a kill sets nothing
+        {loss(7, 50, 0), false, false, 0, 0}, // and is no record of 0 kills to beat
         {loss(7, 50, 4), true, false, 0, 0},
         {loss(7, 50, 3), false, true, 0, 4},
         {loss(7, 50, 4), false, true, 0, 4},

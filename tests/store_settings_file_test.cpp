@@ -50,6 +50,7 @@ Settings chosenSettings() {
     Settings settings;
     settings.volume = 30;
     settings.display = DisplayMode::FullScreen;
+    settings.mobs = 25;
     settings.keys.bind(KeyMap::WalkRight, ALLEGRO_KEY_L);
     settings.keys.bind(KeyMap::WalkUp, ALLEGRO_KEY_S); // swaps with walk down
     settings.keys.bindButton(KeyMap::Sprint, 0);       // swaps with fire down
@@ -104,6 +105,8 @@ TEST(SettingsFile, WhatIsReadSaidAndKeptForEachKindOfFile) {
     chosenButVolume.volume = Settings().volume;
     Settings chosenButDisplay = chosen;
     chosenButDisplay.display = Settings().display;
+    Settings chosenButMobs = chosen;
+    chosenButMobs.mobs = Settings().mobs;
     Settings chosenButWalkRight = chosen;
     chosenButWalkRight.keys.bind(KeyMap::WalkRight, ALLEGRO_KEY_D);
     const std::string valid = validText();
@@ -146,6 +149,14 @@ TEST(SettingsFile, WhatIsReadSaidAndKeptForEachKindOfFile) {
          "volume"},
         {"display unknown", replaced(valid, "mode=fullscreen", "mode=huge"), chosenButDisplay, true,
          "display mode"},
+        {"mobs between steps", replaced(valid, "mobs=25", "mobs=27"), chosenButMobs, true,
+         "number of mobs \"27\""},
+        {"mobs below ten", replaced(valid, "mobs=25", "mobs=5"), chosenButMobs, true,
+         "number of mobs"},
+        {"mobs above fifty", replaced(valid, "mobs=25", "mobs=55"), chosenButMobs, true,
+         "number of mobs"},
+        {"a file from before the mobs", replaced(valid, "[game]\nmobs=25\n", ""), chosenButMobs,
+         false, ""},
         {"key Escape", replaced(valid, "walk_right=" + std::to_string(walkRightL), "walk_right=59"),
          chosenButWalkRight, true, "walk_right"},
         {"key no key",

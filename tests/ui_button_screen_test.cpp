@@ -2,6 +2,8 @@
 // on the menu a choice or a click asks for a screen, on the Settings screen a command or a
 // click goes to a row; Alt keeps the keys from choosing.
 
+#include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <vector>
 
@@ -150,6 +152,114 @@ TEST_F(ButtonScreenTest, AClickOnASettingsRowCountsOnceWhenTheButtonGoesDown) {
         << "a held button clicked again";
     EXPECT_EQ(screen.takeCommands({}, false, false, pointerOver(1, 1), pointerOver(1)).row, 0)
         << "a row outside the Settings screen";
+}
+
+// A line outside the centred column (the Instruction screen's foot) takes no place in it: the
+// column's buttons stand where they would without it.
+TEST_F(ButtonScreenTest, ALineOutsideTheColumnTakesNoPlaceInIt) {
+    const ALLEGRO_COLOR colour = al_map_rgb(64, 51, 51);
+    screen.addFront(
+        new Button(nullptr, colour, colour, colour, "", 1000, 60, 0, 940, false, false, 0));
+    for (int which = 4; which >= 0; which--) {
+        screen.addFront(new Button(nullptr, colour, colour, colour, "", buttonWidth, buttonHeight,
+                                   0, 0, true, false, GameState + which));
+    }
+    ALLEGRO_BITMAP* picture = al_create_bitmap(1000, 1000);
+    al_set_target_bitmap(picture);
+    screen.draw(away, 1000, 1000);
+    // Half a button's height, then a fifth of the screen a button: each button's top and
+    // bottom edge answer a click there.
+    for (int which = 0; which < 5; which++) {
+        const int top = buttonHeight / 2 + which * 200;
+        for (int y : {top + 2, top + buttonHeight - 2}) {
+            EXPECT_EQ(screen.clickedScreen(mouseAt(500, y, 1)), GameState + which)
+                << "button " << which << " at y " << y;
+        }
+    }
+    al_set_target_bitmap(nullptr);
+    al_destroy_bitmap(picture);
+}
+
+// The relative luminance of a colour and the contrast of two, as the accessibility guidelines
+// define them.
+double luminance(ALLEGRO_COLOR colour) {
+    float rgb[3];
+    al_unmap_rgb_f(colour, &rgb[0], &rgb[1], &rgb[2]);
+    double linear[3];
+    for (int i = 0; i < 3; i++) {
+        linear[i] = rgb[i] <= 0.04045 ? rgb[i] / 12.92 : std::pow((rgb[i] + 0.055) / 1.055, 2.4);
+    }
+    return 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2];
+}
+
+double contrast(ALLEGRO_COLOR a, ALLEGRO_COLOR b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The menu's buttons, drawn: the button the keys light stands out at least 3:1 from its
+// neighbours and the background, all round; the pointer's light is drawn as before.
+TEST_F(ButtonScreenTest, TheKeysLightIsMarkedSoThatItStandsOutAndThePointersIsNot) {
+    const Screen menu = Screens::menu();
+    for (int which = 2; which >= 0; which--) {
+        screen.addFront(new Button(nullptr, menu.border, menu.filling, menu.border, "", buttonWidth,
+                                   buttonHeight, left, which * 100, false, true,
+                                   GameState + which));
+    }
+    ALLEGRO_BITMAP* picture = al_create_bitmap(400, 300);
+    al_set_target_bitmap(picture);
+    keys({MenuKeys::Next, MenuKeys::Next}, true);
+    ASSERT_EQ(screen.lit(), 1);
+    al_clear_to_color(Screens::background());
+    screen.draw(away, 400, 300);
+    // In the outer part of the border band, all round the lit button (the top's and the
+    // bottom's middle, the left's and the right's), against the same place on the unlit
+    // button above it, its filling and the background beside it.
+    const int top = 100, bottom = 100 + buttonHeight, right = left + buttonWidth;
+    const int middleX = left + buttonWidth / 2, middleY = top + buttonHeight / 2;
+    const int band = ButtonScreen::focusInset + ButtonScreen::focusThickness / 2;
+    const int places[][2] = {{middleX, top + band},
+                             {middleX, bottom - band},
+                             {left + band, middleY},
+                             {right - band, middleY}};
+    const ALLEGRO_COLOR neighbours[] = {al_get_pixel(picture, left + band, middleY - 100),
+                                        al_get_pixel(picture, middleX, middleY - 100),
+                                        al_get_pixel(picture, left - 5, middleY)};
+    for (const auto& place : places) {
+        const ALLEGRO_COLOR mark = al_get_pixel(picture, place[0], place[1]);
+        for (const ALLEGRO_COLOR& neighbour : neighbours) {
+            EXPECT_GE(contrast(mark, neighbour), 3.0)
+                << "at (" << place[0] << ", " << place[1] << ")";
+        }
+    }
+
+    // The pointer over the same button lights it as it always did: no mark.
+    al_clear_to_color(Screens::background());
+    screen.followPointer(pointerOver(1), away);
+    ASSERT_TRUE(screen.lightsByPointer());
+    screen.draw(pointerOver(1), 400, 300);
+    ALLEGRO_BITMAP* byHand = al_create_bitmap(400, 300);
+    al_set_target_bitmap(byHand);
+    al_clear_to_color(Screens::background());
+    int which = 0;
+    for (int i = 0; i < 3; i++) {
+        Button plain(nullptr, menu.border, menu.filling, menu.border, "", buttonWidth, buttonHeight,
+                     left, i * 100, false, true, 0);
+        al_set_target_bitmap(byHand);
+        plain.display(i == 1, 400, 300, which++, 3);
+    }
+    for (int y = 0; y < 300; y += 3) {
+        for (int x = 0; x < 400; x += 3) {
+            unsigned char a[3], b[3];
+            al_unmap_rgb(al_get_pixel(picture, x, y), &a[0], &a[1], &a[2]);
+            al_unmap_rgb(al_get_pixel(byHand, x, y), &b[0], &b[1], &b[2]);
+            ASSERT_TRUE(a[0] == b[0] && a[1] == b[1] && a[2] == b[2])
+                << "the pointer's light changed at (" << x << ", " << y << ")";
+        }
+    }
+    al_set_target_bitmap(nullptr);
+    al_destroy_bitmap(byHand);
+    al_destroy_bitmap(picture);
 }
 
 } // namespace

@@ -22,7 +22,7 @@ TEST(Screens, TheKeyHelpNamesTheKeysInUse) {
     ensureAllegro();
     EXPECT_EQ(texts(Screens::instruction(KeyMap())),
               (std::vector<std::string>{"W/A/S/D - Move", "Arrows - shot", "Shift - sprint",
-                                        "Ctrl - sneak", "Esc - Exit"}));
+                                        "Ctrl - sneak", "Esc - Exit", "P - pause"}));
     KeyMap rebound;
     rebound.bind(KeyMap::WalkUp, ALLEGRO_KEY_Z);
     rebound.bind(KeyMap::WalkLeft, ALLEGRO_KEY_Q);
@@ -31,7 +31,44 @@ TEST(Screens, TheKeyHelpNamesTheKeysInUse) {
     rebound.bind(KeyMap::Sneak, ALLEGRO_KEY_SPACE);
     EXPECT_EQ(texts(Screens::instruction(rebound)),
               (std::vector<std::string>{"Z/Q/S/D - Move", "Up/Left/K/Right - shot",
-                                        "Right Shift - sprint", "Space - sneak", "Esc - Exit"}));
+                                        "Right Shift - sprint", "Space - sneak", "Esc - Exit",
+                                        "P - pause"}));
+}
+
+// The five lines of the key help stay in the column as they were; the pause key has a smaller
+// line of its own at the foot, which names the pad's pause button too once a pad is connected.
+TEST(Screens, TheKeyHelpsFootNamesThePauseKeyAndThePadsButton) {
+    ensureAllegro();
+    const Screen screen = Screens::instruction(KeyMap(), true);
+    ASSERT_EQ(screen.buttons.size(), 6u);
+    for (int line = 0; line < 5; line++) {
+        EXPECT_TRUE(screen.buttons[line].middle);
+        EXPECT_FALSE(screen.buttons[line].foot);
+        EXPECT_EQ(screen.buttons[line].fontDivisor, 1);
+    }
+    EXPECT_FALSE(screen.buttons[5].middle);
+    EXPECT_TRUE(screen.buttons[5].foot);
+    EXPECT_GT(screen.buttons[5].fontDivisor, 1) << "smaller than the five lines";
+    EXPECT_FALSE(screen.buttons[5].backlight);
+
+    KeyMap rebound;
+    rebound.bind(KeyMap::Pause, ALLEGRO_KEY_F);
+    rebound.bindButton(KeyMap::Pause, 3);
+    KeyMap padless;
+    padless.bindButton(KeyMap::WalkDown, 7); // Start: the pause has no button now
+    const struct {
+        const KeyMap& keys;
+        bool pad;
+        const char* text;
+    } cases[] = {
+        {KeyMap(), false, "P - pause"}, {KeyMap(), true, "P - pause, Start on the pad"},
+        {rebound, false, "F - pause"},  {rebound, true, "F - pause, Button 4 on the pad"},
+        {padless, true, "P - pause"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Screens::pauseText(c.keys, c.pad), c.text);
+        EXPECT_EQ(Screens::instruction(c.keys, c.pad).buttons.back().text, c.text);
+    }
 }
 
 TEST(Screens, TheSettingsRowsShowWhatIsSetAndWhichKeyIsAwaited) {
@@ -43,17 +80,20 @@ TEST(Screens, TheSettingsRowsShowWhatIsSetAndWhichKeyIsAwaited) {
     settings.keys.bindButton(KeyMap::WalkDown, 7); // Start: the pause has none now
     const Screen screen = Screens::settings(settings, "applied now", KeyMap::FireUp);
     const std::vector<std::string> rows = texts(screen);
-    ASSERT_EQ(rows.size(), 2u + KeyMap::ActionCount + 1);
+    ASSERT_EQ(rows.size(), 3u + KeyMap::ActionCount + 1);
     EXPECT_EQ(rows[0], "Volume: 40 %");
     EXPECT_EQ(rows[1], "Display: full screen - applied now");
-    EXPECT_EQ(rows[2], "Walk up: W");
-    EXPECT_EQ(rows[4], "Walk down: S / Button 8");
-    EXPECT_EQ(rows[5], "Walk right: L");
-    EXPECT_EQ(rows[6], "Fire up: press a key or a pad button (Esc cancels)");
-    EXPECT_EQ(rows[8], "Fire down: Down / Button 1");
-    EXPECT_EQ(rows[12], "Pause: P");
+    EXPECT_EQ(rows[2], "Mobs: 50");
+    EXPECT_EQ(rows[3], "Walk up: W");
+    EXPECT_EQ(rows[5], "Walk down: S / Button 8");
+    EXPECT_EQ(rows[6], "Walk right: L");
+    EXPECT_EQ(rows[7], "Fire up: press a key or a pad button (Esc cancels)");
+    EXPECT_EQ(rows[9], "Fire down: Down / Button 1");
+    EXPECT_EQ(rows[13], "Pause: P");
     EXPECT_EQ(rows.back(), "Restore defaults");
     EXPECT_EQ(texts(Screens::settings(Settings(), "", -1))[1], "Display: desktop-sized window");
+    settings.mobs = 35;
+    EXPECT_EQ(texts(Screens::settings(settings, "", -1))[2], "Mobs: 35");
     // Every row can be chosen, and each asks for its own code.
     for (std::size_t row = 0; row < rows.size(); row++) {
         EXPECT_TRUE(screen.buttons[row].backlight) << rows[row];
@@ -61,15 +101,11 @@ TEST(Screens, TheSettingsRowsShowWhatIsSetAndWhichKeyIsAwaited) {
             EXPECT_NE(screen.buttons[row].code, screen.buttons[other].code);
         }
     }
-    // The rows fit the screen: each one's top is below the previous one's bottom.
-    const int height = 1080;
-    const int rowHeight = height / screen.heightDivisor;
-    const int count = (int)rows.size();
-    for (int row = 1; row < count; row++) {
-        EXPECT_GE(rowHeight / 2 + row * height / count,
-                  rowHeight / 2 + (row - 1) * height / count + rowHeight);
-    }
-    EXPECT_LE(rowHeight / 2 + (count - 1) * height / count + rowHeight, height);
+    // A list of ours, with its title and the hint of its keys.
+    EXPECT_TRUE(screen.listed);
+    EXPECT_EQ(screen.title, "Settings");
+    EXPECT_EQ(screen.hint,
+              "\xE2\x86\x90/\xE2\x86\x92 change \xC2\xB7 Enter choose \xC2\xB7 Escape back");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
-// The Settings screen's rows: what a command does to the volume, the display mode and the
-// keys, what the screen says afterwards, and that each change is kept in the settings file.
+// The Settings screen's rows: what a command does to the volume, the display mode, the number
+// of mobs and the keys, what the screen says afterwards, and that each change is kept in the
+// settings file.
 
 #include <cstdlib>
 #include <string>
@@ -72,6 +73,27 @@ TEST_F(SettingsScreenTest, TheVolumeStepsAndStopsAtItsEndsWhileEnterGoesRound) {
     }
     EXPECT_EQ(rowText(Screens::volumeRow), "Volume: 10 %");
     EXPECT_EQ(kept().volume, 10);
+}
+
+TEST_F(SettingsScreenTest, TheMobsStepByFiveFromTenToFiftyAndAreKept) {
+    const struct {
+        MenuKeys::Command command;
+        SettingsScreen::Outcome outcome;
+        int mobs;
+    } steps[] = {
+        {MenuKeys::More, SettingsScreen::Unchanged, 50}, // all of them already
+        {MenuKeys::Less, SettingsScreen::LayOutAgain, 45},
+        {MenuKeys::More, SettingsScreen::LayOutAgain, 50},
+        {MenuKeys::Activate, SettingsScreen::LayOutAgain, 10}, // round to the fewest
+        {MenuKeys::Less, SettingsScreen::Unchanged, 10},
+        {MenuKeys::Activate, SettingsScreen::LayOutAgain, 15},
+    };
+    for (const auto& step : steps) {
+        EXPECT_EQ(command(Screens::mobsRow, step.command), step.outcome) << step.mobs;
+        EXPECT_EQ(rows.current().mobs, step.mobs);
+    }
+    EXPECT_EQ(rowText(Screens::mobsRow), "Mobs: 15");
+    EXPECT_EQ(kept().mobs, 15);
 }
 
 TEST_F(SettingsScreenTest, TheDisplayRowGoesRoundTheModesAndSaysWhenEachApplies) {

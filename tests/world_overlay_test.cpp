@@ -1,13 +1,16 @@
 // The words said over a game, lost, won or paused, and their band: every ending fits any
-// allowed window and stays readable, and a band shrinks only when it does not fit.
+// allowed window below the corner counter, stays readable over any colour, and a band shrinks
+// only when it does not fit.
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "store/Records.h"
 #include "world/Overlay.h"
 #include "world/WorldFrame.h"
 
@@ -15,37 +18,53 @@ namespace {
 
 TEST(GameEndLines, SayTheOutcomeAndThePlayersRecord) {
     EXPECT_EQ(WorldFrame::victoryLines(50, 50, 205.9, 47, 312, 190),
-              (std::vector<std::string>{"You won \xE2\x80\x94 50/50 defeated",
-                                        "Time 3:25 \xC2\xB7 your kills 47",
-                                        "Shots 312 \xC2\xB7 hits 190", "Press Escape"}));
-    EXPECT_EQ(WorldFrame::victoryLines(3, 3, 59.99, 0, 0, 0)[1], "Time 0:59 \xC2\xB7 your kills 0");
-    EXPECT_EQ(WorldFrame::victoryLines(1, 1, 3600, 1, 1, 1)[1], "Time 60:00 \xC2\xB7 your kills 1");
+              (std::vector<std::string>{
+                  "You won \xE2\x80\x94 50/50 defeated", "Time 3:25.9 \xC2\xB7 your kills 47",
+                  "Shots 312 \xC2\xB7 hits 190", "Enter to play again", "Escape for the menu"}));
+    // To the tenth, as the records show it: 2.6 s never reads faster than a record of 2.5 s.
+    const struct {
+        double seconds;
+        const char* line;
+    } times[] = {{59.99, "Time 1:00.0 \xC2\xB7 your kills 0"},
+                 {2.6, "Time 0:02.6 \xC2\xB7 your kills 0"},
+                 {2.54, "Time 0:02.5 \xC2\xB7 your kills 0"},
+                 {3600, "Time 60:00.0 \xC2\xB7 your kills 0"}};
+    for (const auto& time : times) {
+        EXPECT_EQ(WorldFrame::victoryLines(1, 1, time.seconds, 0, 0, 0)[1], time.line);
+        EXPECT_NE(WorldFrame::victoryLines(1, 1, time.seconds, 0, 0, 0)[1].find(
+                      Records::formatTime(time.seconds)),
+                  std::string::npos)
+            << "the records' time";
+    }
     EXPECT_EQ(WorldFrame::pausedLines(),
-              (std::vector<std::string>{"Paused", "P to play on", "Escape for the menu"}));
+              (std::vector<std::string>{"Paused", "P to play on", "Enter to play again",
+                                        "Escape for the menu"}));
     EXPECT_EQ(WorldFrame::pausedLines("Right Shift", "World 7"),
-              (std::vector<std::string>{"Paused", "Right Shift to play on", "Escape for the menu",
-                                        "World 7"}));
+              (std::vector<std::string>{"Paused", "Right Shift to play on", "Enter to play again",
+                                        "Escape for the menu", "World 7"}));
 }
 
-TEST(GameLostMessage, SaysTheGameIsLostWithTheCounter) {
-    char line[96];
-    WorldFrame::formatLostMessage(line, sizeof line, 3, 50);
-    EXPECT_STREQ(line, "You fell \xE2\x80\x94 3/50 defeated. Press Escape");
-    WorldFrame::formatLostMessage(line, sizeof line, 50, 50);
-    EXPECT_STREQ(line, "You fell \xE2\x80\x94 50/50 defeated. Press Escape");
+TEST(GameLostMessage, SaysBothCountsAndWhatComesNext) {
+    // Every fallen mob, as the corner counter has it, and the player's own share of them.
+    EXPECT_EQ(WorldFrame::lostLine(9, 50, 8), "You fell \xE2\x80\x94 9/50 fallen, 8 by you");
+    EXPECT_EQ(WorldFrame::lostLine(0, 1, 0), "You fell \xE2\x80\x94 0/1 fallen, 0 by you");
+    EXPECT_EQ(WorldFrame::lostLines(50, 50, 50),
+              (std::vector<std::string>{"You fell \xE2\x80\x94 50/50 fallen, 50 by you",
+                                        "Enter to play again", "Escape for the menu"}));
 }
 
 TEST(GameOverlay, EveryEndingFitsAnyAllowedWindowAndStaysReadable) {
     ensureAllegro();
     ALLEGRO_FONT* gameFont = al_load_ttf_font("assets/fonts/ALGER.TTF", 30, 0);
     ASSERT_NE(gameFont, nullptr);
-    char lost[96];
-    WorldFrame::formatLostMessage(lost, sizeof lost, 50, 50);
+    const std::vector<std::string> lost = WorldFrame::lostLines(50, 50, 50);
+    // Below the corner counter of the game font, at its place 20 pixels from the top.
+    const double counterBottom = 20 + al_get_font_line_height(gameFont);
     const struct {
         std::vector<std::string> lines;
         double middle;
     } overlays[] = {
-        {{lost}, 0.5},
+        {lost, 0.5},
         {WorldFrame::victoryLines(50, 50, 3599, 50, 99999, 99999), 0.5},
         {WorldFrame::pausedLines("Right Shift", "World 4294967295"), WorldFrame::pausedBandMiddle}};
     const int sizes[][2] = {{320, 240}, {400, 600}, {1024, 768}, {1920, 1080}};
@@ -56,14 +75,19 @@ TEST(GameOverlay, EveryEndingFitsAnyAllowedWindowAndStaysReadable) {
         for (const auto& overlay : overlays) {
             const std::vector<std::string>& lines = overlay.lines;
             SCOPED_TRACE(testing::Message() << width << "x" << height << ": " << lines[0]);
-            al_clear_to_color(al_map_rgb(0, 0, 0));
-            Overlay::draw(gameFont, lines, width, height, overlay.middle);
+            // A bright sprite's colour all over: none of it may show through the band.
+            al_clear_to_color(al_map_rgb(200, 0, 200));
+            Overlay::draw(gameFont, lines, width, height, overlay.middle, counterBottom);
             // The white text's extent: inside the screen, with room on every side.
             int left = width, right = -1, top = height, bottom = -1;
+            int bandTop = height;
             for (int y = 0; y < height; y++) {
                 for (int x = 0; x < width; x++) {
                     unsigned char r, g, b;
                     al_unmap_rgb(al_get_pixel(screen, x, y), &r, &g, &b);
+                    if (r != 200 || g != 0 || b != 200) {
+                        bandTop = std::min(bandTop, y);
+                    }
                     if (r > 200 && g > 200 && b > 200) {
                         left = std::min(left, x);
                         right = std::max(right, x);
@@ -77,6 +101,18 @@ TEST(GameOverlay, EveryEndingFitsAnyAllowedWindowAndStaysReadable) {
             EXPECT_LE(right, width - 5);
             EXPECT_GE(top, 4);
             EXPECT_LE(bottom, height - 5);
+            EXPECT_GE(bandTop, counterBottom) << "the corner counter stays uncovered";
+            // Inside the words' extent only the white text and the grey band show, with the
+            // grey of their blended edges: nothing of the sprite's colour.
+            int seeThrough = 0;
+            for (int y = top; y <= bottom; y++) {
+                for (int x = left; x <= right; x++) {
+                    unsigned char r, g, b;
+                    al_unmap_rgb(al_get_pixel(screen, x, y), &r, &g, &b);
+                    seeThrough += std::abs(r - g) > 8 || std::abs(b - g) > 8;
+                }
+            }
+            EXPECT_EQ(seeThrough, 0) << "pixels of the world show through the words";
             // Readable: a line of text at least 12 pixels high (the font's own line is 35).
             const double lineHeight = (bottom - top + 1.0) / lines.size();
             EXPECT_GE(lineHeight, 12) << "lines of " << lineHeight << " pixels";
@@ -92,7 +128,17 @@ TEST(GameOverlay, ABandShrinksOnlyWhenItDoesNotFit) {
     EXPECT_DOUBLE_EQ(Overlay::fitScale(920, 100, 1000, 1000), 1.0);
     EXPECT_DOUBLE_EQ(Overlay::fitScale(1840, 100, 1000, 1000), 0.5);
     EXPECT_DOUBLE_EQ(Overlay::fitScale(100, 920, 1000, 500), 0.5) << "too high";
-    EXPECT_DOUBLE_EQ(Overlay::fitScale(100, 920, 1000, 1000, 0.25), 0.5) << "a quarter down";
+    EXPECT_DOUBLE_EQ(Overlay::fitScale(100, 400, 1000, 1000, 500), 1.0) << "below a counter";
+    EXPECT_DOUBLE_EQ(Overlay::fitScale(100, 840, 1000, 1000, 80), 1.0) << "just fits below";
+    EXPECT_DOUBLE_EQ(Overlay::fitScale(100, 800, 1000, 1000, 520), 0.5) << "shrinks below";
+}
+
+TEST(GameOverlay, ABandStandsWhereAskedUnlessItWouldCoverTheCounterOrLeaveTheScreen) {
+    EXPECT_DOUBLE_EQ(Overlay::bandMiddle(100, 1000, 0.5), 500);
+    EXPECT_DOUBLE_EQ(Overlay::bandMiddle(100, 1000, 0.25, 60), 250);
+    EXPECT_DOUBLE_EQ(Overlay::bandMiddle(400, 1000, 0.25, 60), 300) << "moved down";
+    EXPECT_DOUBLE_EQ(Overlay::bandMiddle(900, 1000, 0.5), 500) << "fills the room";
+    EXPECT_DOUBLE_EQ(Overlay::bandMiddle(100, 1000, 0.98), 910) << "moved up";
 }
 
 } // namespace

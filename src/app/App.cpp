@@ -5,7 +5,6 @@
 
 #include "actors/Entity.h"
 #include "input/KeyBits.h"
-#include "platform/ErrorLine.h"
 #include "world/Map.h"
 
 App::App(int sWidth, int sHeight, DisplayMode sFullscreen)
@@ -62,7 +61,9 @@ bool App::runFrame() {
     // The first frame goes up at once, not a tick after start-up.
     if (shownFirst && !window.waitForFrame(input)) {
         // The window's close request (its close button, Alt+F4) leaves a game as Escape does.
-        recordResult(false, 0);
+        if (button_state == GameState) {
+            gameRecord.leave(world->frame());
+        }
         button_state = LeavingState;
         return true;
     }
@@ -119,6 +120,12 @@ void App::Input() {
             return;
         }
     }
+    if (playAgainAsked()) {
+        leaveGame();
+        startGame(gameRecord.seed());
+        // A pause key bound to Enter does not pause the new game with the same press.
+        pauseKeyWasDown = true;
+    }
     // The pause key as the player bound it reads as P on the game's keyboard.
     if (button_state == GameState && pausePressed(gameKeyboard(), pauseKeyWasDown)) {
         setPaused(!paused);
@@ -144,15 +151,26 @@ void App::returnToMenu() {
     // held beyond it ends the program.
     al_rest(0.15);
     if (button_state == GameState) {
-        recordResult(false, 0);
-        delete world; // and with it every actor of the game
-        world = nullptr;
-        character = nullptr;
+        leaveGame();
     }
-    entity.clear();
-    paused = false;
     loadMenu();
     al_get_keyboard_state(&Keyboard);
+}
+
+void App::leaveGame() {
+    gameRecord.leave(world->frame());
+    delete world; // and with it every actor of the game
+    world = nullptr;
+    character = nullptr;
+    entity.clear();
+    paused = false;
+}
+
+bool App::playAgainAsked() const {
+    return button_state == GameState &&
+           (paused || world->frame().outcome() != WorldFrame::Outcome::Playing) &&
+           playAgainPressed(Keyboard, previousKeyboard,
+                            input.pads().pressedNow(GamepadMap::activateButton));
 }
 
 void App::chooseOnButtons(bool menuAtStart) {
@@ -235,7 +253,7 @@ void App::Display() {
             world->displayMap(gameKeyboard(), font, entity, character->getXPos(),
                               character->getYPos(), hor, ver, dt, screenWidth, screenHeight);
             sound.play(world->getEvents());
-            noteGameEnd();
+            gameRecord.noteEnd(world->frame());
         }
     } else if (!buttons.empty()) {
         buttons.draw(Mouse, screenWidth, screenHeight);
@@ -243,18 +261,18 @@ void App::Display() {
     al_flip_display();
 }
 
-void App::loadGame() {
+void App::startGame(unsigned int seed) {
     size = tileSize;
     ver = screenHeight / size;
     hor = screenWidth / size;
-    currentSeed = seeds.next();
-    srand(currentSeed);
-    resultRecorded = false;
-    standing = Records::Standing();
-    world = textures->newWorld(entity, screenWidth, screenHeight, size, mobLimit);
+    gameRecord.begin(seed);
+    srand(seed);
+    // The command line's number of mobs, else the settings'.
+    const int mobs = mobLimit > 0 ? mobLimit : settingsScreen.current().mobs;
+    world = textures->newWorld(entity, screenWidth, screenHeight, size, mobs);
     // A paused game names its world, so that a player can note it before the game ends.
     world->frame().setPausedLines(WorldFrame::pausedLines(
-        KeyMap::keyName(keys().key(KeyMap::Pause)), Records::worldText(currentSeed)));
+        KeyMap::keyName(keys().key(KeyMap::Pause)), Records::worldText(seed)));
     paused = false;
     character = entity.front();
     // The atlas of the tiles is made now rather than in the game's first frame.
@@ -272,25 +290,4 @@ void App::loadScreen(const Screen& screen) {
         return;
     }
     button_state = screen.state;
-}
-
-// A game left before its end (Escape, the close button) is lost, with the kills so far.
-void App::recordResult(bool won, double seconds) {
-    if (resultRecorded || !world || button_state != GameState) {
-        return;
-    }
-    resultRecorded = true;
-    const Records::Result result{currentSeed, world->getAll(), won, seconds,
-                                 world->frame().getPlayerKills()};
-    ErrorLine::printAny(records ? records->add(result, standing) : "");
-}
-
-void App::noteGameEnd() {
-    const WorldFrame::Outcome outcome = world->frame().outcome();
-    if (resultRecorded || outcome == WorldFrame::Outcome::Playing) {
-        return;
-    }
-    const bool won = outcome == WorldFrame::Outcome::Won;
-    recordResult(won, world->frame().getGameTime());
-    world->frame().setEndNotes(Records::endNotes(currentSeed, standing, won));
 }

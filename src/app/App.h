@@ -14,12 +14,11 @@
 #include "platform/FrameClock.h"
 #include "platform/GameWindow.h"
 #include "platform/WindowMode.h"
-#include "store/Records.h"
+#include "store/GameRecord.h"
 #include "store/WorldSeed.h"
 #include "ui/ButtonScreen.h"
 #include "ui/ScreenState.h"
 #include "ui/SettingsScreen.h"
-#include "world/Population.h"
 #include "world/WorldTextures.h"
 
 class Entity;
@@ -65,8 +64,9 @@ class App {
     // mirelock-worldgen prints for that seed. Without it each game draws a fresh seed.
     void setWorldSeed(unsigned int seed) { seeds.fix(seed); }
     // Where the results of games are kept; lent, may be null (no records).
-    void setRecords(Records* sRecords) { records = sRecords; }
-    // Every game of this run places only the first mobs of its world, at most this many.
+    void setRecords(Records* sRecords) { gameRecord.setRecords(sRecords); }
+    // Every game of this run places only the first mobs of its world, at most this many,
+    // whatever the settings say.
     void setMobLimit(int limit) { mobLimit = limit; }
     // The player's settings and the file that keeps them; the keys and the volume apply at
     // once, the display mode was chosen before the App was made.
@@ -77,7 +77,7 @@ class App {
     void setMuted(bool sMuted) { muted = sMuted; }
 
     // A screen other than the menu is left on Escape. A game is not left by itself: once it is
-    // won or lost it says so and waits for Escape.
+    // won or lost it says so and waits for Escape (or Enter, which plays its world again).
     static bool returnsToMenu(int button_state, const ALLEGRO_KEYBOARD_STATE& keyboard) {
         return button_state != MenuState && al_key_down(&keyboard, ALLEGRO_KEY_ESCAPE);
     }
@@ -88,6 +88,17 @@ class App {
         const bool pressed = down && !wasDown;
         wasDown = down;
         return pressed;
+    }
+    // Enter pressed anew (Alt+Enter switches full screen instead), or the pad's A: the same
+    // world again, once a game has ended or while it is paused.
+    static bool playAgainPressed(const ALLEGRO_KEYBOARD_STATE& now,
+                                 const ALLEGRO_KEYBOARD_STATE& before, bool padChoose) {
+        auto pressed = [&](int key) {
+            return al_key_down(&now, key) && !al_key_down(&before, key);
+        };
+        const bool alt = al_key_down(&now, ALLEGRO_KEY_ALT) || al_key_down(&now, ALLEGRO_KEY_ALTGR);
+        return padChoose ||
+               (!alt && (pressed(ALLEGRO_KEY_ENTER) || pressed(ALLEGRO_KEY_PAD_ENTER)));
     }
 
   private:
@@ -113,6 +124,11 @@ class App {
     void Input();
     // The Escape that leaves a screen: back to the menu, a game left counting as lost.
     void returnToMenu();
+    // The game's world and actors go, the game counting as lost unless it has ended.
+    void leaveGame();
+    // Whether the player asks for the same world again: a game ended or paused, and Enter or
+    // the pad's A.
+    bool playAgainAsked() const;
     // The lit button, the keys, the pad and the clicks of a button screen; what they chose is
     // carried out once the buttons are no longer being read.
     void chooseOnButtons(bool menuAtStart);
@@ -127,11 +143,6 @@ class App {
     // the Exit button ends the loop after this frame.
     void openScreen(int code);
     void Display();
-    // Once the game has ended (won or lost): its result goes into the records and the ending
-    // names the world and tells the records.
-    void noteGameEnd();
-    // Adds the end of the current game to the records, once per game.
-    void recordResult(bool won, double seconds);
     // Pauses or resumes the game; a pause silences the effects still sounding.
     void setPaused(bool pause);
 
@@ -149,10 +160,14 @@ class App {
 
     // Screen loaders.
     void loadMenu() { loadScreen(Screens::menu()); }
-    void loadGame();
+    void loadGame() { startGame(seeds.next()); }
+    // A game in the world of the seed, with the run's number of mobs.
+    void startGame(unsigned int seed);
     void loadSettings() { loadScreen(settingsScreen.screen()); }
     // The Instruction screen: the key help.
-    void loadInctruction() { loadScreen(Screens::instruction(keys())); }
+    void loadInctruction() {
+        loadScreen(Screens::instruction(keys(), input.pads().padCount() > 0));
+    }
     void loadAuthor() { loadScreen(Screens::author()); }
     // Replaces the buttons with the screen's and sets its state code.
     void loadScreen(const Screen& screen);
@@ -188,11 +203,8 @@ class App {
 
     AssetLoader assets;
     WorldSeed seeds;
-    unsigned int currentSeed = 0;
-    Records* records = nullptr;
-    // The current game's result has gone into the records.
-    bool resultRecorded = false;
-    Records::Standing standing;
+    // The current game's seed and its result in the records.
+    GameRecord gameRecord;
 
     // A screen could not be built: the loop stops and Run reports the failure.
     bool failed = false;
@@ -200,7 +212,8 @@ class App {
     Sound sound;
     bool muted = false;
 
-    int mobLimit = Population::mostMobs;
+    // Set by the command line; 0 plays the settings' number of mobs.
+    int mobLimit = 0;
     // The first frame is on the screen and finishStartUp has run.
     bool shownFirst = false;
     // While paused, the game's world neither moves nor counts time.

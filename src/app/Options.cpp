@@ -39,7 +39,8 @@ std::string sizeText(int width, int height) {
 Options Options::parse(int argc, const char* const* argv) {
     Options options;
     for (int index = 1; index < argc; index++) {
-        if (!options.parseArgument(argc, argv, index) || options.action_ != Play) {
+        // Every argument is checked before any acts: a fault after --help still fails.
+        if (!options.parseArgument(argc, argv, index)) {
             break;
         }
     }
@@ -56,8 +57,7 @@ const char* Options::Argument::takeNext(bool optional) {
 bool Options::parseArgument(int argc, const char* const* argv, int& index) {
     const std::string argument = argv[index];
     if (argument == "-h") {
-        action_ = Help;
-        return true;
+        return choose(Help);
     }
     if (argument.compare(0, 2, "--") != 0) {
         if (argument.size() > 1 && argument[0] == '-') {
@@ -92,19 +92,24 @@ bool Options::takesNoValue(const Argument& option) {
     return !option.inlineValue || fail("option " + quote(option.name) + " takes no value");
 }
 
+bool Options::choose(Action action) {
+    // The first of --help, --version and --records is the one done.
+    if (action_ == Play) {
+        action_ = action;
+    }
+    return true;
+}
+
 bool Options::parseHelp(Argument& option) {
-    action_ = Help;
-    return takesNoValue(option);
+    return takesNoValue(option) && choose(Help);
 }
 
 bool Options::parseVersion(Argument& option) {
-    action_ = Version;
-    return takesNoValue(option);
+    return takesNoValue(option) && choose(Version);
 }
 
 bool Options::parseRecords(Argument& option) {
-    action_ = Records;
-    return takesNoValue(option);
+    return takesNoValue(option) && choose(Records);
 }
 
 bool Options::parseFullscreen(Argument& option) {
@@ -182,6 +187,7 @@ bool Options::parseMobs(Argument& option) {
         return fail("option '--mobs' takes a whole number from 1 to 50, not " + quote(count));
     }
     mobs_ = (int)value;
+    mobsGiven_ = true;
     return true;
 }
 
@@ -224,19 +230,28 @@ Options:
   --seed N          build every world of this run from seed N (0 to 4294967295):
                     the world that 'mirelock-worldgen N' prints; without it each
                     game has a world of its own, named on the game's end screen
-  --mobs N          a shorter game: place only the world's first N mobs (1 to 50)
+  --mobs N          place only the world's first N mobs (1 to 50) in this run's
+                    games, whatever the Settings' number of mobs
   --mute            start without sound
   --records         print the records kept so far and exit
   -h, --help        show this help and exit
   --version         show the version and exit
 
-With no option the game covers the desktop with a frameless window.
+With no option the game takes the display mode of its settings, by default a
+frameless window over the whole desktop; F11 or Alt+Enter switches full screen
+and back at any time.
 In a game: W/A/S/D walk, the arrows fire, left Shift sprints, left Ctrl sneaks,
-P pauses and resumes (so does leaving the window), Escape leaves the game.
+P pauses and resumes (so does leaving the window); the Settings screen changes
+the keys. Once a game has ended, or while it is paused, Enter (or a pad's A)
+plays the same world again and a short Escape goes to the menu; a game left
+before its end counts as lost. Escape in the main menu ends the program, and
+so does a held Escape anywhere.
 The game's data (its assets folder) is looked for in $MIRELOCK_DATA_DIR, the
 working directory, ../share/mirelock beside the program, the program's folder
 and the folder above it.
 
+The settings (volume, display mode, keys) are kept in
+$XDG_CONFIG_HOME/mirelock/settings.ini, by default ~/.config/mirelock/settings.ini.
 Records (per world, the fastest victory and the most kills in a lost game) are
 kept in $XDG_DATA_HOME/mirelock/records.ini, by default
 ~/.local/share/mirelock/records.ini.

@@ -26,9 +26,9 @@ class Options {
     // A game places 1 to Population::mostMobs mobs, all of them unless --mobs says fewer.
     static constexpr int fewestMobs = 1;
 
-    // argv[0] is the program name and is skipped. Arguments are read in order: the first
-    // fault, --help or --version decides the action; a later mode or seed replaces an
-    // earlier one.
+    // argv[0] is the program name and is skipped. Every argument is checked before any acts:
+    // a fault anywhere makes the action Error; otherwise the first of --help, --version and
+    // --records decides it. A later mode or seed replaces an earlier one.
     static Options parse(int argc, const char* const* argv);
 
     Action action() const { return action_; }
@@ -45,6 +45,8 @@ class Options {
     unsigned int seed() const { return seed_; }
     bool muted() const { return muted_; }
     int mobs() const { return mobs_; }
+    // Whether --mobs chose the number of mobs, which then wins over the settings.
+    bool mobsGiven() const { return mobsGiven_; }
 
     // Whether the display mode can be had on a desktop of this size; otherwise error()
     // names the problem and the action becomes Error. A window of the default size shrinks
@@ -72,6 +74,8 @@ class Options {
     Options() = default;
     // Marks the parse as failed with this problem; returns false for the caller's return.
     bool fail(const std::string& problem);
+    // Help, Version or Records, unless one of them was asked for before; returns true.
+    bool choose(Action action);
     // One argument at argv[index]; may take the next one as its value and advance index.
     bool parseArgument(int argc, const char* const* argv, int& index);
     // One function per option.
@@ -101,4 +105,5 @@ class Options {
     unsigned int seed_ = 0;
     bool muted_ = false;
     int mobs_ = Population::mostMobs;
+    bool mobsGiven_ = false;
 };

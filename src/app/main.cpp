@@ -104,7 +104,9 @@ int main(int argc, char** argv) {
     app->setRecords(&records);
     app->setDataDir(data.prefix());
     app->setMuted(options.muted());
-    app->setMobLimit(options.mobs());
+    if (options.mobsGiven()) {
+        app->setMobLimit(options.mobs());
+    }
     if (options.seeded()) {
         app->setWorldSeed(options.seed());
     }

@@ -9,6 +9,7 @@
 #include "store/KeptFile.h"
 #include "store/NumberText.h"
 #include "store/XdgPath.h"
+#include "world/GameTime.h"
 #include "world/Population.h"
 
 namespace {
@@ -275,8 +276,8 @@ Records::Standing Records::standingOf(const Result& result) const {
         standing.hasRecordToBeat = !standing.newRecord;
         standing.recordSeconds = standing.hasRecordToBeat ? known->fastestVictory : 0;
     } else {
-        // A loss without a kill sets no record.
-        const bool hasLoss = known && known->hasLoss;
+        // A loss without a kill sets no record, and is no record to beat either.
+        const bool hasLoss = known && known->hasLoss && known->mostKills > 0;
         standing.newRecord = result.kills > 0 && (!hasLoss || result.kills > known->mostKills);
         standing.hasRecordToBeat = !standing.newRecord && hasLoss;
         standing.recordKills = standing.hasRecordToBeat ? known->mostKills : 0;
@@ -425,10 +426,8 @@ std::string Records::worldText(unsigned int seed) {
 }
 
 std::string Records::formatTime(double seconds) {
-    const long tenths = (long)(seconds * 10 + 0.5);
-    char text[32];
-    std::snprintf(text, sizeof text, "%ld:%02ld.%ld", tenths / 600, tenths / 10 % 60, tenths % 10);
-    return text;
+    // The end screen shows a victory's time the same way.
+    return GameTime::text(seconds);
 }
 
 std::string Records::text() const {

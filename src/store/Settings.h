@@ -7,16 +7,25 @@
 struct Settings {
     static const int volumeStep = 10;
     static const int loudest = 100;
+    // A game's number of mobs: fewestMobs to mostMobs in steps of mobsStep.
+    static const int fewestMobs = 10;
+    static const int mostMobs = 50;
+    static const int mobsStep = 5;
 
     // The sound effects' volume in percent, 0 (silent) to 100 in steps of volumeStep.
     int volume = loudest;
     DisplayMode display = DisplayMode::Desktop;
+    int mobs = mostMobs;
     KeyMap keys;
 
     static bool validVolume(int volume) {
         return volume >= 0 && volume <= loudest && volume % volumeStep == 0;
     }
+    static bool validMobs(int mobs) {
+        return mobs >= fewestMobs && mobs <= mostMobs && mobs % mobsStep == 0;
+    }
     bool operator==(const Settings& other) const {
-        return volume == other.volume && display == other.display && keys == other.keys;
+        return volume == other.volume && display == other.display && mobs == other.mobs &&
+               keys == other.keys;
     }
 };

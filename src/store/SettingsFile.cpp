@@ -11,6 +11,7 @@ namespace {
 
 const char* const soundSection = "sound";
 const char* const displaySection = "display";
+const char* const gameSection = "game";
 const char* const keysSection = "keys";
 const char* const padSection = "pad";
 const char* const noButtonName = "none";
@@ -36,6 +37,9 @@ bool known(const char* section, const char* key) {
     }
     if (strcmp(section, displaySection) == 0) {
         return strcmp(key, "mode") == 0;
+    }
+    if (strcmp(section, gameSection) == 0) {
+        return strcmp(key, "mobs") == 0;
     }
     if (strcmp(section, keysSection) == 0 || strcmp(section, padSection) == 0) {
         for (int action = 0; action < KeyMap::ActionCount; action++) {
@@ -72,6 +76,19 @@ void readVolume(const ALLEGRO_CONFIG* config, Settings& settings, std::string& p
         settings.volume = (int)volume;
     } else {
         note(problem, "volume " + ErrorLine::quote(value));
+    }
+}
+
+void readMobs(const ALLEGRO_CONFIG* config, Settings& settings, std::string& problem) {
+    const char* value = al_get_config_value(config, gameSection, "mobs");
+    if (!value) {
+        return;
+    }
+    unsigned long long mobs = 0;
+    if (NumberText::parse(value, Settings::mostMobs, mobs) && Settings::validMobs((int)mobs)) {
+        settings.mobs = (int)mobs;
+    } else {
+        note(problem, "number of mobs " + ErrorLine::quote(value));
     }
 }
 
@@ -243,6 +260,7 @@ ALLEGRO_CONFIG* SettingsFile::toConfig(const Settings& settings) {
             al_set_config_value(config, displaySection, "mode", entry.name);
         }
     }
+    al_set_config_value(config, gameSection, "mobs", std::to_string(settings.mobs).c_str());
     al_add_config_comment(config, keysSection, "Allegro 5 key codes");
     for (int action = 0; action < KeyMap::ActionCount; action++) {
         const KeyMap::Action which = KeyMap::Action(action);
@@ -264,6 +282,7 @@ Settings SettingsFile::fromConfig(const ALLEGRO_CONFIG* config, std::string& pro
     Settings settings;
     readVolume(config, settings, problem);
     readDisplay(config, settings, problem);
+    readMobs(config, settings, problem);
     readKeys(config, settings, problem);
     readPadButtons(config, settings, problem);
     findUnknownEntries(config, problem);

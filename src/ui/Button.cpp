@@ -4,10 +4,10 @@
 
 Button::Button(ALLEGRO_FONT* font, ALLEGRO_COLOR border, ALLEGRO_COLOR filling,
                ALLEGRO_COLOR fontColor, std::string text, int sWidth, int sHeight, int x, int y,
-               bool sMiddle, bool sBacklight, int sButton_state)
+               bool sMiddle, bool sBacklight, int sButton_state, int sFrame, bool sCentreText)
     : Position(x, y), button_state(sButton_state), width(sWidth), height(sHeight), middle(sMiddle),
-      backlight(sBacklight) {
-    render(font, border, filling, fontColor, text);
+      backlight(sBacklight), frame(sFrame) {
+    render(font, border, filling, fontColor, text, sCentreText);
     if (font) {
         al_destroy_font(font);
     }
@@ -16,15 +16,15 @@ Button::Button(ALLEGRO_FONT* font, ALLEGRO_COLOR border, ALLEGRO_COLOR filling,
 
 Button::Button(const ALLEGRO_FONT& font, ALLEGRO_COLOR border, ALLEGRO_COLOR filling,
                ALLEGRO_COLOR fontColor, std::string text, int sWidth, int sHeight, int x, int y,
-               bool sMiddle, bool sBacklight, int sButton_state)
+               bool sMiddle, bool sBacklight, int sButton_state, int sFrame, bool sCentreText)
     : Position(x, y), button_state(sButton_state), width(sWidth), height(sHeight), middle(sMiddle),
-      backlight(sBacklight) {
-    render(&font, border, filling, fontColor, text);
+      backlight(sBacklight), frame(sFrame) {
+    render(&font, border, filling, fontColor, text, sCentreText);
     updatePos();
 }
 
 void Button::render(const ALLEGRO_FONT* font, ALLEGRO_COLOR border, ALLEGRO_COLOR filling,
-                    ALLEGRO_COLOR fontColor, const std::string& text) {
+                    ALLEGRO_COLOR fontColor, const std::string& text, bool centreText) {
     bitmap = al_create_bitmap(width, height);
     if (!bitmap) {
         return;
@@ -37,23 +37,24 @@ void Button::render(const ALLEGRO_FONT* font, ALLEGRO_COLOR border, ALLEGRO_COLO
     al_draw_filled_rounded_rectangle(frame, frame, width - frame, height - frame, 7.5, 7.5,
                                      filling);
     if (font) {
-        drawFittingText(font, fontColor, text);
+        drawFittingText(font, fontColor, text, centreText);
     }
 }
 
 void Button::drawFittingText(const ALLEGRO_FONT* font, ALLEGRO_COLOR fontColor,
-                             const std::string& text) {
+                             const std::string& text, bool centreText) {
     const float room = width - 2 * frame;
     const int textWidth = al_get_text_width(font, text.c_str());
+    const int top = centreText ? (height - al_get_font_line_height(font)) / 2 : height / 7;
     if (textWidth <= room || room <= 0) {
-        al_draw_text(font, fontColor, width / 2, height / 7, ALLEGRO_ALIGN_CENTRE, text.c_str());
+        al_draw_text(font, fontColor, width / 2, top, ALLEGRO_ALIGN_CENTRE, text.c_str());
         return;
     }
     // Too wide for the filling: drawn smaller, about its top centre, so that it just fits.
     ALLEGRO_TRANSFORM shrink;
     al_identity_transform(&shrink);
     al_scale_transform(&shrink, room / textWidth, room / textWidth);
-    al_translate_transform(&shrink, width / 2, height / 7);
+    al_translate_transform(&shrink, width / 2, top);
     al_use_transform(&shrink);
     al_draw_text(font, fontColor, 0, 0, ALLEGRO_ALIGN_CENTRE, text.c_str());
     al_identity_transform(&shrink);

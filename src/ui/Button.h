@@ -13,16 +13,23 @@
 // code; a middle button lays itself out in a centred column every time it is drawn.
 class Button : public Position {
   public:
+    // The band of the border colour around the filling, in pixels, unless the button is made
+    // with another.
+    static constexpr int defaultFrame = 10;
+
     // Takes the font over and destroys it once the text is rendered. On return the drawing
-    // target is still the button's bitmap. A null font gives a button without text.
+    // target is still the button's bitmap. A null font gives a button without text. The text
+    // stands a seventh of the height below the top, or, with sCentreText, in the middle of the
+    // filling.
     Button(ALLEGRO_FONT* font, ALLEGRO_COLOR border, ALLEGRO_COLOR filling, ALLEGRO_COLOR fontColor,
            std::string text, int sWidth, int sHeight, int x, int y, bool sMiddle, bool sBacklight,
-           int sButton_state);
+           int sButton_state, int sFrame = defaultFrame, bool sCentreText = false);
     // The same with a font that stays the caller's, so that one font can draw the text of
     // many buttons.
     Button(const ALLEGRO_FONT& font, ALLEGRO_COLOR border, ALLEGRO_COLOR filling,
            ALLEGRO_COLOR fontColor, std::string text, int sWidth, int sHeight, int x, int y,
-           bool sMiddle, bool sBacklight, int sButton_state);
+           bool sMiddle, bool sBacklight, int sButton_state, int sFrame = defaultFrame,
+           bool sCentreText = false);
     virtual ~Button();
     Button(const Button&) = delete;
     Button& operator=(const Button&) = delete;
@@ -41,6 +48,11 @@ class Button : public Position {
 
     ALLEGRO_BITMAP* getBitmap() const { return bitmap; }
     bool hasBacklight() const { return backlight; }
+    // Laid out in the centred column when drawn.
+    bool isMiddle() const { return middle; }
+    int getFrame() const { return frame; }
+    // Puts the button's top-left corner there: a screen that lays out its buttons itself.
+    void moveTo(int x, int y) { setButtonPos(x, y); }
     int getXMin() const { return xMin; }
     int getXMax() const { return xMax; }
     int getYMin() const { return yMin; }
@@ -52,14 +64,12 @@ class Button : public Position {
     void draw(bool lit) const;
     // Frame, filling and text (none without a font) into the button's own bitmap.
     void render(const ALLEGRO_FONT* font, ALLEGRO_COLOR border, ALLEGRO_COLOR filling,
-                ALLEGRO_COLOR fontColor, const std::string& text);
-    // The band of the border colour around the filling, in pixels.
-    static constexpr int frame = 10;
+                ALLEGRO_COLOR fontColor, const std::string& text, bool centreText);
 
-    // The text centred, its top a seventh of the height below the top; text wider than the
-    // filling is drawn at the size that fits it.
-    void drawFittingText(const ALLEGRO_FONT* font, ALLEGRO_COLOR fontColor,
-                         const std::string& text);
+    // The text centred across, its top a seventh of the height below the top (or in the
+    // middle of the filling); text wider than the filling is drawn at the size that fits it.
+    void drawFittingText(const ALLEGRO_FONT* font, ALLEGRO_COLOR fontColor, const std::string& text,
+                         bool centreText);
     void setButtonPos(int x, int y);
     // Kept for the class's interface: nothing calls it.
     void moveButton(int x, int y);
@@ -71,6 +81,7 @@ class Button : public Position {
     int height;
     bool middle;
     bool backlight;
+    int frame;
     int xMin = 0;
     int xMax = 0;
     int yMin = 0;

@@ -1,14 +1,27 @@
 #include "ui/ButtonScreen.h"
 
+#include <algorithm>
 #include <iterator>
 #include <map>
 #include <memory>
+
+#include <allegro5/allegro_primitives.h>
 
 bool ButtonScreen::load(const Screen& screen, const AssetLoader& assets, ALLEGRO_DISPLAY* display,
                         int screenWidth, int screenHeight) {
     clear();
     if (screen.showsCursor) {
         al_show_mouse_cursor(display);
+    }
+    layout = RowLayout();
+    firstRow = 0;
+    if (screen.listed) {
+        const bool loaded = loadList(screen, assets, screenWidth, screenHeight);
+        if (display) {
+            al_set_target_backbuffer(display);
+        }
+        highlight = MenuKeys::step(choosable(), -1, 1);
+        return loaded;
     }
     const int width = screenWidth / screen.widthDivisor;
     const int height = screenHeight / screen.heightDivisor;
@@ -17,7 +30,20 @@ bool ButtonScreen::load(const Screen& screen, const AssetLoader& assets, ALLEGRO
     // of its own.
     std::map<int, std::unique_ptr<ALLEGRO_FONT, void (*)(ALLEGRO_FONT*)>> fonts;
     for (const ScreenButton& entry : screen.buttons) {
-        const int size = (int)(fontSize / entry.fontDivisor);
+        int size = (int)(fontSize / entry.fontDivisor);
+        int w = width;
+        int h = height;
+        // A button outside the column stands in the middle of the screen; a foot line across
+        // the screen's foot, no smaller than can be read.
+        int x = entry.middle ? 0 : (screenWidth - width) / 2;
+        int y = entry.middle ? 0 : (screenHeight - height) / 2;
+        if (entry.foot) {
+            size = std::max(size, (int)Screens::smallestFont);
+            w = screenWidth;
+            h = std::max(screenHeight / Screens::fontSizeDivisor, size * 4 / 3);
+            x = 0;
+            y = screenHeight - h;
+        }
         auto font = fonts.find(size);
         if (font == fonts.end()) {
             ALLEGRO_FONT* loaded = assets.font(size);
@@ -26,17 +52,77 @@ bool ButtonScreen::load(const Screen& screen, const AssetLoader& assets, ALLEGRO
             }
             font = fonts.emplace(size, decltype(fonts)::mapped_type(loaded, al_destroy_font)).first;
         }
-        // A button outside the column stands in the middle of the screen.
-        const int x = entry.middle ? 0 : (screenWidth - width) / 2;
-        const int y = entry.middle ? 0 : (screenHeight - height) / 2;
         buttons.push_back(new Button(*font->second, screen.border, screen.filling, entry.textColor,
-                                     entry.text, width, height, x, y, entry.middle, entry.backlight,
+                                     entry.text, w, h, x, y, entry.middle, entry.backlight,
                                      entry.code));
     }
     // Each button's constructor left its own bitmap as the target.
-    al_set_target_backbuffer(display);
+    if (display) {
+        al_set_target_backbuffer(display);
+    }
     highlight = screen.state == MenuState ? menuChoice : MenuKeys::step(choosable(), -1, 1);
     return true;
+}
+
+bool ButtonScreen::loadList(const Screen& screen, const AssetLoader& assets, int screenWidth,
+                            int screenHeight) {
+    // The font's line height against its size, from one size, for fitting the rows' text.
+    ALLEGRO_FONT* probe = assets.font(100);
+    if (!probe) {
+        return false;
+    }
+    const double lineRatio = al_get_font_line_height(probe) / 100.0;
+    al_destroy_font(probe);
+    layout = RowLayout::fit(screenWidth, screenHeight, (int)screen.buttons.size(), lineRatio);
+    for (const ScreenButton& entry : screen.buttons) {
+        ALLEGRO_FONT* textFont = assets.font(layout.fontSize);
+        if (!textFont) {
+            return false;
+        }
+        buttons.push_back(new Button(textFont, screen.border, screen.filling, entry.textColor,
+                                     entry.text, layout.width, layout.height, layout.left,
+                                     layout.top, false, entry.backlight, entry.code, layout.frame,
+                                     true));
+    }
+    // The title and the hint: labels on the background, after the rows.
+    const struct {
+        const std::string& text;
+        int font, top, height;
+    } labels[] = {
+        {screen.title, layout.titleFont, 0, layout.titleHeight},
+        {screen.hint, layout.hintFont, screenHeight - layout.hintHeight, layout.hintHeight}};
+    for (const auto& label : labels) {
+        ALLEGRO_FONT* textFont = assets.font(label.font);
+        if (!textFont) {
+            return false;
+        }
+        buttons.push_back(new Button(textFont, Screens::background(), Screens::background(),
+                                     Screens::lightText(), label.text, screenWidth, label.height, 0,
+                                     label.top, false, false, 0, 0, true));
+    }
+    placeRows();
+    return true;
+}
+
+void ButtonScreen::placeRows() {
+    if (layout.rows == 0) {
+        return;
+    }
+    if (highlight >= 0 && highlight < layout.rows) {
+        firstRow = layout.firstShown(highlight, firstRow);
+    }
+    int which = 0;
+    for (Button* button : buttons) {
+        if (which >= layout.rows) {
+            break;
+        }
+        const int shownAt = which - firstRow;
+        // A row out of sight goes above the screen, where no pointer reaches it.
+        const bool inSight = shownAt >= 0 && shownAt < layout.shown;
+        button->moveTo(layout.left, inSight ? layout.top + shownAt * layout.pitch
+                                            : -2 * layout.height - layout.pitch);
+        which++;
+    }
 }
 
 void ButtonScreen::clear() {
@@ -117,16 +203,35 @@ int ButtonScreen::clickedScreen(const ALLEGRO_MOUSE_STATE& mouse) {
 }
 
 void ButtonScreen::draw(const ALLEGRO_MOUSE_STATE& mouse, int screenWidth, int screenHeight) {
+    placeRows();
+    // The column is laid out over its own buttons: a line outside it takes no place in it.
+    const int howMany = (int)std::count_if(buttons.begin(), buttons.end(),
+                                           [](const Button* button) { return button->isMiddle(); });
     int which = 0;
-    const int howMany = (int)buttons.size();
+    int place = 0;
     for (Button* button : buttons) {
         if (pointerLights) {
-            button->display(mouse, screenWidth, screenHeight, which, howMany);
+            button->display(mouse, screenWidth, screenHeight, place, howMany);
         } else {
-            button->display(which == highlight, screenWidth, screenHeight, which, howMany);
+            button->display(which == highlight, screenWidth, screenHeight, place, howMany);
+            if (which == highlight) {
+                drawFocusMark(*button);
+            }
         }
+        place += button->isMiddle();
         which++;
     }
+}
+
+void ButtonScreen::drawFocusMark(const Button& button) {
+    // The pointer's light alone differs too little from the other buttons to be seen at a
+    // glance: the keys' light also gets a white frame in the button's border band.
+    // A thin band (the Settings rows') is replaced by the frame, so that it covers no text.
+    const int thickness = std::min(focusThickness, button.getFrame());
+    const float inset = std::min(focusInset, button.getFrame() - thickness) + thickness / 2.0f;
+    al_draw_rounded_rectangle(button.getXMin() + inset, button.getYMin() + inset,
+                              button.getXMax() - inset, button.getYMax() - inset, 6, 6,
+                              focusColor(), thickness);
 }
 
 std::vector<bool> ButtonScreen::choosable() const {

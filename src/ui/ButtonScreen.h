@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iterator>
 #include <list>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "assets/AssetLoader.h"
 #include "input/MenuKeys.h"
 #include "ui/Button.h"
+#include "ui/RowLayout.h"
 #include "ui/Screens.h"
 
 // The buttons of the screen shown, and which of them is lit: the pointer lights the button
@@ -70,7 +72,27 @@ class ButtonScreen {
     }
     bool lightsByPointer() const { return pointerLights; }
 
+    // The frame that marks the button the keys light: white, at least 3:1 against the menu's
+    // border colour, its filling and the background, in the outer part of the border band (the
+    // whole band, when it is thinner).
+    static ALLEGRO_COLOR focusColor() { return al_map_rgb(255, 255, 255); }
+    static constexpr int focusInset = 1;
+    static constexpr int focusThickness = 4;
+
+    // The button at an index of the screen's list (rows first, then a list's title and hint).
+    const Button& button(int which) const { return **std::next(buttons.begin(), which); }
+    int count() const { return (int)buttons.size(); }
+    // A list screen's layout, and its first row shown.
+    const RowLayout& rows() const { return layout; }
+    int firstRowShown() const { return firstRow; }
+
   private:
+    static void drawFocusMark(const Button& button);
+    // A list screen: the rows where RowLayout puts them, the title and the hint line.
+    bool loadList(const Screen& screen, const AssetLoader& assets, int screenWidth,
+                  int screenHeight);
+    // The rows in sight where they stand, the others out of the pointer's way.
+    void placeRows();
     std::vector<bool> choosable() const;
     int underPointer(const ALLEGRO_MOUSE_STATE& mouse) const;
     int codeOf(int which) const;
@@ -81,4 +103,7 @@ class ButtonScreen {
     bool pointerLights = true;
     // The menu button chosen last, lit again when the menu comes back by keyboard.
     int menuChoice = 0;
+    // A list screen's rows (none on the other screens) and the first of them in sight.
+    RowLayout layout;
+    int firstRow = 0;
 };

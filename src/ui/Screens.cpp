@@ -22,6 +22,10 @@ ALLEGRO_COLOR Screens::background() {
     return al_map_rgb_f(0.25, 0.2, 0.2);
 }
 
+ALLEGRO_COLOR Screens::lightText() {
+    return al_map_rgb(235, 225, 205);
+}
+
 Screen Screens::menu() {
     return {MenuState,
             al_map_rgb(185, 122, 87),
@@ -45,15 +49,24 @@ const char* Screens::displayName(DisplayMode display) {
 }
 
 Screen Screens::settings(const Settings& settings, const std::string& displayNote, int rebinding) {
-    // The menu's buttons, in rows small enough for fifteen.
+    // The menu's colours, in a list of rows of ours.
     Screen screen = menu();
     screen.state = SettingsState;
-    screen.widthDivisor = 2;
     screen.showsCursor = false;
-    screen.buttons = {menuButton("Volume: " + std::to_string(settings.volume) + " %", volumeRow),
-                      menuButton(std::string("Display: ") + displayName(settings.display) +
-                                     (displayNote.empty() ? "" : " - " + displayNote),
-                                 displayRow)};
+    screen.listed = true;
+    screen.title = "Settings";
+    // UTF-8 arrows and middle dots.
+    screen.hint = "\u2190/\u2192 change \u00b7 Enter choose \u00b7 Escape back";
+    auto row = [](const std::string& text, int code) {
+        ScreenButton button = menuButton(text, code);
+        button.middle = false;
+        return button;
+    };
+    screen.buttons = {row("Volume: " + std::to_string(settings.volume) + " %", volumeRow),
+                      row(std::string("Display: ") + displayName(settings.display) +
+                              (displayNote.empty() ? "" : " - " + displayNote),
+                          displayRow),
+                      row("Mobs: " + std::to_string(settings.mobs), mobsRow)};
     for (int action = 0; action < KeyMap::ActionCount; action++) {
         const KeyMap::Action which = KeyMap::Action(action);
         const int button = settings.keys.button(which);
@@ -63,26 +76,39 @@ Screen Screens::settings(const Settings& settings, const std::string& displayNot
                 ? KeyMap::keyName(settings.keys.key(which))
                 : KeyMap::keyName(settings.keys.key(which)) + " / " + KeyMap::buttonName(button);
         screen.buttons.push_back(
-            menuButton(std::string(KeyMap::actionName(which)) + ": " + key, firstKeyRow + action));
+            row(std::string(KeyMap::actionName(which)) + ": " + key, firstKeyRow + action));
     }
-    screen.buttons.push_back(menuButton("Restore defaults", restoreRow));
-    // The column puts row i's top at half a row plus i / n of the height: rows of at most
-    // 2 / 3n of the height end inside the screen. The font keeps the menu's 2 / 3 of a row.
-    const int rows = (int)screen.buttons.size();
-    screen.heightDivisor = rows * 3 / 2 + 1;
-    screen.fontDivisor = screen.heightDivisor * 3 / 2;
+    screen.buttons.push_back(row("Restore defaults", restoreRow));
     return screen;
 }
 
-Screen Screens::instruction(const KeyMap& keys) {
-    return {InstructionState,
-            background(),
-            background(),
-            3,
-            false,
-            {label(keys.walkKeysText() + " - Move"), label(keys.fireKeysText() + " - shot"),
-             label(KeyMap::keyName(keys.key(KeyMap::Sprint)) + " - sprint"),
-             label(KeyMap::keyName(keys.key(KeyMap::Sneak)) + " - sneak"), label("Esc - Exit")}};
+Screen Screens::instruction(const KeyMap& keys, bool padConnected) {
+    Screen screen = {
+        InstructionState,
+        background(),
+        background(),
+        3,
+        false,
+        {label(keys.walkKeysText() + " - Move"), label(keys.fireKeysText() + " - shot"),
+         label(KeyMap::keyName(keys.key(KeyMap::Sprint)) + " - sprint"),
+         label(KeyMap::keyName(keys.key(KeyMap::Sneak)) + " - sneak"), label("Esc - Exit")}};
+    ScreenButton foot = label(pauseText(keys, padConnected), footFontDivisor);
+    foot.middle = false;
+    foot.foot = true;
+    screen.buttons.push_back(foot);
+    return screen;
+}
+
+std::string Screens::pauseText(const KeyMap& keys, bool padConnected) {
+    std::string text = KeyMap::keyName(keys.key(KeyMap::Pause)) + " - pause";
+    const int button = keys.button(KeyMap::Pause);
+    if (padConnected && button != KeyMap::noButton) {
+        // A standard pad's Start is its eighth button, the default.
+        text += ", " +
+                (button == KeyMap().button(KeyMap::Pause) ? "Start" : KeyMap::buttonName(button)) +
+                " on the pad";
+    }
+    return text;
 }
 
 Screen Screens::author() {

@@ -20,6 +20,9 @@ struct ScreenButton {
     bool backlight;
     // The state code a click on it asks for; 0 asks for nothing.
     int code;
+    // A smaller line across the foot of the screen, outside the column: the column's buttons
+    // keep their places as if it were not there.
+    bool foot = false;
 };
 
 // A button screen as data: the state code it sets, its colours and the size of its buttons.
@@ -38,6 +41,11 @@ struct Screen {
     // Buttons are screenHeight / heightDivisor high, their font screenHeight / fontDivisor.
     int heightDivisor = 10;
     int fontDivisor = 15;
+    // A list of rows of ours rather than the column: a title at the top, the rows laid out
+    // by RowLayout (scrolling when they do not all fit), a hint line at the foot.
+    bool listed = false;
+    std::string title{};
+    std::string hint{};
 };
 
 // The tables of the button screens: the main menu and the Settings, Instruction and Author
@@ -46,10 +54,17 @@ class Screens {
   public:
     static const int buttonHeightDivisor = 10;
     static const int fontSizeDivisor = 15;
+    // The smallest text a screen of ours (not the menu's or the information screens' own
+    // lines) draws, in pixels: below it letters run together.
+    static const int smallestFont = 12;
+    // A foot line's font is the screen's divided by this, its height the screen's divided by
+    // fontSizeDivisor.
+    static constexpr double footFontDivisor = 1.6;
     // The codes of the Settings screen's rows; a key's row is firstKeyRow + its action.
     static const int volumeRow = 10;
     static const int displayRow = 11;
     static const int restoreRow = 12;
+    static const int mobsRow = 13;
     static const int firstKeyRow = 20;
 
     // "desktop-sized window", "framed window", "full screen".
@@ -57,13 +72,19 @@ class Screens {
 
     static Screen menu();
     // The Settings screen's rows: the volume, the display mode with when its change applies
-    // (displayNote, may be empty), each action's key and pad button (the one being rebound,
-    // from 0, asks for a key or a button; -1 for none) and Restore defaults.
+    // (displayNote, may be empty), the number of mobs, each action's key and pad button (the
+    // one being rebound, from 0, asks for a key or a button; -1 for none) and Restore
+    // defaults; with its title and its hint line.
     static Screen settings(const Settings& settings, const std::string& displayNote, int rebinding);
-    // The key help, naming the keys in use.
-    static Screen instruction(const KeyMap& keys);
+    // The key help, naming the keys in use, and at its foot the pause key (and the pad's
+    // pause button when a pad is connected).
+    static Screen instruction(const KeyMap& keys, bool padConnected = false);
+    // The foot line of the Instruction screen.
+    static std::string pauseText(const KeyMap& keys, bool padConnected);
     static Screen author();
 
     // The colour behind every button screen; the information screens' labels are drawn in it.
     static ALLEGRO_COLOR background();
+    // The colour of a list screen's title and hint, readable on the background.
+    static ALLEGRO_COLOR lightText();
 };

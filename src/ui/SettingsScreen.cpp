@@ -25,6 +25,16 @@ SettingsScreen::Outcome SettingsScreen::change(int row, MenuKeys::Command comman
         sound.setVolume(volume);
         // Heard at once, at the new volume.
         sound.play(Sound::MenuClick);
+    } else if (row == Screens::mobsRow) {
+        // As the volume: Enter and a click go round, Left and Right stop at the ends.
+        int mobs = settings.mobs + step * Settings::mobsStep;
+        if (command == MenuKeys::Activate && mobs > Settings::mostMobs) {
+            mobs = Settings::fewestMobs;
+        }
+        if (mobs < Settings::fewestMobs || mobs > Settings::mostMobs) {
+            return Unchanged;
+        }
+        settings.mobs = mobs;
     } else if (row == Screens::displayRow) {
         const DisplayMode order[] = {DisplayMode::Desktop, DisplayMode::Window,
                                      DisplayMode::FullScreen};

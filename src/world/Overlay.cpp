@@ -9,17 +9,30 @@ namespace {
 // The band keeps this share of the screen's width and height free around it.
 const double margin = 0.04;
 
+// The room's top and bottom edges.
+double roomTop(double sHeight, double clearTop) {
+    return std::max(margin * sHeight, clearTop + margin * sHeight);
+}
+double roomBottom(double sHeight) {
+    return (1 - margin) * sHeight;
+}
+
 } // namespace
 
 double Overlay::fitScale(double bandWidth, double bandHeight, double sWidth, double sHeight,
-                         double middle) {
-    const double room = 1 - 2 * margin;
-    const double height = 2 * std::min(middle, 1 - middle) * sHeight;
-    return std::min({1.0, room * sWidth / bandWidth, room * height / bandHeight});
+                         double clearTop) {
+    const double height = std::max(0.0, roomBottom(sHeight) - roomTop(sHeight, clearTop));
+    return std::min({1.0, (1 - 2 * margin) * sWidth / bandWidth, height / bandHeight});
+}
+
+double Overlay::bandMiddle(double bandHeight, double sHeight, double middle, double clearTop) {
+    const double highest = roomTop(sHeight, clearTop) + bandHeight / 2;
+    const double lowest = roomBottom(sHeight) - bandHeight / 2;
+    return std::max(highest, std::min(lowest, middle * sHeight));
 }
 
 void Overlay::draw(ALLEGRO_FONT* font, const std::vector<std::string>& lines, double sWidth,
-                   double sHeight, double middle) {
+                   double sHeight, double middle, double clearTop) {
     float textWidth = 0;
     for (const std::string& line : lines) {
         textWidth = std::max(textWidth, (float)al_get_text_width(font, line.c_str()));
@@ -27,24 +40,25 @@ void Overlay::draw(ALLEGRO_FONT* font, const std::vector<std::string>& lines, do
     const float lineHeight = (float)al_get_font_line_height(font);
     const float textHeight = lineHeight * lines.size();
     const float padding = lineHeight / 2;
-    const double scale =
-        fitScale(textWidth + 2 * padding, textHeight + 2 * padding, sWidth, sHeight, middle);
+    const float bandHeight = textHeight + 2 * padding;
+    const double scale = fitScale(textWidth + 2 * padding, bandHeight, sWidth, sHeight, clearTop);
 
-    // The band is laid out around (0, 0) and then scaled and moved to the screen's centre.
+    // The band is laid out around (0, 0) and then scaled and moved to its place.
     ALLEGRO_TRANSFORM saved;
     al_copy_transform(&saved, al_get_current_transform());
     ALLEGRO_TRANSFORM place;
     al_identity_transform(&place);
     al_scale_transform(&place, (float)scale, (float)scale);
-    al_translate_transform(&place, (float)(sWidth / 2), (float)(sHeight * middle));
+    al_translate_transform(&place, (float)(sWidth / 2),
+                           (float)bandMiddle(bandHeight * scale, sHeight, middle, clearTop));
     al_compose_transform(&place, &saved);
     al_use_transform(&place);
 
-    // A dark band keeps the words readable over any ground.
+    // Opaque, so that no sprite or tile shows through the words.
     const float top = -textHeight / 2;
     al_draw_filled_rounded_rectangle(-textWidth / 2 - padding, top - padding,
                                      textWidth / 2 + padding, top + textHeight + padding, 8, 8,
-                                     al_map_rgba(0, 0, 0, 170));
+                                     al_map_rgb(16, 16, 16));
     for (std::size_t i = 0; i < lines.size(); i++) {
         al_draw_text(font, al_map_rgb(255, 255, 255), 0, top + lineHeight * i, ALLEGRO_ALIGN_CENTRE,
                      lines[i].c_str());

@@ -5,16 +5,19 @@
 
 #include <allegro5/allegro_font.h>
 
-// Lines of white text centred on the screen over a dark rounded band: the words a game shows
-// over the world when it is lost, won or paused. The band shrinks, text and all, until it
-// fits the screen, so a small window shows the whole of it.
+// Lines of white text centred across the screen on an opaque dark band: the words a game shows
+// over the world when it is lost, won or paused, readable over any tile or sprite. The band
+// keeps below a given height (the corner counter's) and shrinks, text and all, until it fits
+// the rest of the screen, so a small window shows the whole of it.
 class Overlay {
   public:
     // How far a band of this size in pixels must shrink to fit a screen of sWidth x sHeight
-    // with a margin around it, centred at the share middle of the height: 1 when it fits.
+    // below clearTop, with a margin around it: 1 when it fits.
     static double fitScale(double bandWidth, double bandHeight, double sWidth, double sHeight,
-                           double middle = 0.5);
-    // The band is centred across the screen, and at the share middle of its height.
+                           double clearTop = 0);
+    // Where the middle of a band of this (scaled) height stands: at the share middle of the
+    // screen's height, moved down or up as little as keeps it inside the room below clearTop.
+    static double bandMiddle(double bandHeight, double sHeight, double middle, double clearTop = 0);
     static void draw(ALLEGRO_FONT* font, const std::vector<std::string>& lines, double sWidth,
-                     double sHeight, double middle = 0.5);
+                     double sHeight, double middle = 0.5, double clearTop = 0);
 };

@@ -7,6 +7,7 @@
 #include "actors/Entity.h"
 #include "tiles/Block.h"
 #include "world/EdgeMarker.h"
+#include "world/GameTime.h"
 #include "world/Overlay.h"
 
 WorldFrame::WorldFrame(Block*** map, int columns, int rows, double size, ALLEGRO_BITMAP* lava,
@@ -139,6 +140,10 @@ void WorldFrame::noteFall(const Entity* ent, bool byPlayer) {
     if (byPlayer) {
         playerKills++;
     }
+    if (ending == Outcome::Lost) {
+        // Mobs still fall after the player: the line keeps the corner counter's count.
+        writeEndingText();
+    }
     if (killed >= all && ending == Outcome::Playing) {
         // The world stands still from now on, and with it the player's record.
         ending = Outcome::Won;
@@ -146,16 +151,20 @@ void WorldFrame::noteFall(const Entity* ent, bool byPlayer) {
     }
 }
 
-void WorldFrame::drawGround(ALLEGRO_FONT* font, const Camera& camera, double xPlayerPos,
-                            double yPlayerPos, double horizontal, double vertical, double sWidth,
-                            double sHeight) {
+void WorldFrame::drawGround(const Camera& camera, double xPlayerPos, double yPlayerPos,
+                            double horizontal, double vertical, double sWidth, double sHeight) {
     const TileRange shown = tiles.onScreen(
         visibleTiles(xPlayerPos, yPlayerPos, horizontal, vertical), camera, sWidth, sHeight);
     tiles.clearAround(shown, camera, al_map_rgb(0, 0, 0));
     tiles.draw(shown, camera);
+}
+
+double WorldFrame::drawCounter(ALLEGRO_FONT* font, const Camera& camera) const {
     // The counter stays on the world where a screen larger than the world leaves black around it.
-    al_draw_textf(font, al_map_rgb(0, 0, 0), 20 + std::max(0, camera.xMove),
-                  20 + std::max(0, camera.yMove), 0, "%d/%d", killed, all);
+    const int top = 20 + std::max(0, camera.yMove);
+    al_draw_textf(font, al_map_rgb(0, 0, 0), 20 + std::max(0, camera.xMove), top, 0, "%d/%d",
+                  killed, all);
+    return top + al_get_font_line_height(font);
 }
 
 void WorldFrame::drawMarkers(const std::list<Entity*>& entity, const Camera& camera, double sWidth,
@@ -182,7 +191,7 @@ void WorldFrame::display(ALLEGRO_KEYBOARD_STATE Keyboard, ALLEGRO_FONT* font,
     const Camera camera =
         placeCamera(xPlayerPos, yPlayerPos, horizontal, vertical, sWidth, sHeight);
     report.startFrame(sWidth, sHeight, dt);
-    drawGround(font, camera, xPlayerPos, yPlayerPos, horizontal, vertical, sWidth, sHeight);
+    drawGround(camera, xPlayerPos, yPlayerPos, horizontal, vertical, sWidth, sHeight);
 
     fallen = nullptr;
     if (ending == Outcome::Won) {
@@ -196,8 +205,10 @@ void WorldFrame::display(ALLEGRO_KEYBOARD_STATE Keyboard, ALLEGRO_FONT* font,
     }
     drawBars(entity, camera);
     drawMarkers(entity, camera, sWidth, sHeight);
+    // Over every actor, and the words keep below it.
+    const double counterBottom = drawCounter(font, camera);
     if (!endingText.empty()) {
-        Overlay::draw(font, endingText, sWidth, sHeight);
+        Overlay::draw(font, endingText, sWidth, sHeight, 0.5, counterBottom);
     }
 }
 
@@ -208,12 +219,12 @@ void WorldFrame::displayPaused(ALLEGRO_FONT* font, const std::list<Entity*>& ent
         placeCamera(xPlayerPos, yPlayerPos, horizontal, vertical, sWidth, sHeight);
     // No game time passes while paused.
     report.startFrame(sWidth, sHeight, 0);
-    drawGround(font, camera, xPlayerPos, yPlayerPos, horizontal, vertical, sWidth, sHeight);
+    drawGround(camera, xPlayerPos, yPlayerPos, horizontal, vertical, sWidth, sHeight);
     fallen = nullptr;
     drawStill(entity, camera, vertical);
     drawBars(entity, camera);
     drawMarkers(entity, camera, sWidth, sHeight);
-    Overlay::draw(font, pausedText, sWidth, sHeight, pausedBandMiddle);
+    Overlay::draw(font, pausedText, sWidth, sHeight, pausedBandMiddle, drawCounter(font, camera));
 }
 
 void WorldFrame::rehearse(ALLEGRO_FONT* font, const std::list<Entity*>& entity, double horizontal,
@@ -244,28 +255,42 @@ bool WorldFrame::playerFell(const std::list<Entity*>& entity) const {
     return hero != nullptr && std::find(entity.begin(), entity.end(), hero) == entity.end();
 }
 
-void WorldFrame::formatLostMessage(char* buffer, std::size_t bufferSize, int kills, int all) {
+std::string WorldFrame::lostLine(int killed, int all, int playerKills) {
     // UTF-8, with an em dash after "fell".
-    std::snprintf(buffer, bufferSize, "You fell \u2014 %d/%d defeated. Press Escape", kills, all);
+    char line[96];
+    std::snprintf(line, sizeof line, "You fell \u2014 %d/%d fallen, %d by you", killed, all,
+                  playerKills);
+    return line;
+}
+
+namespace {
+
+// What the player can do once a game has ended, or while it is paused.
+const char* const playAgainLine = "Enter to play again";
+const char* const menuLine = "Escape for the menu";
+
+} // namespace
+
+std::vector<std::string> WorldFrame::lostLines(int killed, int all, int playerKills) {
+    return {lostLine(killed, all, playerKills), playAgainLine, menuLine};
 }
 
 std::vector<std::string> WorldFrame::victoryLines(int killed, int all, double seconds,
                                                   int playerKills, int shots, int hits) {
     char counter[64];
     std::snprintf(counter, sizeof counter, "You won \u2014 %d/%d defeated", killed, all);
-    const long whole = std::lround(std::floor(seconds));
-    // Short lines, so that a small window shrinks them little. UTF-8 middle dots.
-    char time[64];
-    std::snprintf(time, sizeof time, "Time %ld:%02ld \u00b7 your kills %d", whole / 60, whole % 60,
-                  playerKills);
+    // Short lines, so that a small window shrinks them little. UTF-8 middle dots. The time
+    // reads as the records read it, to the tenth.
+    const std::string time =
+        "Time " + GameTime::text(seconds) + " \u00b7 your kills " + std::to_string(playerKills);
     char aim[64];
     std::snprintf(aim, sizeof aim, "Shots %d \u00b7 hits %d", shots, hits);
-    return {counter, time, aim, "Press Escape"};
+    return {counter, time, aim, playAgainLine, menuLine};
 }
 
 std::vector<std::string> WorldFrame::pausedLines(const std::string& pauseKey,
                                                  const std::string& worldName) {
-    std::vector<std::string> lines = {"Paused", pauseKey + " to play on", "Escape for the menu"};
+    std::vector<std::string> lines = {"Paused", pauseKey + " to play on", playAgainLine, menuLine};
     if (!worldName.empty()) {
         lines.push_back(worldName);
     }
@@ -281,13 +306,12 @@ void WorldFrame::setEndNotes(std::vector<std::string> notes) {
 
 void WorldFrame::writeEndingText() {
     if (ending == Outcome::Lost) {
-        char line[96];
-        formatLostMessage(line, sizeof line, playerKills, all);
-        endingText = {line};
-        endingText.insert(endingText.end(), endNotes.begin(), endNotes.end());
+        endingText = lostLines(killed, all, playerKills);
     } else if (ending == Outcome::Won) {
         endingText =
             victoryLines(killed, all, gameTime, playerKills, hero->getShotsFired(), playerHits);
-        endingText.insert(endingText.end() - 1, endNotes.begin(), endNotes.end());
+    } else {
+        return;
     }
+    endingText.insert(endingText.end() - nextLineCount, endNotes.begin(), endNotes.end());
 }

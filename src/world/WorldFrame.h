@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <list>
 #include <string>
 #include <vector>
@@ -83,17 +82,22 @@ class WorldFrame {
     // The lines said over the world once a game has ended, none while it goes on. Written once,
     // when the game ends, so that drawing them costs a frame no allocation.
     const std::vector<std::string>& endingLines() const { return endingText; }
-    // Lines the ending also says (the world's name, the records): after a lost game's line,
-    // before a won game's last. Given before or after the end.
+    // Lines the ending also says (the world's name, the records): after the lines of how the
+    // game went, before the two that say what comes next. Given before or after the end.
     void setEndNotes(std::vector<std::string> notes);
-    // The line of a lost game, for the player's kills of all mobs.
-    static void formatLostMessage(char* buffer, std::size_t bufferSize, int kills, int all);
-    // The lines of a won game and of a paused one.
+    // The line of a lost game: every mob fallen of all, as the corner counter says, and how
+    // many of them the player felled.
+    static std::string lostLine(int killed, int all, int playerKills);
+    // The lines of a lost game, of a won one and of a paused one; the first two end with the
+    // keys that play the same world again and that go to the menu.
+    static std::vector<std::string> lostLines(int killed, int all, int playerKills);
     static std::vector<std::string> victoryLines(int killed, int all, double seconds,
                                                  int playerKills, int shots, int hits);
     // The pause's lines name the key that resumes and, when given, the world's name.
     static std::vector<std::string> pausedLines(const std::string& pauseKey = "P",
                                                 const std::string& worldName = "");
+    // The ending's last lines: what the player can do next.
+    static constexpr int nextLineCount = 2;
     void setPausedLines(std::vector<std::string> lines) { pausedText = std::move(lines); }
     // The paused words stand in the upper part of the screen, clear of the player and its bars.
     static constexpr double pausedBandMiddle = 0.25;
@@ -107,9 +111,12 @@ class WorldFrame {
     void drawActor(Entity* ent, const Camera& camera, double vertical);
     // What the actors drawn in this frame show over all of them: the player's bars.
     void drawBars(const std::list<Entity*>& entity, const Camera& camera);
-    // The screen cleared, the tiles around the player and the kill counter.
-    void drawGround(ALLEGRO_FONT* font, const Camera& camera, double xPlayerPos, double yPlayerPos,
-                    double horizontal, double vertical, double sWidth, double sHeight);
+    // The screen cleared and the tiles around the player.
+    void drawGround(const Camera& camera, double xPlayerPos, double yPlayerPos, double horizontal,
+                    double vertical, double sWidth, double sHeight);
+    // The kill counter, over the actors; returns the height on the screen below which it
+    // leaves the screen to the words said over the world.
+    double drawCounter(ALLEGRO_FONT* font, const Camera& camera) const;
     // Over the world, under any overlay: the arrows toward the last few mobs off screen.
     void drawMarkers(const std::list<Entity*>& entity, const Camera& camera, double sWidth,
                      double sHeight) const;

@@ -187,6 +187,16 @@ TEST_F(GamepadLoop, AWholeGameMenuPlayPauseEndingMenuSettingsAndExit) {
               << std::endl;
     frames(5);
     EXPECT_EQ(app->screenState(), 1) << "an ended game waits";
+    // A plays the same world again: its one zombie back, and the player where it started.
+    tap(buttonA);
+    ASSERT_EQ(app->screenState(), 1);
+    EXPECT_EQ(outcome(), WorldFrame::Outcome::Playing) << "A played the world again";
+    EXPECT_EQ(app->actors().size(), 2u) << "the player and the one zombie";
+    EXPECT_EQ(app->actors().front()->getXPos(), startX) << "from the same start";
+    EXPECT_NE(app->game(), nullptr);
+    // Paused, B goes back to the menu.
+    tap(buttonStart);
+    ASSERT_TRUE(app->isPaused());
     tap(buttonB);
     EXPECT_EQ(app->screenState(), 0) << "B went back to the menu";
     EXPECT_EQ(app->game(), nullptr);
@@ -196,11 +206,11 @@ TEST_F(GamepadLoop, AWholeGameMenuPlayPauseEndingMenuSettingsAndExit) {
     tap(buttonA);
     ASSERT_EQ(app->screenState(), 2);
     EXPECT_EQ(app->litButton(), 0) << "the volume row is lit";
-    // Down to the sprint's row: volume, display, then the actions from walk up.
-    for (int row = 0; row < 2 + KeyMap::Sprint; row++) {
+    // Down to the sprint's row: volume, display, mobs, then the actions from walk up.
+    for (int row = 0; row < 3 + KeyMap::Sprint; row++) {
         flick(0, 1);
     }
-    ASSERT_EQ(app->litButton(), 2 + KeyMap::Sprint);
+    ASSERT_EQ(app->litButton(), 3 + KeyMap::Sprint);
     tap(buttonA);
     tap(9);
     EXPECT_EQ(app->keys().button(KeyMap::Sprint), 9) << "the tenth button sprints";
@@ -208,7 +218,7 @@ TEST_F(GamepadLoop, AWholeGameMenuPlayPauseEndingMenuSettingsAndExit) {
     EXPECT_NE(settingsText().find("[pad]"), std::string::npos) << settingsText();
     EXPECT_NE(settingsText().find("sprint=9"), std::string::npos) << "kept: " << settingsText();
     // Left on the volume row: less.
-    for (int row = 0; row < 2 + KeyMap::Sprint; row++) {
+    for (int row = 0; row < 3 + KeyMap::Sprint; row++) {
         flick(0, -1);
     }
     ASSERT_EQ(app->litButton(), 0);

@@ -1,0 +1,35 @@
+#include "store/GameRecord.h"
+
+#include "platform/ErrorLine.h"
+#include "world/WorldFrame.h"
+
+void GameRecord::begin(unsigned int sSeed) {
+    seed_ = sSeed;
+    recorded = false;
+    standing = Records::Standing();
+}
+
+void GameRecord::leave(const WorldFrame& frame) {
+    add(frame, false, 0);
+}
+
+void GameRecord::noteEnd(WorldFrame& frame) {
+    const WorldFrame::Outcome outcome = frame.outcome();
+    if (recorded || outcome == WorldFrame::Outcome::Playing) {
+        return;
+    }
+    const bool won = outcome == WorldFrame::Outcome::Won;
+    add(frame, won, frame.getGameTime());
+    frame.setEndNotes(Records::endNotes(seed_, standing, won));
+}
+
+void GameRecord::add(const WorldFrame& frame, bool won, double seconds) {
+    if (recorded) {
+        return;
+    }
+    recorded = true;
+    if (records) {
+        ErrorLine::printAny(
+            records->add({seed_, frame.getAll(), won, seconds, frame.getPlayerKills()}, standing));
+    }
+}
