@@ -364,6 +364,21 @@ def mob_sprites(image):
 
 # The arrows at the screen's edge that point toward the last mobs off the screen.
 PINK = (255, 64, 160)
+# How far in from the screen's edge the arrows lie.
+MARKER_BAND = 40
+
+
+def edge_marker(image):
+    """The middle of the pink arrow pixels in the band along the screen's edge, or None: with
+    one mob off the screen, where it lies."""
+    band = MARKER_BAND
+    boxes = [(0, 0, image.width, band), (0, image.height - band, image.width, image.height),
+             (0, band, band, image.height - band),
+             (image.width - band, band, image.width, image.height - band)]
+    found = [(x, y) for box in boxes for x, y, colour in image.pixels(box, 2) if colour == PINK]
+    if not found:
+        return None
+    return (sum(x for x, _ in found) // len(found), sum(y for _, y in found) // len(found))
 
 
 # The words said over a game (lost, won, paused): white text centred on the screen.

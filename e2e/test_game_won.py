@@ -11,8 +11,8 @@ import time
 import unittest
 
 from image import changed_share
-from recognise import (SPRITE, centre, in_game, looks_like_menu, menu_buttons, mob_sprites,
-                       overlay_lines, overlay_shows, player_bars)
+from recognise import (SPRITE, centre, edge_marker, in_game, looks_like_menu, menu_buttons,
+                       mob_sprites, overlay_lines, overlay_shows, player_bars)
 from session import Session
 
 WIDTH, HEIGHT = 1024, 768
@@ -98,7 +98,13 @@ class GameWonTest(unittest.TestCase):
                 mob = None
                 continue
             if player is None or not mobs:
-                # Out of sight: walk the way the zombie was last seen.
+                # Out of sight: walk toward the arrow at the screen's edge that points at it,
+                # else the way it was last seen.
+                marker = edge_marker(image)
+                if marker is not None:
+                    here = player or (WIDTH // 2, HEIGHT // 2)
+                    direction = ("d" if marker[0] > here[0] else "a",
+                                 "s" if marker[1] > here[1] else "w")
                 game.xdotool("keydown", direction[0], "keydown", direction[1], "sleep", "0.2",
                              "keyup", direction[0], "keyup", direction[1])
                 continue
