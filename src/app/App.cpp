@@ -41,7 +41,10 @@ App::StartUp App::startUp() {
     const auto stillOpen = [&] { return !(closed = closed || window.closeRequested()); };
     const std::function<bool()> loads[] = {
         [&] { return (textures = assets.textures(stillOpen)) != nullptr; },
-        [&] { return loadMenu(), !failed; },
+        [&] {
+            loadMenu();
+            return !failed;
+        },
         [&] { return (font = assets.font(30)) != nullptr; },
     };
     for (const std::function<bool()>& load : loads) {
