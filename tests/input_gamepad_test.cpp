@@ -211,6 +211,19 @@ std::vector<KeyMap::Action> actionsDown(const GamepadMap& map, const KeyMap& key
     return down;
 }
 
+// Two standard pads run through the frames of events; then the actions they ask for, with the
+// default keys, are exactly these.
+void expectActionsAfter(const std::vector<std::vector<ALLEGRO_EVENT>>& frames,
+                        std::vector<KeyMap::Action> expected) {
+    GamepadMap map;
+    map.connect({standardPad(one), standardPad(two)});
+    for (const auto& frame : frames) {
+        runFrame(map, frame);
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(actionsDown(map, KeyMap()), expected);
+}
+
 TEST(GamepadMap, FramesOfEventsGiveTheGamesActions) {
     using A = KeyMap::Action;
     struct Case {
@@ -253,17 +266,9 @@ TEST(GamepadMap, FramesOfEventsGiveTheGamesActions) {
          {{buttonEvent(one, 40, true), axisEvent(one, 20, 0, 1)}},
          {}},
     };
-    const KeyMap keys;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GamepadMap map;
-        map.connect({standardPad(one), standardPad(two)});
-        for (const auto& frame : c.frames) {
-            runFrame(map, frame);
-        }
-        std::vector<A> expected = c.down;
-        std::sort(expected.begin(), expected.end());
-        EXPECT_EQ(actionsDown(map, keys), expected);
+        expectActionsAfter(c.frames, c.down);
     }
 }
 
@@ -293,17 +298,9 @@ TEST(GamepadMap, AnIdlePadsDriftNeverOverridesThePadInUse) {
          {{axisEvent(one, 0, 1, -1), axisEvent(two, 3, 0, 1), buttonEvent(two, 5, true)}},
          {KeyMap::WalkUp, KeyMap::WalkRight, KeyMap::Sprint}},
     };
-    const KeyMap keys;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GamepadMap map;
-        map.connect({standardPad(one), standardPad(two)});
-        for (const auto& frame : c.frames) {
-            runFrame(map, frame);
-        }
-        std::vector<A> expected = c.down;
-        std::sort(expected.begin(), expected.end());
-        EXPECT_EQ(actionsDown(map, keys), expected);
+        expectActionsAfter(c.frames, c.down);
     }
 }
 

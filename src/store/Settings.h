@@ -2,6 +2,7 @@
 
 #include "input/KeyMap.h"
 #include "platform/DisplayMode.h"
+#include "world/Population.h"
 
 // What the player chose on the Settings screen, kept between runs by SettingsFile.
 struct Settings {
@@ -9,7 +10,7 @@ struct Settings {
     static const int loudest = 100;
     // A game's number of mobs: fewestMobs to mostMobs in steps of mobsStep.
     static const int fewestMobs = 10;
-    static const int mostMobs = 50;
+    static const int mostMobs = Population::mostMobs;
     static const int mobsStep = 5;
 
     // The sound effects' volume in percent, 0 (silent) to 100 in steps of volumeStep.

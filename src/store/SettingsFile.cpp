@@ -66,29 +66,19 @@ void findUnknownEntries(const ALLEGRO_CONFIG* config, std::string& problem) {
     }
 }
 
-void readVolume(const ALLEGRO_CONFIG* config, Settings& settings, std::string& problem) {
-    const char* value = al_get_config_value(config, soundSection, "volume");
+// A whole number of the settings: kept in setting when the entry is there and valid, named in
+// problem (as what) when it is there and is not.
+void readNumber(const ALLEGRO_CONFIG* config, const char* section, const char* key, int largest,
+                bool (*valid)(int), const char* what, int& setting, std::string& problem) {
+    const char* value = al_get_config_value(config, section, key);
     if (!value) {
         return;
     }
-    unsigned long long volume = 0;
-    if (NumberText::parse(value, Settings::loudest, volume) && Settings::validVolume((int)volume)) {
-        settings.volume = (int)volume;
+    unsigned long long number = 0;
+    if (NumberText::parse(value, (unsigned long long)largest, number) && valid((int)number)) {
+        setting = (int)number;
     } else {
-        note(problem, "volume " + ErrorLine::quote(value));
-    }
-}
-
-void readMobs(const ALLEGRO_CONFIG* config, Settings& settings, std::string& problem) {
-    const char* value = al_get_config_value(config, gameSection, "mobs");
-    if (!value) {
-        return;
-    }
-    unsigned long long mobs = 0;
-    if (NumberText::parse(value, Settings::mostMobs, mobs) && Settings::validMobs((int)mobs)) {
-        settings.mobs = (int)mobs;
-    } else {
-        note(problem, "number of mobs " + ErrorLine::quote(value));
+        note(problem, std::string(what) + " " + ErrorLine::quote(value));
     }
 }
 
@@ -280,9 +270,11 @@ ALLEGRO_CONFIG* SettingsFile::toConfig(const Settings& settings) {
 
 Settings SettingsFile::fromConfig(const ALLEGRO_CONFIG* config, std::string& problem) {
     Settings settings;
-    readVolume(config, settings, problem);
+    readNumber(config, soundSection, "volume", Settings::loudest, Settings::validVolume, "volume",
+               settings.volume, problem);
     readDisplay(config, settings, problem);
-    readMobs(config, settings, problem);
+    readNumber(config, gameSection, "mobs", Settings::mostMobs, Settings::validMobs,
+               "number of mobs", settings.mobs, problem);
     readKeys(config, settings, problem);
     readPadButtons(config, settings, problem);
     findUnknownEntries(config, problem);
