@@ -72,7 +72,9 @@ class LinkedSettingsTest(unittest.TestCase):
             with Session(WIDTH, HEIGHT, env=env) as game:
                 game.move_until(1, 1, looks_like_menu(WIDTH, HEIGHT, hovered=None),
                                 "linked_menu")
+                # Each press seen before the next: two taps within one slow frame count once.
                 game.press("Down")
+                game.wait_screen(looks_like_menu(WIDTH, HEIGHT, hovered=0), "linked_play_lit")
                 game.press("Down")
                 game.wait_screen(looks_like_menu(WIDTH, HEIGHT, hovered=1), "linked_lit")
                 game.press("Return")

@@ -93,7 +93,9 @@ class SettingsTest(unittest.TestCase):
         with self.session() as game:
             game.move_until(1, 1, looks_like_menu(WIDTH, HEIGHT, hovered=None), "volume_menu")
             self.assertTrue(capture.ready() or capture.wait_frames(1, 5))
+            # Each press seen before the next: two taps within one slow frame count once.
             game.press("Down")
+            game.wait_screen(looks_like_menu(WIDTH, HEIGHT, hovered=0), "volume_play_lit")
             game.press("Down")
             game.wait_screen(looks_like_menu(WIDTH, HEIGHT, hovered=1), "volume_settings_lit")
             time.sleep(0.5)
@@ -117,6 +119,7 @@ class SettingsTest(unittest.TestCase):
         with self.session() as game:
             game.move_until(1, 1, looks_like_menu(WIDTH, HEIGHT, hovered=None), "volume_again")
             game.press("Down")
+            game.wait_screen(looks_like_menu(WIDTH, HEIGHT, hovered=0), "volume_again_play_lit")
             game.press("Down")
             game.wait_screen(looks_like_menu(WIDTH, HEIGHT, hovered=1), "volume_again_lit")
             time.sleep(0.5)

@@ -36,6 +36,7 @@ class WindowTest(unittest.TestCase):
             self.assertLess(black_share(image, grown), 0.02)
 
             game.press("Down")
+            game.wait_screen(looks_like_menu(*large, hovered=0), "window_large_play_lit")
             game.press("Return")
             image = game.wait_screen(in_game(*large), "window_large_game", timeout=10)
             # The same tiles, more of them: the world fills the grown window.
