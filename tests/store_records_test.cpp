@@ -17,6 +17,8 @@
 
 #include "store/KeptFile.h"
 #include "store/Records.h"
+#include "store/RecordsText.h"
+#include "world/GameTime.h"
 
 namespace fs = std::filesystem;
 
@@ -416,11 +418,11 @@ TEST_F(RecordsTest, TwoGamesSharingTheFileKeepBothResults) {
 TEST_F(RecordsTest, TextListsEveryRecord) {
     Records records(file.string());
     ASSERT_EQ(records.load(), "");
-    EXPECT_NE(records.text().find("No records yet"), std::string::npos);
+    EXPECT_NE(RecordsText::listing(records).find("No records yet"), std::string::npos);
     Records::Standing standing;
     records.add(victory(3817290451u, 50, 83.44), standing);
     records.add(loss(12, 1, 0), standing);
-    const std::string text = records.text();
+    const std::string text = RecordsText::listing(records);
     EXPECT_NE(text.find(file.string()), std::string::npos) << text;
     EXPECT_NE(text.find("Fastest victory: 1:23.4 (world 3817290451, 50 mobs)"), std::string::npos)
         << text;
@@ -438,21 +440,21 @@ TEST(RecordsText, LinesOfTheGamesEnd) {
     Records::Standing fewer;
     fewer.hasRecordToBeat = true;
     fewer.recordKills = 1;
-    EXPECT_EQ(Records::standingText(fresh, true), "New record");
-    EXPECT_EQ(Records::standingText(fresh, false), "New record");
-    EXPECT_EQ(Records::standingText(slower, true), "Record to beat: 1:23.4");
-    EXPECT_EQ(Records::standingText(fewer, false), "Record to beat: 1 kill");
+    EXPECT_EQ(RecordsText::standingLine(fresh, true), "New record");
+    EXPECT_EQ(RecordsText::standingLine(fresh, false), "New record");
+    EXPECT_EQ(RecordsText::standingLine(slower, true), "Record to beat: 1:23.4");
+    EXPECT_EQ(RecordsText::standingLine(fewer, false), "Record to beat: 1 kill");
     fewer.recordKills = 12;
-    EXPECT_EQ(Records::standingText(fewer, false), "Record to beat: 12 kills");
-    EXPECT_EQ(Records::standingText(Records::Standing(), false), "");
-    EXPECT_EQ(Records::worldText(3817290451u), "World 3817290451");
+    EXPECT_EQ(RecordsText::standingLine(fewer, false), "Record to beat: 12 kills");
+    EXPECT_EQ(RecordsText::standingLine(Records::Standing(), false), "");
+    EXPECT_EQ(RecordsText::world(3817290451u), "World 3817290451");
 }
 
 TEST(RecordsTime, MinutesSecondsAndTenths) {
-    EXPECT_EQ(Records::formatTime(0), "0:00.0");
-    EXPECT_EQ(Records::formatTime(9.96), "0:10.0");
-    EXPECT_EQ(Records::formatTime(83.44), "1:23.4");
-    EXPECT_EQ(Records::formatTime(3600), "60:00.0");
+    EXPECT_EQ(GameTime::text(0), "0:00.0");
+    EXPECT_EQ(GameTime::text(9.96), "0:10.0");
+    EXPECT_EQ(GameTime::text(83.44), "1:23.4");
+    EXPECT_EQ(GameTime::text(3600), "60:00.0");
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include "TestSupport.h"
 #include "store/Records.h"
+#include "world/GameTime.h"
 #include "world/Overlay.h"
 #include "world/WorldFrame.h"
 
@@ -32,7 +33,7 @@ TEST(GameEndLines, SayTheOutcomeAndThePlayersRecord) {
     for (const auto& time : times) {
         EXPECT_EQ(WorldFrame::victoryLines(1, 1, time.seconds, 0, 0, 0)[1], time.line);
         EXPECT_NE(WorldFrame::victoryLines(1, 1, time.seconds, 0, 0, 0)[1].find(
-                      Records::formatTime(time.seconds)),
+                      GameTime::text(time.seconds)),
                   std::string::npos)
             << "the records' time";
     }

@@ -5,6 +5,7 @@
 
 #include "actors/Entity.h"
 #include "input/KeyBits.h"
+#include "store/RecordsText.h"
 #include "world/Map.h"
 
 App::App(int sWidth, int sHeight, DisplayMode sFullscreen)
@@ -275,7 +276,7 @@ void App::startGame(unsigned int seed) {
     world = textures->newWorld(entity, screenWidth, screenHeight, size, mobs);
     // A paused game names its world, so that a player can note it before the game ends.
     world->frame().setPausedLines(WorldFrame::pausedLines(
-        KeyMap::keyName(keys().key(KeyMap::Pause)), Records::worldText(seed)));
+        KeyMap::keyName(keys().key(KeyMap::Pause)), RecordsText::world(seed)));
     paused = false;
     character = entity.front();
     // The atlas of the tiles is made now rather than in the game's first frame.

@@ -12,6 +12,7 @@
 #include "platform/DisplayLoss.h"
 #include "platform/ErrorLine.h"
 #include "store/Records.h"
+#include "store/RecordsText.h"
 #include "store/SettingsFile.h"
 
 namespace {
@@ -36,7 +37,7 @@ void loadRecords(Records& records) {
 int printRecords() {
     Records records(recordsPath());
     loadRecords(records);
-    fputs(records.text().c_str(), stdout);
+    fputs(RecordsText::listing(records).c_str(), stdout);
     return 0;
 }
 

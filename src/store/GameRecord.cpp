@@ -1,6 +1,7 @@
 #include "store/GameRecord.h"
 
 #include "platform/ErrorLine.h"
+#include "store/RecordsText.h"
 #include "world/WorldFrame.h"
 
 void GameRecord::begin(unsigned int sSeed) {
@@ -20,7 +21,7 @@ void GameRecord::noteEnd(WorldFrame& frame) {
     }
     const bool won = outcome == WorldFrame::Outcome::Won;
     add(frame, won, frame.getGameTime());
-    frame.setEndNotes(Records::endNotes(seed_, standing, won));
+    frame.setEndNotes(RecordsText::endNotes(seed_, standing, won));
 }
 
 void GameRecord::add(const WorldFrame& frame, bool won, double seconds) {

@@ -9,7 +9,6 @@
 #include "store/KeptFile.h"
 #include "store/NumberText.h"
 #include "store/XdgPath.h"
-#include "world/GameTime.h"
 #include "world/Population.h"
 
 namespace {
@@ -398,61 +397,4 @@ bool Records::save(std::string& problem) {
     const bool saved = KeptFile::write(path_, config, problem);
     al_destroy_config(config);
     return saved;
-}
-
-std::string Records::standingText(const Standing& standing, bool won) {
-    if (standing.newRecord) {
-        return "New record";
-    }
-    if (!standing.hasRecordToBeat) {
-        return "";
-    }
-    return "Record to beat: " + (won ? formatTime(standing.recordSeconds)
-                                     : std::to_string(standing.recordKills) +
-                                           (standing.recordKills == 1 ? " kill" : " kills"));
-}
-
-std::vector<std::string> Records::endNotes(unsigned int seed, const Standing& standing, bool won) {
-    std::vector<std::string> notes = {worldText(seed)};
-    const std::string standingLine = standingText(standing, won);
-    if (!standingLine.empty()) {
-        notes.push_back(standingLine);
-    }
-    return notes;
-}
-
-std::string Records::worldText(unsigned int seed) {
-    return "World " + std::to_string(seed);
-}
-
-std::string Records::formatTime(double seconds) {
-    // The end screen shows a victory's time the same way.
-    return GameTime::text(seconds);
-}
-
-std::string Records::text() const {
-    auto name = [](const World& world) {
-        return "world " + std::to_string(world.seed) + ", " + std::to_string(world.mobs) +
-               (world.mobs == 1 ? " mob" : " mobs");
-    };
-    std::string out = "Records in " + path_ + "\n";
-    if (kept_.empty() && !bestVictory.hasVictory && !bestLoss.hasLoss) {
-        return out + "No records yet: win or lose a game to set one.\n";
-    }
-    out += "Fastest victory: " +
-           (bestVictory.hasVictory
-                ? formatTime(bestVictory.fastestVictory) + " (" + name(bestVictory) + ")"
-                : std::string("none yet")) +
-           "\n";
-    out += "Most kills in a lost game: " +
-           (bestLoss.hasLoss ? std::to_string(bestLoss.mostKills) + " (" + name(bestLoss) + ")"
-                             : std::string("none yet")) +
-           "\n";
-    for (const World& world : worlds()) {
-        out += "In " + name(world) + ": fastest victory " +
-               (world.hasVictory ? formatTime(world.fastestVictory) : std::string("none")) +
-               ", most kills in a lost game " +
-               (world.hasLoss ? std::to_string(world.mostKills) : std::string("none")) + "\n";
-    }
-    return out;
 }

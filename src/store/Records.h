@@ -80,18 +80,6 @@ class Records {
     const World* fastestVictory() const { return bestVictory.hasVictory ? &bestVictory : nullptr; }
     const World* mostKills() const { return bestLoss.hasLoss ? &bestLoss : nullptr; }
 
-    // Every record as text, one line each, for the command line.
-    std::string text() const;
-    // The line a game's end shows about the records: "New record", "Record to beat: 1:23.4"
-    // after a victory, "Record to beat: 12 kills" after a loss; empty when there is neither.
-    static std::string standingText(const Standing& standing, bool won);
-    // The lines under a game's ending: the world's name, to play it again, and what the game
-    // did to the records.
-    static std::vector<std::string> endNotes(unsigned int seed, const Standing& standing, bool won);
-    // The line naming a game's world, "World 3817290451", for playing it again with --seed.
-    static std::string worldText(unsigned int seed);
-    // A game time as minutes, seconds and tenths: "1:23.4".
-    static std::string formatTime(double seconds);
     // Whether a's results are better than b's: more mobs killed (a victory kills them all),
     // then a victory before a loss, then a faster victory, then the one played last.
     static bool better(const World& a, const World& b);
