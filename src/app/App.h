@@ -10,6 +10,7 @@
 #include "assets/AssetLoader.h"
 #include "assets/Sound.h"
 #include "input/FrameInput.h"
+#include "input/KeyBits.h"
 #include "platform/DisplayMode.h"
 #include "platform/FrameClock.h"
 #include "platform/GameWindow.h"
@@ -93,12 +94,9 @@ class App {
     // world again, once a game has ended or while it is paused.
     static bool playAgainPressed(const ALLEGRO_KEYBOARD_STATE& now,
                                  const ALLEGRO_KEYBOARD_STATE& before, bool padChoose) {
-        auto pressed = [&](int key) {
-            return al_key_down(&now, key) && !al_key_down(&before, key);
-        };
-        const bool alt = al_key_down(&now, ALLEGRO_KEY_ALT) || al_key_down(&now, ALLEGRO_KEY_ALTGR);
-        return padChoose ||
-               (!alt && (pressed(ALLEGRO_KEY_ENTER) || pressed(ALLEGRO_KEY_PAD_ENTER)));
+        return padChoose || (!KeyBits::altDown(now) &&
+                             (KeyBits::pressedAnew(now, before, ALLEGRO_KEY_ENTER) ||
+                              KeyBits::pressedAnew(now, before, ALLEGRO_KEY_PAD_ENTER)));
     }
 
   private:

@@ -1,5 +1,7 @@
 #include "input/MenuKeys.h"
 
+#include "input/KeyBits.h"
+
 MenuKeys::Command MenuKeys::command(int key, const KeyMap& keys) {
     if (key == ALLEGRO_KEY_UP || key == keys.key(KeyMap::WalkUp)) {
         return Previous;
@@ -24,7 +26,7 @@ std::vector<MenuKeys::Command> MenuKeys::pressed(const ALLEGRO_KEYBOARD_STATE& b
                                                  const KeyMap& keys) {
     std::vector<Command> commands;
     for (int key = 1; key < ALLEGRO_KEY_MAX; key++) {
-        if (al_key_down(&now, key) && !al_key_down(&before, key)) {
+        if (KeyBits::pressedAnew(now, before, key)) {
             const Command given = command(key, keys);
             if (given != None) {
                 commands.push_back(given);

@@ -1,5 +1,7 @@
 #include "platform/WindowMode.h"
 
+#include "input/KeyBits.h"
+
 bool WindowMode::apply(ALLEGRO_DISPLAY* display, DisplayMode wanted) {
     // A window made in full screen mode cannot leave it; the others can go in and out.
     if (made_ == DisplayMode::FullScreen) {
@@ -13,11 +15,8 @@ bool WindowMode::apply(ALLEGRO_DISPLAY* display, DisplayMode wanted) {
 
 void WindowMode::followKeys(ALLEGRO_DISPLAY* display, const ALLEGRO_KEYBOARD_STATE& now,
                             const ALLEGRO_KEYBOARD_STATE& before) {
-    const auto pressed = [&](int key) {
-        return al_key_down(&now, key) && !al_key_down(&before, key);
-    };
-    const bool altDown = al_key_down(&now, ALLEGRO_KEY_ALT) || al_key_down(&now, ALLEGRO_KEY_ALTGR);
-    if (pressed(ALLEGRO_KEY_F11) || (altDown && pressed(ALLEGRO_KEY_ENTER))) {
+    if (KeyBits::pressedAnew(now, before, ALLEGRO_KEY_F11) ||
+        (KeyBits::altDown(now) && KeyBits::pressedAnew(now, before, ALLEGRO_KEY_ENTER))) {
         setFullScreen(display, !fullScreenNow);
     }
 }

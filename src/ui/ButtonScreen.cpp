@@ -7,6 +7,8 @@
 
 #include <allegro5/allegro_primitives.h>
 
+#include "input/KeyBits.h"
+
 bool ButtonScreen::load(const Screen& screen, const AssetLoader& assets, ALLEGRO_DISPLAY* display,
                         int screenWidth, int screenHeight) {
     clear();
@@ -15,8 +17,9 @@ bool ButtonScreen::load(const Screen& screen, const AssetLoader& assets, ALLEGRO
     }
     layout = RowLayout();
     firstRow = 0;
+    Fonts fonts;
     if (screen.listed) {
-        const bool loaded = loadList(screen, assets, screenWidth, screenHeight);
+        const bool loaded = loadList(screen, assets, fonts, screenWidth, screenHeight);
         if (display) {
             al_set_target_backbuffer(display);
         }
@@ -26,9 +29,6 @@ bool ButtonScreen::load(const Screen& screen, const AssetLoader& assets, ALLEGRO
     const int width = screenWidth / screen.widthDivisor;
     const int height = screenHeight / screen.heightDivisor;
     const int fontSize = screenHeight / screen.fontDivisor;
-    // Each size the screen's text needs is loaded once: every font loaded makes a glyph page
-    // of its own.
-    std::map<int, std::unique_ptr<ALLEGRO_FONT, void (*)(ALLEGRO_FONT*)>> fonts;
     for (const ScreenButton& entry : screen.buttons) {
         int size = (int)(fontSize / entry.fontDivisor);
         int w = width;
@@ -44,15 +44,11 @@ bool ButtonScreen::load(const Screen& screen, const AssetLoader& assets, ALLEGRO
             x = 0;
             y = screenHeight - h;
         }
-        auto font = fonts.find(size);
-        if (font == fonts.end()) {
-            ALLEGRO_FONT* loaded = assets.font(size);
-            if (!loaded) {
-                return false;
-            }
-            font = fonts.emplace(size, decltype(fonts)::mapped_type(loaded, al_destroy_font)).first;
+        const ALLEGRO_FONT* font = sized(fonts, assets, size);
+        if (!font) {
+            return false;
         }
-        buttons.push_back(new Button(*font->second, screen.border, screen.filling, entry.textColor,
+        buttons.push_back(new Button(*font, screen.border, screen.filling, entry.textColor,
                                      entry.text, w, h, x, y, entry.middle, entry.backlight,
                                      entry.code));
     }
@@ -64,8 +60,20 @@ bool ButtonScreen::load(const Screen& screen, const AssetLoader& assets, ALLEGRO
     return true;
 }
 
-bool ButtonScreen::loadList(const Screen& screen, const AssetLoader& assets, int screenWidth,
-                            int screenHeight) {
+const ALLEGRO_FONT* ButtonScreen::sized(Fonts& fonts, const AssetLoader& assets, int size) {
+    auto font = fonts.find(size);
+    if (font == fonts.end()) {
+        ALLEGRO_FONT* loaded = assets.font(size);
+        if (!loaded) {
+            return nullptr;
+        }
+        font = fonts.emplace(size, Fonts::mapped_type(loaded, al_destroy_font)).first;
+    }
+    return font->second.get();
+}
+
+bool ButtonScreen::loadList(const Screen& screen, const AssetLoader& assets, Fonts& fonts,
+                            int screenWidth, int screenHeight) {
     // The font's line height against its size, from one size, for fitting the rows' text.
     ALLEGRO_FONT* probe = assets.font(100);
     if (!probe) {
@@ -75,11 +83,11 @@ bool ButtonScreen::loadList(const Screen& screen, const AssetLoader& assets, int
     al_destroy_font(probe);
     layout = RowLayout::fit(screenWidth, screenHeight, (int)screen.buttons.size(), lineRatio);
     for (const ScreenButton& entry : screen.buttons) {
-        ALLEGRO_FONT* textFont = assets.font(layout.fontSize);
-        if (!textFont) {
+        const ALLEGRO_FONT* rowFont = sized(fonts, assets, layout.fontSize);
+        if (!rowFont) {
             return false;
         }
-        buttons.push_back(new Button(textFont, screen.border, screen.filling, entry.textColor,
+        buttons.push_back(new Button(*rowFont, screen.border, screen.filling, entry.textColor,
                                      entry.text, layout.width, layout.height, layout.left,
                                      layout.top, false, entry.backlight, entry.code, layout.frame,
                                      true));
@@ -92,11 +100,11 @@ bool ButtonScreen::loadList(const Screen& screen, const AssetLoader& assets, int
         {screen.title, layout.titleFont, 0, layout.titleHeight},
         {screen.hint, layout.hintFont, screenHeight - layout.hintHeight, layout.hintHeight}};
     for (const auto& label : labels) {
-        ALLEGRO_FONT* textFont = assets.font(label.font);
-        if (!textFont) {
+        const ALLEGRO_FONT* labelFont = sized(fonts, assets, label.font);
+        if (!labelFont) {
             return false;
         }
-        buttons.push_back(new Button(textFont, Screens::background(), Screens::background(),
+        buttons.push_back(new Button(*labelFont, Screens::background(), Screens::background(),
                                      Screens::lightText(), label.text, screenWidth, label.height, 0,
                                      label.top, false, false, 0, 0, true));
     }
@@ -139,7 +147,7 @@ ButtonScreen::Choice ButtonScreen::follow(const std::vector<MenuKeys::Command>& 
                                           bool settingsRows) {
     followPointer(mouse, before);
     Choice choice;
-    if (!al_key_down(&keyboard, ALLEGRO_KEY_ALT) && !al_key_down(&keyboard, ALLEGRO_KEY_ALTGR)) {
+    if (!KeyBits::altDown(keyboard)) {
         choice = takeCommands(commands, menuAtStart, settingsRows, mouse, before);
     }
     if (menuAtStart && !choice.screen) {

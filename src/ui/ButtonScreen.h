@@ -2,6 +2,8 @@
 
 #include <iterator>
 #include <list>
+#include <map>
+#include <memory>
 #include <vector>
 
 #include <allegro5/allegro.h>
@@ -89,7 +91,13 @@ class ButtonScreen {
   private:
     static void drawFocusMark(const Button& button);
     // A list screen: the rows where RowLayout puts them, the title and the hint line.
-    bool loadList(const Screen& screen, const AssetLoader& assets, int screenWidth,
+    // The fonts a screen's buttons borrow, each size loaded once: every font loaded makes a
+    // glyph page of its own.
+    using Fonts = std::map<int, std::unique_ptr<ALLEGRO_FONT, void (*)(ALLEGRO_FONT*)>>;
+    // The font of the size, loaded into fonts the first time; null when it cannot be had
+    // (reported).
+    static const ALLEGRO_FONT* sized(Fonts& fonts, const AssetLoader& assets, int size);
+    bool loadList(const Screen& screen, const AssetLoader& assets, Fonts& fonts, int screenWidth,
                   int screenHeight);
     // The rows in sight where they stand, the others out of the pointer's way.
     void placeRows();

@@ -1,5 +1,6 @@
 #include "ui/SettingsScreen.h"
 
+#include "input/KeyBits.h"
 #include "platform/ErrorLine.h"
 
 void SettingsScreen::adopt(const SettingsFile& sFile, const Settings& chosen, Sound& sound) {
@@ -67,7 +68,7 @@ SettingsScreen::Outcome SettingsScreen::takeRebinding(int padButton,
         return finishRebinding(LayOutAgain);
     }
     for (int key = 1; key < ALLEGRO_KEY_MAX; key++) {
-        if (!al_key_down(&now, key) || al_key_down(&before, key)) {
+        if (!KeyBits::pressedAnew(now, before, key)) {
             continue;
         }
         if (key == ALLEGRO_KEY_ESCAPE) {
