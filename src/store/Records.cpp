@@ -77,6 +77,19 @@ bool parseWorldName(const std::string& seedText, const std::string& mobsText,
     return NumberText::parseSeed(seedText, world.seed) && parseMobs(mobsText, world.mobs);
 }
 
+// Each of from's results that is better than into's goes into into: the faster victory, the
+// more kills in a lost game.
+void takeBetter(Records::World& into, const Records::World& from) {
+    if (from.hasVictory && (!into.hasVictory || from.fastestVictory < into.fastestVictory)) {
+        into.hasVictory = true;
+        into.fastestVictory = from.fastestVictory;
+    }
+    if (from.hasLoss && (!into.hasLoss || from.mostKills > into.mostKills)) {
+        into.hasLoss = true;
+        into.mostKills = from.mostKills;
+    }
+}
+
 } // namespace
 
 std::string Records::defaultPath(const char* xdgDataHome, const char* home) {
@@ -125,15 +138,7 @@ std::string Records::mergeFile() {
             kept_.push_back(theirs);
             continue;
         }
-        if (theirs.hasVictory &&
-            (!ours->hasVictory || theirs.fastestVictory < ours->fastestVictory)) {
-            ours->hasVictory = true;
-            ours->fastestVictory = theirs.fastestVictory;
-        }
-        if (theirs.hasLoss && (!ours->hasLoss || theirs.mostKills > ours->mostKills)) {
-            ours->hasLoss = true;
-            ours->mostKills = theirs.mostKills;
-        }
+        takeBetter(*ours, theirs);
         ours->played = std::max(ours->played, theirs.played);
     }
     noteBest(file.bestVictory);
@@ -301,14 +306,12 @@ std::string Records::add(const Result& result, Standing& standing) {
         known = &kept_.back();
     }
     known->played = ++plays;
-    if (result.won && (!known->hasVictory || result.seconds < known->fastestVictory)) {
-        known->hasVictory = true;
-        known->fastestVictory = result.seconds;
-    }
-    if (!result.won && (!known->hasLoss || result.kills > known->mostKills)) {
-        known->hasLoss = true;
-        known->mostKills = result.kills;
-    }
+    World outcome;
+    outcome.hasVictory = result.won;
+    outcome.fastestVictory = result.seconds;
+    outcome.hasLoss = !result.won;
+    outcome.mostKills = result.kills;
+    takeBetter(*known, outcome);
     noteBest(*known);
     const World played = *known;
     dropWeakest(played);
