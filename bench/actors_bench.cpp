@@ -40,8 +40,7 @@ void BM_ActorPass(benchmark::State& state) {
     auto freshWorld = [&] {
         delete world;
         entity.clear();
-        srand(++seed);
-        world = textures.newWorld(entity, width, height);
+        world = textures.newWorld(++seed, entity, width, height);
         character = entity.front();
         framesOfWorld = 0;
     };

@@ -45,8 +45,8 @@ struct GameAssets {
             font = nullptr;
         }
     }
-    Map* newWorld(std::list<Entity*>& entity, int width, int height) const {
-        return textures->newWorld(entity, width, height);
+    Map* newWorld(unsigned int seed, std::list<Entity*>& entity, int width, int height) const {
+        return textures->newWorld(seed, entity, width, height);
     }
 };
 
@@ -183,8 +183,7 @@ void BM_GameFrame(benchmark::State& state) {
     const int width = screen.width, height = screen.height;
     ALLEGRO_KEYBOARD_STATE keyboard{};
     std::list<Entity*> entity;
-    srand(7);
-    Map* world = screen.assets.newWorld(entity, width, height);
+    Map* world = screen.assets.newWorld(7, entity, width, height);
     Entity* character = entity.front();
     unsigned seed = 7;
     auto frame = [&] {
@@ -200,8 +199,7 @@ void BM_GameFrame(benchmark::State& state) {
             state.PauseTiming();
             delete world;
             entity.clear();
-            srand(++seed);
-            world = screen.assets.newWorld(entity, width, height);
+            world = screen.assets.newWorld(++seed, entity, width, height);
             character = entity.front();
             frame();
             state.ResumeTiming();
@@ -222,13 +220,11 @@ void BM_StartGame(benchmark::State& state) {
     const int width = screen.width, height = screen.height;
     ALLEGRO_KEYBOARD_STATE keyboard{};
     unsigned seed = 7;
-    srand(seed - 1);
     screen.assets.textures->rehearseFrames(screen.assets.font, width, height);
     al_clear_to_color(al_map_rgb(0, 0, 0));
     for (auto _ : state) {
         std::list<Entity*> entity;
-        srand(seed++);
-        Map* world = screen.assets.newWorld(entity, width, height);
+        Map* world = screen.assets.newWorld(seed++, entity, width, height);
         world->prepareTiles();
         Entity* character = entity.front();
         world->displayMap(keyboard, screen.assets.font, entity, character->getXPos(),

@@ -18,9 +18,8 @@ static void BM_BuildWorld(benchmark::State& state) {
     std::list<Entity*> actors;
     unsigned int seed = 1;
     for (auto _ : state) {
-        srand(seed++);
         actors.clear(); // the world frees the actors it placed
-        Map* world = textures.newWorld(actors, 1920, 1080);
+        Map* world = textures.newWorld(seed++, actors, 1920, 1080);
         benchmark::DoNotOptimize(world->tileAt(25, 25));
         delete world;
     }

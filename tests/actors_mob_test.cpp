@@ -81,10 +81,10 @@ TYPED_TEST(MobWalk, ChasesThePlayerAtDoubleSpeedAlongEachAxis) {
     for (const Case& c : cases) {
         auto mob = this->mob(6, 5);
         auto player = makePlayer(this->textures, 6 + c.dx, 5 + c.dy);
-        srand(11);
+        this->seed(11);
         this->step(*mob, *player);
         // The walk and both fresh choices are drawn while chasing too.
-        int next = rand();
+        int next = this->random.next();
         srand(11);
         for (int draw = 0; draw < 3; ++draw) {
             rand();
@@ -103,17 +103,18 @@ TYPED_TEST(MobWalk, ChasesThePlayerAtDoubleSpeedAlongEachAxis) {
 }
 
 TYPED_TEST(MobWalk, FirstActiveFrameDrawsAFreshChoiceAndWandersByIt) {
-    // Replays rand(): walk = rand() % 10, then a fresh vertical and horizontal rand() % 10,
-    // since the memories start matching none of the keep tests.
+    // Replays the draws with the C library's rand(), which the game's stream matches: walk =
+    // draw % 10, then a fresh vertical and horizontal draw % 10, since the memories start
+    // matching none of the keep tests.
     this->useGrid(kField);
     const double base = TestFixture::Kind::speed;
     int seen[3] = {0, 0, 0};
     for (unsigned seed = 1; seed <= 30; ++seed) {
         auto mob = this->mob(6, 5);
         auto player = makePlayer(this->textures, 6, -2);
-        srand(seed);
+        this->seed(seed);
         this->step(*mob, *player);
-        int next = rand();
+        int next = this->random.next();
 
         srand(seed);
         int walk = rand() % 10;
@@ -165,9 +166,9 @@ TYPED_TEST(MobWalk, WanderingKeepsItsChoiceByTheKindsOddsFrameAfterFrame) {
     int changes = 0;
     for (int frame = 0; frame < 400; ++frame) {
         unsigned seed = 1000 + frame;
-        srand(seed);
+        this->seed(seed);
         this->step(*mob, *player);
-        int next = rand();
+        int next = this->random.next();
 
         srand(seed);
         rand(); // walk
@@ -231,7 +232,7 @@ TYPED_TEST(MobWalk, KeepsItsLastVerticalStepExactlyUpToTheKindsOdds) {
         }
         ASSERT_EQ(mob->getPrevVertical(), c.memory) << c.name;
         auto far = makePlayer(this->textures, -20, 5);
-        srand(seedFor(c.keepDraw, c.fresh));
+        this->seed(seedFor(c.keepDraw, c.fresh));
         this->step(*mob, *far);
         EXPECT_EQ(mob->getPrevVertical(), c.result) << c.name;
     }
@@ -243,9 +244,9 @@ TYPED_TEST(MobWalk, FrozenBeyondTheActivityRadiusWithoutDrawingRandomNumbers) {
     for (double beyond : {1e-9, 0.0}) {
         auto mob = this->mob(2, 5, 320);
         auto player = makePlayer(this->textures, 12 + beyond, 5);
-        srand(77);
+        this->seed(77);
         this->step(*mob, *player);
-        int next = rand();
+        int next = this->random.next();
         srand(77);
         if (beyond > 0) {
             EXPECT_EQ(rand(), next);

@@ -176,10 +176,15 @@ class ActorTest : public ::testing::Test {
     // One frame of an actor's own behaviour over the current grid.
     void frame(Entity& actor, const std::list<Entity*>& actors,
                ALLEGRO_KEYBOARD_STATE keys = keyboardWith({}), double dt = kDt) {
-        actor.move(keys, textures.lava, actors, grid->map, dt, kSize, grid->rows, grid->columns);
+        actor.move(keys, textures.lava, actors, grid->map, dt, kSize, grid->rows, grid->columns,
+                   random);
     }
+    // The game's random stream starts again from the seed.
+    void seed(unsigned int value) { random = GameRandom(value); }
 
     TestTextures textures;
+    // The stream the actors draw from, as a game's world lends it.
+    GameRandom random{1};
     std::unique_ptr<TileGrid> grid;
 };
 

@@ -40,9 +40,8 @@ TEST(GameFrameMemory, AFrameWithoutShotsAllocatesNothing) {
     ALLEGRO_FONT* font = target.font;
 
     for (unsigned seed = 1; seed <= 5; seed++) {
-        srand(seed);
         std::list<Entity*> entity;
-        std::unique_ptr<Map> world(textures.newWorld(entity, 1920, 1080));
+        std::unique_ptr<Map> world(textures.newWorld(seed, entity, 1920, 1080));
         const Entity* player = entity.front();
         auto frame = [&] {
             world->displayMap(ALLEGRO_KEYBOARD_STATE{}, font, entity, player->getXPos(),
@@ -74,9 +73,8 @@ TEST(GameFrameMemory, AFrameOfALostGameAllocatesNothing) {
 
     int quietWorlds = 0;
     for (unsigned seed = 1; seed <= 100 && quietWorlds < 3; seed++) {
-        srand(seed);
         std::list<Entity*> entity;
-        std::unique_ptr<Map> world(textures.newWorld(entity, 1920, 1080));
+        std::unique_ptr<Map> world(textures.newWorld(seed, entity, 1920, 1080));
         Entity* player = entity.front();
         auto frame = [&] {
             world->displayMap(ALLEGRO_KEYBOARD_STATE{}, font, entity, player->getXPos(),

@@ -27,9 +27,9 @@ class GameEndTest : public WorldFrameTest {
   protected:
     void judgeWith(Player* player, int mobs) {
         hero = player;
-        judge =
-            std::make_unique<WorldFrame>(world->getGrid(), 50, 50, kSize,
-                                         textures->at(WorldTextures::LavaTexture), player, mobs);
+        judge = std::make_unique<WorldFrame>(world->getGrid(), 50, 50, kSize,
+                                             textures->at(WorldTextures::LavaTexture), player, mobs,
+                                             random);
     }
     void play(ALLEGRO_KEYBOARD_STATE keys = {}) {
         judge->display(keys, font, entity, hero->getXPos(), hero->getYPos(), kWindowWidth / kSize,

@@ -55,9 +55,8 @@ TEST_P(SoakWorld, RandomPlayNeverLeavesTheWorld) {
     std::mt19937 random(12345 + seed);
     const int width = 1920, height = 1080;
     const double size = 64;
-    srand(seed);
     std::list<Entity*> entity;
-    std::unique_ptr<Map> world(textures.newWorld(entity, width, height, size));
+    std::unique_ptr<Map> world(textures.newWorld(seed, entity, width, height, size));
     Entity* character = entity.front();
     ALLEGRO_KEYBOARD_STATE keyboard{};
     for (int frame = 0; frame < 5000 && entity.size() != 1; frame++) {
@@ -105,9 +104,8 @@ TEST_P(SoakAfterDeath, ALongGameAfterThePlayersDeathPilesNothingUp) {
 
     const int width = 1920, height = 1080;
     const double size = 64;
-    srand(seed);
     std::list<Entity*> entity;
-    std::unique_ptr<Map> world(textures.newWorld(entity, width, height, size));
+    std::unique_ptr<Map> world(textures.newWorld(seed, entity, width, height, size));
     Entity* character = entity.front();
     strikeDown(character);
 

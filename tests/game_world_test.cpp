@@ -58,8 +58,7 @@ class GameWorldTest : public testing::Test {
     void build(unsigned seed) {
         delete world;
         entity.clear();
-        srand(seed);
-        world = textures->newWorld(entity, kScreenWidth, kScreenHeight);
+        world = textures->newWorld(seed, entity, kScreenWidth, kScreenHeight);
         character = entity.front();
     }
 
@@ -136,9 +135,8 @@ TEST_F(GameWorldTest, AShorterGamePlacesTheFirstMobsOfTheSameWorld) {
         for (int mobs : {1, 2, 17, 49, 50}) {
             SCOPED_TRACE(testing::Message() << "seed " << seed << ", " << mobs << " mobs");
             std::list<Entity*> shorter;
-            srand(seed);
             std::unique_ptr<Map> small(
-                textures->newWorld(shorter, kScreenWidth, kScreenHeight, 64, mobs));
+                textures->newWorld(seed, shorter, kScreenWidth, kScreenHeight, 64, mobs));
             for (int column = 0; column < 50; column++) {
                 for (int row = 0; row < 50; row++) {
                     ASSERT_EQ(small->tileAt(column, row)->getTexture(),
@@ -257,8 +255,7 @@ TEST_F(GameWorldTest, TheCounterStaysOnTheWorldWhereTheScreenIsLargerThanIt) {
         return texture;
     });
     std::list<Entity*> actors;
-    srand(1);
-    std::unique_ptr<Map> greyWorld(grey.newWorld(actors, 1920, 1080));
+    std::unique_ptr<Map> greyWorld(grey.newWorld(1, actors, 1920, 1080));
     const int width = 3840, height = 3400;
     HeadlessScreen big(width, height);
     greyWorld->displayMap(ALLEGRO_KEYBOARD_STATE{}, big.font, actors, 25, 25, width / 64.0,
@@ -321,7 +318,7 @@ class CountingActor : public Entity {
     explicit CountingActor(double x)
         : Entity(nullptr, nullptr, 10, 1, 1, 1, 1, 1, x, 25, 32, 32, 1920, 1080) {}
     void move(ALLEGRO_KEYBOARD_STATE, ALLEGRO_BITMAP*, const std::list<Entity*>&, Block***, double,
-              double, int, int) override {
+              double, int, int, GameRandom&) override {
         moves++;
     }
     void display(int, int, int, int, int, bool, bool, bool, bool) override { draws++; }
@@ -463,8 +460,8 @@ TEST_P(TileDrawingTest, TheAtlasDrawsTheSameFramesAsTileByTile) {
     std::list<Entity*> lists[2];
     Map* worlds[2];
     for (int w = 0; w < 2; w++) {
-        srand(11);
-        worlds[w] = textures.newWorld(lists[w], width, height, tile);
+        // Both worlds are the same seed's: their mobs draw the same numbers.
+        worlds[w] = textures.newWorld(11, lists[w], width, height, tile);
     }
     worlds[0]->frame().setTilesOneByOne(true);
 
@@ -473,7 +470,6 @@ TEST_P(TileDrawingTest, TheAtlasDrawsTheSameFramesAsTileByTile) {
         for (int w = 0; w < 2; w++) {
             al_set_target_bitmap(screens[w]);
             al_clear_to_color(al_map_rgb(255, 0, 255 - frameNumber));
-            srand(100 + frameNumber); // both worlds' mobs draw the same numbers
             worlds[w]->displayMap(ALLEGRO_KEYBOARD_STATE{}, font, lists[w], spot[0], spot[1],
                                   width / tile, height / tile, 1.0 / 60, width, height);
         }
@@ -523,8 +519,7 @@ TEST(TileTextures, EveryTileTextureOfTheGameIsOpaque) {
         EXPECT_EQ(seeThrough, 0) << WorldTextures::fileName((WorldTextures::Texture)texture);
     }
     std::list<Entity*> entity;
-    srand(1);
-    std::unique_ptr<Map> world(textures.newWorld(entity, 64, 64));
+    std::unique_ptr<Map> world(textures.newWorld(1, entity, 64, 64));
     HeadlessScreen screen;
     world->frame().prepareTiles();
     EXPECT_TRUE(world->frame().tilesDrawOpaque());

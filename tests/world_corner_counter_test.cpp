@@ -81,7 +81,7 @@ TEST_F(CornerCounterTest, ThePlayerInTheCornerAndTheEndingLeaveTheCounterInSight
     hero = addPlayer(0, 0);
     addZombie(40, 40);
     judge = std::make_unique<WorldFrame>(world->getGrid(), 50, 50, kSize,
-                                         textures->at(WorldTextures::LavaTexture), hero, 1);
+                                         textures->at(WorldTextures::LavaTexture), hero, 1, random);
     play();
     // The player's sprite is its texture's solid colour; the counter "0/1" stands 20 pixels in.
     const std::vector<int> sprite = extentOf(200, 0, 200);

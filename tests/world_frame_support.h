@@ -49,8 +49,7 @@ class WorldFrameTest : public testing::Test {
     }
 
     void build(unsigned seed) {
-        srand(seed);
-        world = textures->newWorld(worldActors, kWindowWidth, kWindowHeight, kSize);
+        world = textures->newWorld(seed, worldActors, kWindowWidth, kWindowHeight, kSize);
     }
 
     bool isGround(int column, int row) const {
@@ -136,6 +135,8 @@ class WorldFrameTest : public testing::Test {
     ALLEGRO_BITMAP* screen = nullptr;
     ALLEGRO_FONT* font = nullptr;
     Map* world = nullptr;
+    // The random stream of a frame the test builds itself.
+    GameRandom random{1};
     std::list<Entity*> worldActors;
     std::list<Entity*> entity;
     std::vector<Entity*> mine;

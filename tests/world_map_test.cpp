@@ -48,6 +48,9 @@ class MapTestAccess {
     static int walk(Map& world, const WalkStyle& style, std::vector<GridPoint>& centres) {
         return world.generation().walk(style, &centres);
     }
+    // The world's random stream starts again from the seed; draw takes its next number.
+    static void reseed(Map& world, unsigned int seed) { world.random = GameRandom(seed); }
+    static int draw(Map& world) { return world.random.next(); }
 };
 
 namespace {
@@ -62,8 +65,7 @@ class WorldTest : public testing::Test {
 
     Map* build(unsigned int seed) {
         actors.clear(); // the world owns the actors it placed, and frees them itself
-        srand(seed);
-        return textures->newWorld(actors, 1920, 1080);
+        return textures->newWorld(seed, actors, 1920, 1080);
     }
 
     char symbolOf(const Block* tile) const {
@@ -138,9 +140,9 @@ TEST_F(WorldTest, TerrainLaysOneGroundKindFromOneDraw) {
         srand(seed);
         char expected = rand() % 4 <= 2 ? '.' : ':';
         int next = rand();
-        srand(seed);
+        MapTestAccess::reseed(*world, seed);
         MapTestAccess::terrain(*world);
-        EXPECT_EQ(rand(), next) << "terrain draws once, seed " << seed;
+        EXPECT_EQ(MapTestAccess::draw(*world), next) << "terrain draws once, seed " << seed;
         EXPECT_EQ(gridOf(*world), Grid(side, std::string(side, expected))) << "seed " << seed;
         dirtMaps += expected == '.';
     }
@@ -292,7 +294,7 @@ TEST_F(WorldTest, WalksTakeTheirStepsInsideTheGridAndPaintTheirBrush) {
             SCOPED_TRACE(testing::Message() << w.name << ", seed " << seed);
             MapTestAccess::coverWithDirt(*world);
             Centres centres;
-            srand(seed);
+            MapTestAccess::reseed(*world, seed);
             int steps = MapTestAccess::walk(*world, w.style, centres);
             seen.insert(steps);
             ASSERT_EQ(centres.size(), (size_t)steps);
@@ -325,7 +327,7 @@ TEST_F(WorldTest, AStraightRunPaintsATrailThreeCellsWide) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         MapTestAccess::coverWithDirt(*world);
         Centres centres;
-        srand(seed);
+        MapTestAccess::reseed(*world, seed);
         MapTestAccess::walk(*world, MapTestAccess::steadyWalk(), centres);
         bool sameColumn = true, sameRow = true;
         int low = side, high = -1;

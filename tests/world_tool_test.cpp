@@ -97,8 +97,7 @@ std::vector<std::string> gridBuiltInProcess(unsigned int seed) {
     const WorldTextures textures;
     const std::string symbols = ".#~:=%"; // the order of the Map constructor's tile textures
     std::list<Entity*> actors;
-    srand(seed);
-    Map* world = textures.newWorld(actors, 1920, 1080);
+    Map* world = textures.newWorld(seed, actors, 1920, 1080);
     std::vector<std::string> grid(side, std::string(side, '?'));
     for (int column = 0; column < side; column++) {
         for (int row = 0; row < side; row++) {

@@ -169,9 +169,8 @@ int run(const Arguments& options) {
         return 1;
     }
 
-    srand(options.seed);
     std::list<Entity*> actors;
-    Map* world = textures.newWorld(actors, screenWidth, screenHeight, tileSize);
+    Map* world = textures.newWorld(options.seed, actors, screenWidth, screenHeight, tileSize);
 
     int status = 0;
     if (!options.pngFile.empty() && !savePicture(*world, options.pngFile)) {

@@ -17,7 +17,7 @@ Entity::Entity(ALLEGRO_BITMAP* sEntityTexture, ALLEGRO_BITMAP* sBulletTexture, d
       baseBulletVelocity(sBulletVelocity), actualBulletVelocity(sBulletVelocity), baseRange(sRange),
       actualRange(sRange), baseSpeed(sSpeed), actualSpeed(sSpeed), fireRate(sFireRate),
       cooldown(1 / sFireRate), rest(cooldown), width(sWidth), length(sLength), mapWidth(sMapWidth),
-      mapHeight(sMapHeight) {}
+      mapHeight(sMapHeight), viewWidth(sMapWidth) {}
 
 Entity::~Entity() {
     for (Bullet* bullet : bullets) {
@@ -32,7 +32,7 @@ void Entity::display(int, int, int, int, int, bool, bool, bool, bool) {}
 void Entity::displayBars(int, int, int, int, int, bool, bool, bool, bool) {}
 
 void Entity::move(ALLEGRO_KEYBOARD_STATE, ALLEGRO_BITMAP*, const std::list<Entity*>&, Block***,
-                  double, double, int, int) {}
+                  double, double, int, int, GameRandom&) {}
 
 void Entity::shot(ALLEGRO_KEYBOARD_STATE keyboard, double size) {
     if (!canShoot()) {
@@ -325,18 +325,19 @@ bool Entity::stepPiece(char direction, double distance, const std::list<Entity*>
     return blocked;
 }
 
-Entity::Wander Entity::wanderChoice(char previous, char forward, char backward, WanderOdds odds) {
-    if (previous == forward && rand() % 1000 <= odds.keepStep) {
+Entity::Wander Entity::wanderChoice(char previous, char forward, char backward, WanderOdds odds,
+                                    GameRandom& random) {
+    if (previous == forward && random.next() % 1000 <= odds.keepStep) {
         return Wander::Forward;
     }
-    if (previous == backward && rand() % 1000 <= odds.keepStep) {
+    if (previous == backward && random.next() % 1000 <= odds.keepStep) {
         return Wander::Backward;
     }
-    if (previous == ' ' && rand() % 1000 <= odds.keepStill) {
+    if (previous == ' ' && random.next() % 1000 <= odds.keepStill) {
         return Wander::None;
     }
     // A fresh code from 0 to 9: 0-3 forward, 4-7 backward, 8-9 none.
-    const int code = rand() % 10;
+    const int code = random.next() % 10;
     if (code <= 3) {
         return Wander::Forward;
     }
@@ -348,20 +349,21 @@ Entity::Wander Entity::wanderChoice(char previous, char forward, char backward, 
 
 bool Entity::wanderOrChase(const std::list<Entity*>& entity, ALLEGRO_BITMAP* lava, Block*** map,
                            double dt, double size, int mapHeight, int mapWidth, WanderOdds odds,
-                           char& prevVertical, char& prevHorizontal, bool& seePlayer) {
+                           char& prevVertical, char& prevHorizontal, bool& seePlayer,
+                           GameRandom& random) {
     if (entity.empty()) {
         return false;
     }
     Entity* player = entity.front();
     double distance = player->coordinates->distance(coordinates);
-    // Far from the player a mob is frozen: twice the window's width (the field, in pixels)
+    // Far from the player a mob is frozen: twice the width of the game's view (in pixels)
     // counted in tiles.
-    if (distance > (2 * this->mapWidth) / size) {
+    if (distance > (2 * viewWidth) / size) {
         return false;
     }
     seePlayer = distance <= 5.0;
 
-    int walk = rand() % 10;
+    int walk = random.next() % 10;
     if (seePlayer) {
         actualSpeed *= 2;
     } else if (walk == 0) {
@@ -372,7 +374,7 @@ bool Entity::wanderOrChase(const std::list<Entity*>& entity, ALLEGRO_BITMAP* lav
     stepOnTile(map, size, mapHeight, mapWidth, dt);
 
     // While chasing, the choices are drawn but only the player's position counts.
-    const Wander vertical = wanderChoice(prevVertical, 'w', 's', odds);
+    const Wander vertical = wanderChoice(prevVertical, 'w', 's', odds, random);
     if ((seePlayer && player->getYPos() > getYPos()) ||
         (!seePlayer && vertical == Wander::Forward)) {
         prevVertical = 'w';
@@ -385,7 +387,7 @@ bool Entity::wanderOrChase(const std::list<Entity*>& entity, ALLEGRO_BITMAP* lav
         prevVertical = ' ';
     }
 
-    const Wander horizontal = wanderChoice(prevHorizontal, 'd', 'a', odds);
+    const Wander horizontal = wanderChoice(prevHorizontal, 'd', 'a', odds, random);
     if ((seePlayer && player->getXPos() > getXPos()) ||
         (!seePlayer && horizontal == Wander::Forward)) {
         prevHorizontal = 'd';

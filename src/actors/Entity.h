@@ -5,6 +5,7 @@
 #include <allegro5/allegro.h>
 
 #include "actors/Bullet.h"
+#include "actors/GameRandom.h"
 #include "actors/Position.h"
 #include "tiles/Block.h"
 
@@ -28,9 +29,11 @@ class Entity {
     // last actor. Nothing by default.
     virtual void displayBars(int mapHeight, int mapWidth, int scale, int xMove, int yMove,
                              bool xLBorder, bool xRBorder, bool yUBorder, bool yDBorder);
+    // One frame of the actor's own behaviour; a mob's choices are draws from the game's
+    // random stream.
     virtual void move(ALLEGRO_KEYBOARD_STATE keyboard, ALLEGRO_BITMAP* lava,
                       const std::list<Entity*>& entity, Block*** map, double dt, double size,
-                      int mapHeight, int mapWidth);
+                      int mapHeight, int mapWidth, GameRandom& random);
 
     void shot(ALLEGRO_KEYBOARD_STATE keyboard, double size);
     // Hit by: the first of another actor's bullets (enemysBullet) that overlaps this actor's
@@ -51,6 +54,10 @@ class Entity {
         mapWidth = width;
         mapHeight = height;
     }
+    // The width in pixels of the game's view as the game logic sees it, at first the window's:
+    // a mob farther than two of them from the player stands still. A game played again gets
+    // the width it was played with, whatever window shows it.
+    void setViewWidth(int width) { viewWidth = width; }
     // The tile under the centre of the box (null outside the grid): the one that acts on it.
     Block* tileUnderCentre(Block*** map, double size, int mapHeight, int mapWidth) const;
 
@@ -66,7 +73,7 @@ class Entity {
     bool collision(Block*** map, double scale, int mapHeight, int mapWidth, char direction);
 
     // How long a wandering mob holds on to its last choice: it keeps a step while
-    // rand() % 1000 <= keepStep and keeps standing while rand() % 1000 <= keepStill.
+    // a draw % 1000 <= keepStep and keeps standing while a draw % 1000 <= keepStill.
     struct WanderOdds {
         int keepStep;
         int keepStill;
@@ -89,7 +96,8 @@ class Entity {
     // Returns false, having done nothing, when that actor is beyond the activity radius.
     bool wanderOrChase(const std::list<Entity*>& entity, ALLEGRO_BITMAP* lava, Block*** map,
                        double dt, double size, int mapHeight, int mapWidth, WanderOdds odds,
-                       char& prevVertical, char& prevHorizontal, bool& seePlayer);
+                       char& prevVertical, char& prevHorizontal, bool& seePlayer,
+                       GameRandom& random);
     // Moves every bullet in order; the first spent one is destroyed and ends the pass.
     void moveBullets(Block*** map, double dt, int mapHeight, int mapWidth);
     // Fires a bullet of a third of the box from (xStart, yStart) and restarts the cooldown;
@@ -121,6 +129,7 @@ class Entity {
     double length;
     int mapWidth;
     int mapHeight;
+    int viewWidth;
     int shotsFired = 0;
 
   private:
@@ -137,5 +146,6 @@ class Entity {
     // Which way a wandering mob steps on one axis.
     enum class Wander { Forward, Backward, None };
     // The previous letter kept by its keep test, else a fresh draw.
-    static Wander wanderChoice(char previous, char forward, char backward, WanderOdds odds);
+    static Wander wanderChoice(char previous, char forward, char backward, WanderOdds odds,
+                               GameRandom& random);
 };

@@ -13,7 +13,7 @@ Player::Player(ALLEGRO_BITMAP* sEntityTexture, ALLEGRO_BITMAP* sBulletTexture, d
 
 void Player::move(ALLEGRO_KEYBOARD_STATE keyboard, ALLEGRO_BITMAP*,
                   const std::list<Entity*>& entity, Block*** map, double dt, double size,
-                  int mapHeight, int mapWidth) {
+                  int mapHeight, int mapWidth, GameRandom&) {
     // Sprint drains the pool while Shift is held, walking or not; it refills at half the rate.
     if (al_key_down(&keyboard, ALLEGRO_KEY_LSHIFT)) {
         actualStamina -= dt;

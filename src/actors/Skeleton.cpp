@@ -11,11 +11,12 @@ Skeleton::Skeleton(ALLEGRO_BITMAP* sEntityTexture, ALLEGRO_BITMAP* sBulletTextur
       prevVertical('\0'), prevHorizontal('\0'), seePlayer(false) {}
 
 void Skeleton::move(ALLEGRO_KEYBOARD_STATE, ALLEGRO_BITMAP* lava, const std::list<Entity*>& entity,
-                    Block*** map, double dt, double size, int mapHeight, int mapWidth) {
+                    Block*** map, double dt, double size, int mapHeight, int mapWidth,
+                    GameRandom& random) {
     // A skeleton changes its mind far more often than a zombie.
     const WanderOdds odds{924, 974};
     if (!wanderOrChase(entity, lava, map, dt, size, mapHeight, mapWidth, odds, prevVertical,
-                       prevHorizontal, seePlayer)) {
+                       prevHorizontal, seePlayer, random)) {
         return;
     }
     if (seePlayer && rest >= cooldown) {

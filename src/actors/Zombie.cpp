@@ -11,11 +11,12 @@ Zombie::Zombie(ALLEGRO_BITMAP* sEntityTexture, ALLEGRO_BITMAP* sBulletTexture, d
       prevVertical('\0'), prevHorizontal('\0'), seePlayer(false) {}
 
 void Zombie::move(ALLEGRO_KEYBOARD_STATE, ALLEGRO_BITMAP* lava, const std::list<Entity*>& entity,
-                  Block*** map, double dt, double size, int mapHeight, int mapWidth) {
+                  Block*** map, double dt, double size, int mapHeight, int mapWidth,
+                  GameRandom& random) {
     // A zombie holds on to its last choice for about 1000 frames.
     const WanderOdds odds{998, 998};
     if (!wanderOrChase(entity, lava, map, dt, size, mapHeight, mapWidth, odds, prevVertical,
-                       prevHorizontal, seePlayer)) {
+                       prevHorizontal, seePlayer, random)) {
         return;
     }
     actualSpeed = baseSpeed;

@@ -12,7 +12,7 @@ class Zombie : public Entity {
 
     void move(ALLEGRO_KEYBOARD_STATE keyboard, ALLEGRO_BITMAP* lava,
               const std::list<Entity*>& entity, Block*** map, double dt, double size, int mapHeight,
-              int mapWidth) override;
+              int mapWidth, GameRandom& random) override;
     void display(int mapHeight, int mapWidth, int scale, int xMove, int yMove, bool xLBorder,
                  bool xRBorder, bool yUBorder, bool yDBorder) override;
 

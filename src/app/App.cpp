@@ -5,6 +5,7 @@
 
 #include "actors/Entity.h"
 #include "input/KeyBits.h"
+#include "platform/ErrorLine.h"
 #include "store/RecordsText.h"
 #include "world/Map.h"
 
@@ -43,7 +44,7 @@ App::StartUp App::startUp() {
     const std::function<bool()> loads[] = {
         [&] { return (textures = assets.textures(stillOpen)) != nullptr; },
         [&] {
-            loadMenu();
+            feed.watching() ? void() : loadMenu(); // a replay's run has no menu
             return !failed;
         },
         [&] { return (font = assets.font(30)) != nullptr; },
@@ -52,6 +53,11 @@ App::StartUp App::startUp() {
         if (!stillOpen() || !load()) {
             return closed ? Closed : Failed;
         }
+    }
+    if (feed.watching()) {
+        // Before the replay's first frame, so that the frames keep their pace from the start.
+        loadGame();
+        finishStartUp();
     }
     time.start();
     window.startFrames(input);
@@ -62,11 +68,11 @@ bool App::runFrame() {
     if (al_key_down(&Keyboard, ALLEGRO_KEY_ESCAPE) || button_state == LeavingState || failed) {
         return false;
     }
-    // The first frame goes up at once, not a tick after start-up.
-    if (shownFirst && !window.waitForFrame(input)) {
+    // The first frame goes up at once, not a tick after start-up; a timedemo never waits.
+    if (shownFirst && !feed.timedemo() && !window.waitForFrame(input)) {
         // The window's close request (its close button, Alt+F4) leaves a game as Escape does.
         if (button_state == GameState) {
-            gameRecord.leave(world->frame());
+            keepGame();
         }
         button_state = LeavingState;
         return true;
@@ -94,6 +100,8 @@ bool App::runFrame() {
     if (!shownFirst) {
         finishStartUp();
     }
+    // A timedemo ends after the replay's last frame.
+    button_state = feed.timedemo() && feed.replayOver() ? LeavingState : button_state;
     previousKeyboard = Keyboard;
     previousMouse = Mouse;
     return true;
@@ -157,12 +165,18 @@ void App::returnToMenu() {
     if (button_state == GameState) {
         leaveGame();
     }
-    loadMenu();
+    // A replay's run ends when the replay is left.
+    feed.watching() ? openScreen(LeavingState) : loadMenu();
     al_get_keyboard_state(&Keyboard);
 }
 
-void App::leaveGame() {
+void App::keepGame() {
     gameRecord.leave(world->frame());
+    ErrorLine::printAny(feed.keep(*world, entity, gameRecord.recordReplayPath()));
+}
+
+void App::leaveGame() {
+    keepGame();
     delete world; // and with it every actor of the game
     world = nullptr;
     character = nullptr;
@@ -210,10 +224,7 @@ void App::adoptDisplaySize() {
         // The same tile size shows more or less of the world.
         hor = screenWidth / size;
         ver = screenHeight / size;
-        character->setScreenSize(screenWidth, screenHeight);
-        for (Entity* actor : entity) {
-            actor->setScreenSize(screenWidth, screenHeight);
-        }
+        feed.resize(entity, *character, screenWidth, screenHeight);
     } else if (!buttons.empty() && button_state != LeavingState) {
         reloadScreen();
     }
@@ -248,16 +259,11 @@ void App::openScreen(int code) {
 void App::Display() {
     if (button_state == GameState) {
         // The step runs from the previous step to now, so drawing and flipping are part of it.
-        const double dt = time.step(paused);
-        if (paused) {
-            world->frame().displayPaused(font, entity, character->getXPos(), character->getYPos(),
-                                         hor, ver, screenWidth, screenHeight);
-        } else {
-            // The actors read the default keys; the map stands in for the keys the player chose.
-            world->displayMap(gameKeyboard(), font, entity, character->getXPos(),
-                              character->getYPos(), hor, ver, dt, screenWidth, screenHeight);
+        feed.runFrame(*world, entity, *character, font, time.step(paused), paused, gameKeyboard(),
+                      hor, ver, screenWidth, screenHeight);
+        if (!paused) {
             sound.play(world->getEvents());
-            gameRecord.noteEnd(world->frame());
+            feed.watching() ? void() : gameRecord.noteEnd(world->frame());
         }
     } else if (!buttons.empty()) {
         buttons.draw(Mouse, screenWidth, screenHeight);
@@ -270,10 +276,9 @@ void App::startGame(unsigned int seed) {
     ver = screenHeight / size;
     hor = screenWidth / size;
     gameRecord.begin(seed);
-    srand(seed);
-    // The command line's number of mobs, else the settings'.
-    const int mobs = mobLimit > 0 ? mobLimit : settingsScreen.current().mobs;
-    world = textures->newWorld(entity, screenWidth, screenHeight, size, mobs);
+    const int mobs = gameMobs();
+    world = textures->newWorld(seed, entity, screenWidth, screenHeight, size, mobs);
+    feed.begin(seed, mobs, screenWidth, screenHeight);
     // A paused game names its world, so that a player can note it before the game ends.
     world->frame().setPausedLines(WorldFrame::pausedLines(
         KeyMap::keyName(keys().key(KeyMap::Pause)), RecordsText::world(seed)));

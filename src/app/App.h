@@ -15,6 +15,7 @@
 #include "platform/FrameClock.h"
 #include "platform/GameWindow.h"
 #include "platform/WindowMode.h"
+#include "replay/GameFeed.h"
 #include "store/GameRecord.h"
 #include "store/WorldSeed.h"
 #include "ui/ButtonScreen.h"
@@ -61,8 +62,8 @@ class App {
     // The folder prefix of the data files ("assets/..."), ending in '/'; empty (the default)
     // reads them from the working directory.
     void setDataDir(const std::string& sDataDir) { assets.setDataDir(sDataDir); }
-    // Every world of this run is built right after srand(seed), the world that
-    // mirelock-worldgen prints for that seed. Without it each game draws a fresh seed.
+    // Every world of this run is the seed's, the world that mirelock-worldgen prints for that
+    // seed. Without it each game draws a fresh seed.
     void setWorldSeed(unsigned int seed) { seeds.fix(seed); }
     // Where the results of games are kept; lent, may be null (no records).
     void setRecords(Records* sRecords) { gameRecord.setRecords(sRecords); }
@@ -76,6 +77,15 @@ class App {
     }
     // A muted game leaves sound alone: it neither opens a sound device nor loads the effects.
     void setMuted(bool sMuted) { muted = sMuted; }
+    // Every game played is kept as a replay in the folder (empty: none is kept).
+    void setReplayFolder(const std::string& folder, const std::string& programVersion) {
+        feed.keepIn(folder, programVersion);
+    }
+    // The run shows the replay instead of the menu, and ends when it is left; a timedemo draws
+    // its frames without waiting for the timer and ends after the last.
+    void watchReplay(const Replay& replay, bool timedemo) { feed.watch(replay, timedemo); }
+    // Where the games come from: the player, kept as replays, or a replay watched.
+    const GameFeed& gameFeed() const { return feed; }
 
     // A screen other than the menu is left on Escape. A game is not left by itself: once it is
     // won or lost it says so and waits for Escape (or Enter, which plays its world again).
@@ -124,6 +134,8 @@ class App {
     void returnToMenu();
     // The game's world and actors go, the game counting as lost unless it has ended.
     void leaveGame();
+    // The game's result goes into the records and its replay is kept.
+    void keepGame();
     // Whether the player asks for the same world again: a game ended or paused, and Enter or
     // the pad's A.
     bool playAgainAsked() const;
@@ -158,9 +170,15 @@ class App {
 
     // Screen loaders.
     void loadMenu() { loadScreen(Screens::menu()); }
-    void loadGame() { startGame(seeds.next()); }
+    void loadGame() { feed.watching() ? startGame(feed.replaySeed()) : startGame(seeds.next()); }
     // A game in the world of the seed, with the run's number of mobs.
     void startGame(unsigned int seed);
+    // The replay's number of mobs, else the command line's, else the settings'.
+    int gameMobs() const {
+        return feed.watching() ? feed.replayMobs()
+               : mobLimit > 0  ? mobLimit
+                               : settingsScreen.current().mobs;
+    }
     void loadSettings() { loadScreen(settingsScreen.screen()); }
     // The Instruction screen: the key help.
     void loadInctruction() {
@@ -219,4 +237,5 @@ class App {
     // The pause key as the previous frame saw it, so that holding it switches the pause once.
     bool pauseKeyWasDown = false;
     SettingsScreen settingsScreen;
+    GameFeed feed;
 };

@@ -41,8 +41,11 @@ Options Options::parse(int argc, const char* const* argv) {
     for (int index = 1; index < argc; index++) {
         // Every argument is checked before any acts: a fault after --help still fails.
         if (!options.parseArgument(argc, argv, index)) {
-            break;
+            return options;
         }
+    }
+    if (options.timedemo_ && options.replayFile_.empty()) {
+        options.fail("option '--timedemo' needs '--replay FILE'");
     }
     return options;
 }
@@ -79,7 +82,9 @@ bool Options::parseArgument(int argc, const char* const* argv, int& index) {
         {"--help", &Options::parseHelp},       {"--version", &Options::parseVersion},
         {"--records", &Options::parseRecords}, {"--fullscreen", &Options::parseFullscreen},
         {"--mute", &Options::parseMute},       {"--windowed", &Options::parseWindowed},
-        {"--seed", &Options::parseSeedOption}, {"--mobs", &Options::parseMobs}};
+        {"--seed", &Options::parseSeedOption}, {"--mobs", &Options::parseMobs},
+        {"--replay", &Options::parseReplay},   {"--timedemo", &Options::parseTimedemo},
+        {"--verify", &Options::parseVerify}};
     for (const auto& parser : parsers) {
         if (option.name == parser.name) {
             return (this->*parser.parse)(option);
@@ -191,6 +196,29 @@ bool Options::parseMobs(Argument& option) {
     return true;
 }
 
+bool Options::parseReplay(Argument& option) {
+    return takeValue(option, replayFile_) &&
+           (!replayFile_.empty() || fail("option '--replay' needs a file"));
+}
+
+bool Options::parseTimedemo(Argument& option) {
+    timedemo_ = true;
+    return takesNoValue(option);
+}
+
+bool Options::parseVerify(Argument& option) {
+    std::string file;
+    if (!takeValue(option, file)) {
+        return false;
+    }
+    verifyFiles_.push_back(file);
+    // The files that follow, up to the next option.
+    while (const char* next = option.takeNext(true)) {
+        verifyFiles_.push_back(next);
+    }
+    return choose(Verify);
+}
+
 std::string Options::quote(const std::string& text) {
     return ErrorLine::quote(text, '\'');
 }
@@ -217,7 +245,7 @@ bool Options::fail(const std::string& problem) {
 
 std::string Options::usageLine() {
     return "usage: mirelock [--windowed [WxH] | --fullscreen] [--seed N] [--mobs N] [--mute] "
-           "[--records] [--help] [--version]";
+           "[--replay FILE [--timedemo]] [--verify FILE...] [--records] [--help] [--version]";
 }
 
 std::string Options::helpText() {
@@ -233,6 +261,13 @@ Options:
   --mobs N          place only the world's first N mobs (1 to 50) in this run's
                     games, whatever the Settings' number of mobs
   --mute            start without sound
+  --replay FILE     watch a kept game again instead of the menu: P pauses,
+                    Escape leaves; nothing goes into the records
+  --timedemo        with --replay, draw the replay's frames as fast as they
+                    can be drawn, then print the frame times and whether the
+                    game came out as kept (exit 0) or not (exit 1)
+  --verify FILE...  play the replays' game logic without a display and print
+                    one line per file: exit 0 when every file comes out as kept
   --records         print the records kept so far and exit
   -h, --help        show this help and exit
   --version         show the version and exit
@@ -254,10 +289,13 @@ The settings (volume, display mode, keys) are kept in
 $XDG_CONFIG_HOME/mirelock/settings.ini, by default ~/.config/mirelock/settings.ini.
 Records (per world, the fastest victory and the most kills in a lost game) are
 kept in $XDG_DATA_HOME/mirelock/records.ini, by default
-~/.local/share/mirelock/records.ini.
+~/.local/share/mirelock/records.ini. Every game is kept as a replay in
+$XDG_DATA_HOME/mirelock/replays/last.replay, and each world in the records
+keeps the replay of its record there too (world-SEED-MOBS.replay).
 
-Exit status: 0 after Exit, Escape or a closed window; 1 when start-up fails;
-2 for a bad command line.
+Exit status: 0 after Exit, Escape or a closed window; 1 when start-up fails
+or a replay does not come out as kept; 2 for a bad command line or a replay
+file that cannot be read.
 )";
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/DisplayMode.h"
 #include "world/Population.h"
@@ -15,6 +16,7 @@ class Options {
         Help,    // print helpText() on stdout, exit 0
         Version, // print versionText() on stdout, exit 0
         Records, // print the player's records on stdout, exit 0
+        Verify,  // check the replay files without a display, exit 0 when all match
         Error    // print error() and usageLine() on stderr, exit 2
     };
 
@@ -47,6 +49,12 @@ class Options {
     int mobs() const { return mobs_; }
     // Whether --mobs chose the number of mobs, which then wins over the settings.
     bool mobsGiven() const { return mobsGiven_; }
+    // The replay --replay shows instead of the menu (empty: none); --timedemo draws it as fast
+    // as it can and reports the frames.
+    const std::string& replayFile() const { return replayFile_; }
+    bool timedemo() const { return timedemo_; }
+    // The replay files of --verify.
+    const std::vector<std::string>& verifyFiles() const { return verifyFiles_; }
 
     // Whether the display mode can be had on a desktop of this size; otherwise error()
     // names the problem and the action becomes Error. A window of the default size shrinks
@@ -87,6 +95,9 @@ class Options {
     bool parseWindowed(Argument& option);
     bool parseSeedOption(Argument& option);
     bool parseMobs(Argument& option);
+    bool parseReplay(Argument& option);
+    bool parseTimedemo(Argument& option);
+    bool parseVerify(Argument& option);
     // The option's value, after '=' or as the next argument; false, reported, when missing.
     bool takeValue(Argument& option, std::string& value);
     // False, reported, when a flag was given a value.
@@ -106,4 +117,7 @@ class Options {
     bool muted_ = false;
     int mobs_ = Population::mostMobs;
     bool mobsGiven_ = false;
+    std::string replayFile_;
+    bool timedemo_ = false;
+    std::vector<std::string> verifyFiles_;
 };

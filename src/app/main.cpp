@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <string>
 
 #include <allegro5/allegro.h>
@@ -11,13 +10,19 @@
 #include "platform/DataDirectory.h"
 #include "platform/DisplayLoss.h"
 #include "platform/ErrorLine.h"
+#include "replay/ReplayFile.h"
+#include "replay/ReplayRun.h"
 #include "store/Records.h"
 #include "store/RecordsText.h"
 #include "store/SettingsFile.h"
+#include "world/WorldTextures.h"
 
 namespace {
 
 const int badCommandLine = 2;
+// A replay that does not come out as kept; a replay file that cannot be read is bad input.
+const int replayDiffers = 1;
+const int badReplayFile = 2;
 
 int commandLineError(const Options& options) {
     fprintf(stderr, "mirelock: %s\n%s\n", options.error().c_str(), Options::usageLine().c_str());
@@ -41,6 +46,39 @@ int printRecords() {
     return 0;
 }
 
+// Reads a replay file, or says in one line why it cannot be played.
+bool loadReplay(const std::string& path, Replay& replay) {
+    std::string problem;
+    if (ReplayFile::load(path, replay, problem)) {
+        return true;
+    }
+    fprintf(stderr, "mirelock: %s: %s\n", ErrorLine::quote(path).c_str(), problem.c_str());
+    return false;
+}
+
+// Each file's game logic run without a display, one line each.
+int verifyReplays(const std::vector<std::string>& files) {
+    if (!al_install_system(ALLEGRO_VERSION_INT, atexit)) {
+        fprintf(stderr, "mirelock: cannot install the Allegro library\n");
+        return 1;
+    }
+    const WorldTextures textures;
+    int status = 0;
+    for (const std::string& file : files) {
+        Replay replay;
+        if (!loadReplay(file, replay)) {
+            status = badReplayFile;
+            continue;
+        }
+        const ReplayRun::Verdict verdict = ReplayRun::verify(replay, textures);
+        printf("%s: %s\n", file.c_str(), verdict.text.c_str());
+        if (!verdict.matched && status == 0) {
+            status = replayDiffers;
+        }
+    }
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -54,10 +92,19 @@ int main(int argc, char** argv) {
         return 0;
     case Options::Records:
         return printRecords();
+    case Options::Verify:
+        return verifyReplays(options.verifyFiles());
     case Options::Error:
         return commandLineError(options);
     case Options::Play:
         break;
+    }
+
+    // A replay that cannot be played is told before any window opens.
+    Replay replay;
+    const bool watching = !options.replayFile().empty();
+    if (watching && !loadReplay(options.replayFile(), replay)) {
+        return badReplayFile;
     }
 
     DataDirectory data = DataDirectory::locateForThisProcess();
@@ -66,7 +113,6 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    srand(time(NULL));
     if (!al_install_system(ALLEGRO_VERSION_INT, atexit)) {
         fprintf(stderr, "mirelock: cannot install the Allegro library\n");
         return 1;
@@ -102,7 +148,13 @@ int main(int argc, char** argv) {
     loadRecords(records);
     App* app = new App(width, height, mode);
     app->setSettings(settingsFile, settings);
-    app->setRecords(&records);
+    if (watching) {
+        // A replay watched goes neither into the records nor over the last game's replay.
+        app->watchReplay(replay, options.timedemo());
+    } else {
+        app->setRecords(&records);
+        app->setReplayFolder(records.replayFolder(), MIRELOCK_VERSION);
+    }
     app->setDataDir(data.prefix());
     app->setMuted(options.muted());
     if (options.mobsGiven()) {
@@ -112,6 +164,10 @@ int main(int argc, char** argv) {
         app->setWorldSeed(options.seed());
     }
     bool ran = app->Run();
+    const bool matched = app->gameFeed().matched();
+    if (ran && options.timedemo()) {
+        fputs(app->gameFeed().timedemoReport().c_str(), stdout);
+    }
     delete app;
-    return ran ? 0 : 1;
+    return !ran ? 1 : matched ? 0 : replayDiffers;
 }

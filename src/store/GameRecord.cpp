@@ -1,5 +1,7 @@
 #include "store/GameRecord.h"
 
+#include <unistd.h>
+
 #include "platform/ErrorLine.h"
 #include "store/RecordsText.h"
 #include "world/WorldFrame.h"
@@ -29,8 +31,18 @@ void GameRecord::add(const WorldFrame& frame, bool won, double seconds) {
         return;
     }
     recorded = true;
+    mobs_ = frame.getAll();
     if (records) {
         ErrorLine::printAny(
             records->add({seed_, frame.getAll(), won, seconds, frame.getPlayerKills()}, standing));
     }
+}
+
+std::string GameRecord::recordReplayPath() const {
+    if (!records || !recorded) {
+        return "";
+    }
+    // A world's first game is its replay until a game sets a record.
+    const std::string path = records->replayPath(seed_, mobs_);
+    return standing.newRecord || access(path.c_str(), F_OK) != 0 ? path : "";
 }

@@ -19,12 +19,16 @@ class GameRecord {
     // Once the game has ended, won or lost: its result goes into the records and the ending
     // names the world and tells the records.
     void noteEnd(WorldFrame& frame);
+    // Where the game's replay is kept as its world's record: empty unless its result set a
+    // new record in the records.
+    std::string recordReplayPath() const;
 
   private:
     void add(const WorldFrame& frame, bool won, double seconds);
 
     Records* records = nullptr;
     unsigned int seed_ = 0;
+    int mobs_ = 0;
     // The current game's result has gone into the records.
     bool recorded = false;
     Records::Standing standing;

@@ -67,30 +67,13 @@ bool endsWith(const std::string& text, const std::string& end) {
 KeptFile::ReadResult KeptFile::read(const std::string& path, ALLEGRO_CONFIG*& config,
                                     std::string& problem, long largest) {
     config = nullptr;
-    // Without O_NONBLOCK a named pipe in the file's place would stop the game.
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        // ENOTDIR: a file where a folder of the path should be, so no file either.
-        if (errno == ENOENT || errno == ENOTDIR) {
+    std::string bytes;
+    bool missing = false;
+    if (!readBytes(path, largest, bytes, problem, missing)) {
+        if (missing) {
+            problem.clear();
             return Missing;
         }
-        problem = strerror(errno);
-        return Unreadable;
-    }
-    struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(fd);
-        problem = "not a regular file";
-        return Unreadable;
-    }
-    std::string bytes;
-    const bool readWhole = info.st_size <= largest && readAll(fd, largest, bytes);
-    const int readError = errno;
-    close(fd);
-    if (!readWhole) {
-        problem = info.st_size > largest || readError == EFBIG
-                      ? "larger than " + std::to_string(largest / 1024) + " KiB"
-                      : std::string(strerror(readError));
         return Unreadable;
     }
     if (!wholeText(bytes, problem)) {
@@ -108,6 +91,35 @@ KeptFile::ReadResult KeptFile::read(const std::string& path, ALLEGRO_CONFIG*& co
         return Unreadable;
     }
     return Read;
+}
+
+bool KeptFile::readBytes(const std::string& path, long largest, std::string& bytes,
+                         std::string& problem, bool& missing) {
+    missing = false;
+    // Without O_NONBLOCK a named pipe in the file's place would stop the game.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        // ENOTDIR: a file where a folder of the path should be, so no file either.
+        missing = errno == ENOENT || errno == ENOTDIR;
+        problem = missing ? "no such file" : strerror(errno);
+        return false;
+    }
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        problem = "not a regular file";
+        return false;
+    }
+    const bool readWhole = info.st_size <= largest && readAll(fd, largest, bytes);
+    const int readError = errno;
+    close(fd);
+    if (!readWhole) {
+        problem = info.st_size > largest || readError == EFBIG
+                      ? "larger than " + std::to_string(largest / 1024) + " KiB"
+                      : std::string(strerror(readError));
+        return false;
+    }
+    return true;
 }
 
 bool KeptFile::wholeText(const std::string& bytes, std::string& problem) {
@@ -161,6 +173,26 @@ std::string KeptFile::keepAside(const std::string& path, std::string& problem) {
 }
 
 bool KeptFile::write(const std::string& path, const ALLEGRO_CONFIG* config, std::string& problem) {
+    return replace(
+        path,
+        [config](ALLEGRO_FILE* out) {
+            return al_fputs(out, firstLine) >= 0 && al_save_config_file_f(out, config) &&
+                   al_fputs(out, endLine) >= 0;
+        },
+        problem);
+}
+
+bool KeptFile::writeBytes(const std::string& path, const std::string& bytes, std::string& problem) {
+    return replace(
+        path,
+        [&bytes](ALLEGRO_FILE* out) {
+            return al_fwrite(out, bytes.data(), bytes.size()) == bytes.size();
+        },
+        problem);
+}
+
+bool KeptFile::replace(const std::string& path, const std::function<bool(ALLEGRO_FILE*)>& fill,
+                       std::string& problem) {
     // Through a symbolic link: the file linked to is replaced, and the link stays.
     const std::string file = target(path);
     if (!makeFolders(folderOf(file), problem)) {
@@ -180,8 +212,7 @@ bool KeptFile::write(const std::string& path, const ALLEGRO_CONFIG* config, std:
         return false;
     }
     errno = 0;
-    bool written = al_fputs(out, firstLine) >= 0 && al_save_config_file_f(out, config) &&
-                   al_fputs(out, endLine) >= 0 && al_fflush(out);
+    bool written = fill(out) && al_fflush(out);
     // On the disk before the rename, so the new name never points at a half-written file.
     written = written && fsync(fd) == 0;
     const int writeError = errno;

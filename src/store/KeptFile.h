@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include <allegro5/allegro.h>
@@ -36,6 +37,9 @@ class KeptFile {
     // through a
     // temporary file and a rename. False with the reason in problem.
     static bool write(const std::string& path, const ALLEGRO_CONFIG* config, std::string& problem);
+    // Makes the folder and its parents, then writes the bytes as they are, through a temporary
+    // file and a rename as write does. False with the reason in problem.
+    static bool writeBytes(const std::string& path, const std::string& bytes, std::string& problem);
     // Makes the folder and its parents. False with the reason in problem.
     static bool makeFolders(const std::string& folder, std::string& problem);
     // The folder part of a path, without the last '/'.
@@ -45,8 +49,17 @@ class KeptFile {
     static std::string target(const std::string& path);
 
     static const long largestFile = 64 * 1024;
+    // The whole file, read without waiting on a pipe or a device: a regular file of at most
+    // largest bytes. False with the reason in problem; a missing file sets missing.
+    static bool readBytes(const std::string& path, long largest, std::string& bytes,
+                          std::string& problem, bool& missing);
     // The first and the last line of every file written, comments to the library.
     static constexpr const char* firstLine =
         "# Mirelock keeps this file whole: it ends in \"# end\".\n";
     static constexpr const char* endLine = "# end\n";
+
+  private:
+    // Writes what fill puts into the temporary file, then renames it over the file.
+    static bool replace(const std::string& path, const std::function<bool(ALLEGRO_FILE*)>& fill,
+                        std::string& problem);
 };

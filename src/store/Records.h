@@ -73,6 +73,10 @@ class Records {
     // could not be kept aside.
     bool kept() const { return !told && !damagedInPlace && !path_.empty(); }
     const std::string& path() const { return path_; }
+    // Beside the file, the folder of the replays: each world kept has the replay of the game
+    // that set its record, world-SEED-MOBS.replay, and the last game's. Empty without a path.
+    std::string replayFolder() const;
+    std::string replayPath(unsigned int seed, int mobs) const;
     // The worlds kept, best first.
     std::vector<World> worlds() const;
     const World* world(unsigned int seed, int mobs) const;
@@ -98,6 +102,8 @@ class Records {
     bool save(std::string& problem);
     ALLEGRO_CONFIG* toConfig() const;
     void dropWeakest(const World& keep);
+    // A world no longer kept takes its replay with it.
+    void dropLostReplays() const;
     World* findWorld(unsigned int seed, int mobs);
 
     std::string path_;

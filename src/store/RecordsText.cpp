@@ -1,5 +1,7 @@
 #include "store/RecordsText.h"
 
+#include <unistd.h>
+
 #include "world/GameTime.h"
 
 std::string RecordsText::standingLine(const Records::Standing& standing, bool won) {
@@ -52,7 +54,13 @@ std::string RecordsText::listing(const Records& records) {
         out += "In " + name(world) + ": fastest victory " +
                (world.hasVictory ? GameTime::text(world.fastestVictory) : std::string("none")) +
                ", most kills in a lost game " +
-               (world.hasLoss ? std::to_string(world.mostKills) : std::string("none")) + "\n";
+               (world.hasLoss ? std::to_string(world.mostKills) : std::string("none"));
+        // The replay of the game that set the world's record, where one is kept.
+        const std::string replay = records.replayPath(world.seed, world.mobs);
+        if (!replay.empty() && access(replay.c_str(), F_OK) == 0) {
+            out += "; replay " + replay;
+        }
+        out += "\n";
     }
     return out;
 }

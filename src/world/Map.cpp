@@ -3,14 +3,14 @@
 #include "actors/Entity.h"
 #include "tiles/Block.h"
 
-Map::Map(double sSize, std::list<Entity*>& entity, int screenWidth, int screenHeight,
-         ALLEGRO_BITMAP* sDirt, ALLEGRO_BITMAP* sStone, ALLEGRO_BITMAP* sWater,
+Map::Map(unsigned int seed, double sSize, std::list<Entity*>& entity, int screenWidth,
+         int screenHeight, ALLEGRO_BITMAP* sDirt, ALLEGRO_BITMAP* sStone, ALLEGRO_BITMAP* sWater,
          ALLEGRO_BITMAP* sSand, ALLEGRO_BITMAP* sGravel, ALLEGRO_BITMAP* sLava,
          ALLEGRO_BITMAP* sPlayer, ALLEGRO_BITMAP* sZombie, ALLEGRO_BITMAP* sSkeleton,
          ALLEGRO_BITMAP* sBullet, ALLEGRO_BITMAP* sBullet2, int sMobLimit)
-    : size(sSize), dirt(sDirt), water(sWater), stone(sStone), sand(sSand), gravel(sGravel),
-      lava(sLava), player(sPlayer), zombie(sZombie), skeleton(sSkeleton), bullet(sBullet),
-      bullet2(sBullet2) {
+    : random(seed), size(sSize), dirt(sDirt), water(sWater), stone(sStone), sand(sSand),
+      gravel(sGravel), lava(sLava), player(sPlayer), zombie(sZombie), skeleton(sSkeleton),
+      bullet(sBullet), bullet2(sBullet2) {
     generator();
     mobs(entity, screenWidth, screenHeight, sMobLimit);
 }
@@ -50,9 +50,9 @@ void Map::prepareMap() {
     }
 }
 
-WorldGenerator Map::generation() const {
+WorldGenerator Map::generation() {
     return WorldGenerator(map, width_size, height_size, (int)size,
-                          {dirt, stone, water, sand, gravel, lava});
+                          {dirt, stone, water, sand, gravel, lava}, random);
 }
 
 void Map::terrain() {
@@ -80,8 +80,9 @@ void Map::mobs(std::list<Entity*>& entity, int screenWidth, int screenHeight, in
                                 {player, zombie, skeleton, bullet, bullet2});
     Entity* hero = nullptr;
     int all = 0;
-    population.place(entity, actors, screenWidth, screenHeight, hero, all, mobLimit);
-    frames = std::make_unique<WorldFrame>(map, width_size, height_size, size, lava, hero, all);
+    population.place(entity, actors, screenWidth, screenHeight, hero, all, random, mobLimit);
+    frames =
+        std::make_unique<WorldFrame>(map, width_size, height_size, size, lava, hero, all, random);
 }
 
 void Map::displayMap(ALLEGRO_KEYBOARD_STATE Keyboard, ALLEGRO_FONT* font,

@@ -7,6 +7,7 @@
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_font.h>
 
+#include "actors/GameRandom.h"
 #include "world/FrameEvents.h"
 #include "world/Population.h"
 #include "world/WorldFrame.h"
@@ -15,13 +16,14 @@
 class Block;
 class Entity;
 
-// The world of one game: owns the 50x50 tile grid (map[column][row], row 0 at the top),
-// generates it at construction (WorldGenerator), places the player and the mobs into the
-// application's actor list (Population), and hands each frame to its WorldFrame.
+// The world of one game: owns the 50x50 tile grid (map[column][row], row 0 at the top) and the
+// game's random stream, generates the grid at construction (WorldGenerator), places the player
+// and the mobs into the application's actor list (Population), and hands each frame to its
+// WorldFrame. Every draw of the game comes from the stream seeded with the world's seed.
 class Map {
   public:
-    Map(double sSize, std::list<Entity*>& entity, int screenWidth, int screenHeight,
-        ALLEGRO_BITMAP* sDirt, ALLEGRO_BITMAP* sStone, ALLEGRO_BITMAP* sWater,
+    Map(unsigned int seed, double sSize, std::list<Entity*>& entity, int screenWidth,
+        int screenHeight, ALLEGRO_BITMAP* sDirt, ALLEGRO_BITMAP* sStone, ALLEGRO_BITMAP* sWater,
         ALLEGRO_BITMAP* sSand, ALLEGRO_BITMAP* sGravel, ALLEGRO_BITMAP* sLava,
         ALLEGRO_BITMAP* sPlayer, ALLEGRO_BITMAP* sZombie, ALLEGRO_BITMAP* sSkeleton,
         ALLEGRO_BITMAP* sBullet, ALLEGRO_BITMAP* sBullet2, int sMobLimit = Population::mostMobs);
@@ -45,6 +47,8 @@ class Map {
 
     // Each frame of the game: the camera, the drawing, the actors' pass and its events.
     WorldFrame& frame() { return *frames; }
+    // The game's random stream: the world's generation, its population, then its mobs' moves.
+    const GameRandom& randomStream() const { return random; }
     const WorldFrame& frame() const { return *frames; }
     // Makes what drawing the tiles needs before play starts (see WorldFrame::prepareTiles).
     void prepareTiles() { frames->prepareTiles(); }
@@ -68,8 +72,9 @@ class Map {
     // Population: the player's actor first, then the mobs, at most mobLimit of them.
     void mobs(std::list<Entity*>& entity, int screenWidth, int screenHeight, int mobLimit);
     // A generator that paints into this world's grid with its textures.
-    WorldGenerator generation() const;
+    WorldGenerator generation();
 
+    GameRandom random;
     Block*** map = nullptr;
     double size;
     int width_size = 0;

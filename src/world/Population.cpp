@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "actors/GameRandom.h"
 #include "actors/Player.h"
 #include "actors/Skeleton.h"
 #include "actors/Zombie.h"
@@ -53,14 +54,15 @@ bool Population::anyMobCell(double sX, double sY) const {
 }
 
 void Population::place(std::list<Entity*>& entity, std::vector<Entity*>& made, int screenWidth,
-                       int screenHeight, Entity*& hero, int& all, int mobLimit) const {
+                       int screenHeight, Entity*& hero, int& all, GameRandom& random,
+                       int mobLimit) const {
     const int box = (int)(size * 0.5);
 
     // The path's first cell is always gravel inside the ring, so a player's cell exists.
     double x, y;
     do {
-        x = rand() % (columns - 3) + 2;
-        y = rand() % (rows - 3) + 2;
+        x = random.next() % (columns - 3) + 2;
+        y = random.next() % (rows - 3) + 2;
     } while (!isOpenGround(x, y));
     const double sX = x;
     const double sY = y;
@@ -77,10 +79,10 @@ void Population::place(std::list<Entity*>& entity, std::vector<Entity*>& made, i
     }
     for (int placed = 0; placed < all; placed++) {
         do {
-            x = rand() % (columns - 2) + 2;
-            y = rand() % (rows - 2) + 2;
+            x = random.next() % (columns - 2) + 2;
+            y = random.next() % (rows - 2) + 2;
         } while (!isMobCell(x, y, sX, sY));
-        if (rand() % 5 <= 2) {
+        if (random.next() % 5 <= 2) {
             adopt(entity, made,
                   new Zombie(textures.zombie, nullptr, 20, 3.5, 5, 5, 5, 5, x + 0.25, y - 0.25, box,
                              box, screenWidth, screenHeight));

@@ -5,6 +5,8 @@
 
 #include <allegro5/allegro.h>
 
+class GameRandom;
+
 class Block;
 class Entity;
 
@@ -32,10 +34,11 @@ class Population {
     static const int mostMobs = 50;
 
     // Appends the player's actor and then the mobs, at most mobLimit of them, to entity, and
-    // every actor made to made, which owns them. Sets hero to the player's actor and all to
-    // the number of mobs placed.
+    // every actor made to made, which owns them; the places and kinds are draws from random.
+    // Sets hero to the player's actor and all to the number of mobs placed.
     void place(std::list<Entity*>& entity, std::vector<Entity*>& made, int screenWidth,
-               int screenHeight, Entity*& hero, int& all, int mobLimit = mostMobs) const;
+               int screenHeight, Entity*& hero, int& all, GameRandom& random,
+               int mobLimit = mostMobs) const;
 
     // A mob may stand on the cell (x, y) only outside the player's row and column bands.
     static bool outsidePlayerBands(double x, double y, double sX, double sY);

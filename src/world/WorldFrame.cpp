@@ -11,9 +11,10 @@
 #include "world/Overlay.h"
 
 WorldFrame::WorldFrame(Block*** map, int columns, int rows, double size, ALLEGRO_BITMAP* lava,
-                       Entity* hero, int all)
+                       Entity* hero, int all, GameRandom& random)
     : map(map), width_size(columns), height_size(rows), size(size), lava(lava), hero(hero),
-      all(all), tiles(map, columns, rows, size), report(map, columns, rows, size, lava) {}
+      all(all), tiles(map, columns, rows, size), report(map, columns, rows, size, lava),
+      random(random) {}
 
 Camera WorldFrame::placeCamera(double xPlayerPos, double yPlayerPos, double horizontal,
                                double vertical, double sWidth, double sHeight) const {
@@ -71,6 +72,9 @@ int WorldFrame::endBelow(int limit, double bound) {
 }
 
 void WorldFrame::drawActor(Entity* ent, const Camera& camera, double vertical) {
+    if (!drawing) {
+        return;
+    }
     ent->display(height_size, width_size, (int)size, camera.xMove, camera.yMove, camera.xLBorder,
                  camera.xRBorder, camera.yUBorder, camera.yDBorder);
     for (Bullet* shot : ent->getBullets()) {
@@ -97,7 +101,7 @@ bool WorldFrame::actorTurn(Entity* ent, std::list<Entity*>& entity,
                            ALLEGRO_KEYBOARD_STATE& Keyboard, const Camera& camera, double dt,
                            double vertical) {
     const int shotsBefore = ent->getShotsFired();
-    ent->move(Keyboard, lava, entity, map, dt, size, height_size, width_size);
+    ent->move(Keyboard, lava, entity, map, dt, size, height_size, width_size, random);
     report.noteShots(ent, shotsBefore, camera);
     report.noteFooting(ent, dt);
     report.noteTouch(ent);
@@ -193,6 +197,18 @@ void WorldFrame::display(ALLEGRO_KEYBOARD_STATE Keyboard, ALLEGRO_FONT* font,
     report.startFrame(sWidth, sHeight, dt);
     drawGround(camera, xPlayerPos, yPlayerPos, horizontal, vertical, sWidth, sHeight);
 
+    advance(Keyboard, entity, camera, dt, vertical);
+    drawBars(entity, camera);
+    drawMarkers(entity, camera, sWidth, sHeight);
+    // Over every actor, and the words keep below it.
+    const double counterBottom = drawCounter(font, camera);
+    if (!endingText.empty()) {
+        Overlay::draw(font, endingText, sWidth, sHeight, 0.5, counterBottom);
+    }
+}
+
+void WorldFrame::advance(ALLEGRO_KEYBOARD_STATE& Keyboard, std::list<Entity*>& entity,
+                         const Camera& camera, double dt, double vertical) {
     fallen = nullptr;
     if (ending == Outcome::Won) {
         // The game is over and won: the world stands still under the player's record.
@@ -203,28 +219,50 @@ void WorldFrame::display(ALLEGRO_KEYBOARD_STATE Keyboard, ALLEGRO_FONT* font,
         }
         actorPass(Keyboard, entity, camera, dt, vertical);
     }
-    drawBars(entity, camera);
-    drawMarkers(entity, camera, sWidth, sHeight);
-    // Over every actor, and the words keep below it.
-    const double counterBottom = drawCounter(font, camera);
-    if (!endingText.empty()) {
-        Overlay::draw(font, endingText, sWidth, sHeight, 0.5, counterBottom);
-    }
 }
 
-void WorldFrame::displayPaused(ALLEGRO_FONT* font, const std::list<Entity*>& entity,
-                               double xPlayerPos, double yPlayerPos, double horizontal,
-                               double vertical, double sWidth, double sHeight) {
+void WorldFrame::play(ALLEGRO_KEYBOARD_STATE Keyboard, std::list<Entity*>& entity,
+                      double xPlayerPos, double yPlayerPos, double horizontal, double vertical,
+                      double dt, double sWidth, double sHeight) {
     const Camera camera =
         placeCamera(xPlayerPos, yPlayerPos, horizontal, vertical, sWidth, sHeight);
-    // No game time passes while paused.
+    report.startFrame(sWidth, sHeight, dt);
+    drawing = false;
+    advance(Keyboard, entity, camera, dt, vertical);
+    drawing = true;
+}
+
+void WorldFrame::drawStanding(ALLEGRO_FONT* font, const std::list<Entity*>& entity,
+                              double xPlayerPos, double yPlayerPos, double horizontal,
+                              double vertical, double sWidth, double sHeight,
+                              const std::vector<std::string>& lines, double bandMiddle) {
+    const Camera camera =
+        placeCamera(xPlayerPos, yPlayerPos, horizontal, vertical, sWidth, sHeight);
+    // No game time passes.
     report.startFrame(sWidth, sHeight, 0);
     drawGround(camera, xPlayerPos, yPlayerPos, horizontal, vertical, sWidth, sHeight);
     fallen = nullptr;
     drawStill(entity, camera, vertical);
     drawBars(entity, camera);
     drawMarkers(entity, camera, sWidth, sHeight);
-    Overlay::draw(font, pausedText, sWidth, sHeight, pausedBandMiddle, drawCounter(font, camera));
+    const double counterBottom = drawCounter(font, camera);
+    if (!lines.empty()) {
+        Overlay::draw(font, lines, sWidth, sHeight, bandMiddle, counterBottom);
+    }
+}
+
+void WorldFrame::displayPaused(ALLEGRO_FONT* font, const std::list<Entity*>& entity,
+                               double xPlayerPos, double yPlayerPos, double horizontal,
+                               double vertical, double sWidth, double sHeight) {
+    drawStanding(font, entity, xPlayerPos, yPlayerPos, horizontal, vertical, sWidth, sHeight,
+                 pausedText, pausedBandMiddle);
+}
+
+void WorldFrame::displayStill(ALLEGRO_FONT* font, const std::list<Entity*>& entity,
+                              double xPlayerPos, double yPlayerPos, double horizontal,
+                              double vertical, double sWidth, double sHeight) {
+    drawStanding(font, entity, xPlayerPos, yPlayerPos, horizontal, vertical, sWidth, sHeight,
+                 endingText, 0.5);
 }
 
 void WorldFrame::rehearse(ALLEGRO_FONT* font, const std::list<Entity*>& entity, double horizontal,

@@ -7,6 +7,7 @@
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_font.h>
 
+#include "actors/GameRandom.h"
 #include "world/Camera.h"
 #include "world/FrameEvents.h"
 #include "world/FrameReport.h"
@@ -25,12 +26,25 @@ class WorldFrame {
     enum class Outcome { Playing, Won, Lost };
 
     // Tiles of size pixels on a grid of columns x rows (map[column][row], row 0 at the top);
-    // hero is the player's actor and all the number of mobs placed.
+    // hero is the player's actor and all the number of mobs placed; the mobs draw from random,
+    // the game's stream.
     WorldFrame(Block*** map, int columns, int rows, double size, ALLEGRO_BITMAP* lava, Entity* hero,
-               int all);
+               int all, GameRandom& random);
     void display(ALLEGRO_KEYBOARD_STATE Keyboard, ALLEGRO_FONT* font, std::list<Entity*>& entity,
                  double xPlayerPos, double yPlayerPos, double horizontal, double vertical,
                  double dt, double sWidth, double sHeight);
+
+    // The game logic of a frame and nothing drawn: what display does to the world, for a game
+    // played again without a window. The camera, and with it what the frame reports to hear,
+    // follows the player in a screen of sWidth x sHeight pixels.
+    void play(ALLEGRO_KEYBOARD_STATE Keyboard, std::list<Entity*>& entity, double xPlayerPos,
+              double yPlayerPos, double horizontal, double vertical, double dt, double sWidth,
+              double sHeight);
+    // The world drawn as it stands with the ending's lines, if any, over it: a game played
+    // again that has no more frames.
+    void displayStill(ALLEGRO_FONT* font, const std::list<Entity*>& entity, double xPlayerPos,
+                      double yPlayerPos, double horizontal, double vertical, double sWidth,
+                      double sHeight);
 
     // A frame while the game is paused: the world drawn as it stands, nothing moves, no time
     // passes, and a line says how to go on.
@@ -120,6 +134,13 @@ class WorldFrame {
     // Over the world, under any overlay: the arrows toward the last few mobs off screen.
     void drawMarkers(const std::list<Entity*>& entity, const Camera& camera, double sWidth,
                      double sHeight) const;
+    // The world moves by a frame of dt: the actors' pass, or nothing once the game is won.
+    void advance(ALLEGRO_KEYBOARD_STATE& Keyboard, std::list<Entity*>& entity, const Camera& camera,
+                 double dt, double vertical);
+    // The world as it stands, with lines (none when empty) in a band at bandMiddle.
+    void drawStanding(ALLEGRO_FONT* font, const std::list<Entity*>& entity, double xPlayerPos,
+                      double yPlayerPos, double horizontal, double vertical, double sWidth,
+                      double sHeight, const std::vector<std::string>& lines, double bandMiddle);
     // The ending's lines from the outcome and the notes.
     void writeEndingText();
     // Every actor drawn where it stands, none moved.
@@ -147,5 +168,8 @@ class WorldFrame {
     TileLayer tiles;
     // The actor taken out of the list in this frame's pass, if any.
     Entity* fallen = nullptr;
+    // Off while play runs a frame's logic without a window.
+    bool drawing = true;
     FrameReport report;
+    GameRandom& random;
 };

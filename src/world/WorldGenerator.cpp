@@ -1,7 +1,6 @@
 #include "world/WorldGenerator.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "tiles/Dirt.h"
 #include "tiles/Gravel.h"
@@ -16,17 +15,17 @@ namespace {
 // passes (a test draws only when its letter matches); otherwise a fresh code from 0 to 9
 // gives the forward letter for 0-3, the backward letter for 4-7 and a space for 8-9.
 char chooseLetter(char previous, char forward, char backward, int keepForward, int keepBackward,
-                  int keepStill) {
-    if (previous == forward && rand() % 1000 <= keepForward) {
+                  int keepStill, GameRandom& random) {
+    if (previous == forward && random.next() % 1000 <= keepForward) {
         return forward;
     }
-    if (previous == backward && rand() % 1000 <= keepBackward) {
+    if (previous == backward && random.next() % 1000 <= keepBackward) {
         return backward;
     }
-    if (previous == ' ' && rand() % 1000 <= keepStill) {
+    if (previous == ' ' && random.next() % 1000 <= keepStill) {
         return ' ';
     }
-    int code = rand() % 10;
+    int code = random.next() % 10;
     if (code <= 3) {
         return forward;
     }
@@ -39,8 +38,9 @@ char chooseLetter(char previous, char forward, char backward, int keepForward, i
 } // namespace
 
 WorldGenerator::WorldGenerator(Block*** map, int columns, int rows, int tileSide,
-                               const TileTextures& textures)
-    : map(map), columns(columns), rows(rows), tileSide(tileSide), textures(textures) {}
+                               const TileTextures& textures, GameRandom& random)
+    : map(map), columns(columns), rows(rows), tileSide(tileSide), textures(textures),
+      random(random) {}
 
 void WorldGenerator::paint(int column, int row, TileKind kind) {
     const int side = tileSide;
@@ -70,7 +70,7 @@ void WorldGenerator::paint(int column, int row, TileKind kind) {
 }
 
 void WorldGenerator::terrain() {
-    int bottom = rand() % 4;
+    int bottom = random.next() % 4;
     TileKind ground = bottom <= 2 ? TileKind::Dirt : TileKind::Sand;
     for (int i = 0; i < columns; i++) {
         for (int j = 0; j < rows; j++) {
@@ -80,24 +80,24 @@ void WorldGenerator::terrain() {
 }
 
 void WorldGenerator::mountains() {
-    int howMany = rand() % 7 + 5;
+    int howMany = random.next() % 7 + 5;
     for (int n = 0; n < howMany; n++) {
-        int xRadius = rand() % 5 + 4;
-        int yRadius = rand() % 5 + 4;
-        int x = rand() % columns;
-        int y = rand() % rows;
+        int xRadius = random.next() % 5 + 4;
+        int yRadius = random.next() % 5 + 4;
+        int x = random.next() % columns;
+        int y = random.next() % rows;
         mountainAt(x, y, xRadius, yRadius);
     }
 }
 
 void WorldGenerator::lakes() {
-    int howMany = rand() % 5 + 3;
+    int howMany = random.next() % 5 + 3;
     for (int n = 0; n < howMany; n++) {
-        int xRadius = rand() % 4 + 4;
-        int yRadius = rand() % 4 + 4;
-        int x = rand() % columns;
-        int y = rand() % rows;
-        bool what = (rand() & 1) != 0;
+        int xRadius = random.next() % 4 + 4;
+        int yRadius = random.next() % 4 + 4;
+        int x = random.next() % columns;
+        int y = random.next() % rows;
+        bool what = (random.next() & 1) != 0;
         lakeAt(x, y, xRadius, yRadius, what);
     }
 }
@@ -137,9 +137,9 @@ void WorldGenerator::path() {
 }
 
 int WorldGenerator::walk(const WalkStyle& style, std::vector<GridPoint>* centres) {
-    int x = rand() % (columns - 3) + 2;
-    int y = rand() % (rows - 3) + 2;
-    int length = (rand() % 5 + style.lengthFactor) * columns;
+    int x = random.next() % (columns - 3) + 2;
+    int y = random.next() % (rows - 3) + 2;
+    int length = (random.next() % 5 + style.lengthFactor) * columns;
     char prevVertical = '\0';
     char prevHorizontal = '\0';
     int steps = 0;
@@ -154,10 +154,10 @@ int WorldGenerator::walk(const WalkStyle& style, std::vector<GridPoint>* centres
         paint(x, y - 1, style.kind);
 
         char vertical = chooseLetter(prevVertical, 'w', 's', style.keepVertical, style.keepVertical,
-                                     style.keepVertical);
+                                     style.keepVertical, random);
         prevVertical = vertical;
         char horizontal = chooseLetter(prevHorizontal, 'a', 'd', style.keepSideways,
-                                       style.keepSideways, style.keepNoSideways);
+                                       style.keepSideways, style.keepNoSideways, random);
         prevHorizontal = horizontal;
 
         if (vertical == 'w') {

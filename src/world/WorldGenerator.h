@@ -4,11 +4,14 @@
 
 #include <allegro5/allegro.h>
 
+#include "actors/GameRandom.h"
+
 class Block;
 
 // Lays the tiles of a new world into its grid (map[column][row], row 0 at the top): the
 // ground, the mountains, the lakes, the river and path walks and the stone ring. Every random
-// choice is a rand() draw, in the order the steps are called. The grid stays the world's.
+// choice is a draw from the world's random stream, in the order the steps are called. The grid
+// and the stream stay the world's.
 class WorldGenerator {
   public:
     enum class TileKind { Dirt, Sand, Gravel, Water, Lava, Stone };
@@ -26,10 +29,10 @@ class WorldGenerator {
         int row;
     };
     // What a direction walk paints and how readily it turns. A letter is kept for the next
-    // step when rand() % 1000 <= its keep value.
+    // step when a draw % 1000 <= its keep value.
     struct WalkStyle {
         TileKind kind;
-        int lengthFactor;   // steps = (rand() % 5 + lengthFactor) * columns
+        int lengthFactor;   // steps = (draw % 5 + lengthFactor) * columns
         int keepVertical;   // w, s and a vertical space
         int keepSideways;   // a and d
         int keepNoSideways; // a horizontal space
@@ -38,7 +41,8 @@ class WorldGenerator {
     static constexpr WalkStyle pathWalk{TileKind::Gravel, 1, 974, 974, 974};
 
     // Cells are painted as tiles of tileSide pixels.
-    WorldGenerator(Block*** map, int columns, int rows, int tileSide, const TileTextures& textures);
+    WorldGenerator(Block*** map, int columns, int rows, int tileSide, const TileTextures& textures,
+                   GameRandom& random);
 
     // One ground kind over the whole grid: dirt, or sand one time in four.
     void terrain();
@@ -69,4 +73,5 @@ class WorldGenerator {
     int rows;
     int tileSide;
     TileTextures textures;
+    GameRandom& random;
 };

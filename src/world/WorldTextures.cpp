@@ -40,9 +40,9 @@ ALLEGRO_BITMAP* WorldTextures::blank(int side) {
     return al_create_bitmap(side, side);
 }
 
-Map* WorldTextures::newWorld(std::list<Entity*>& entity, int screenWidth, int screenHeight,
-                             double tileSize, int mobLimit) const {
-    return new Map(tileSize, entity, screenWidth, screenHeight, textures[DirtTexture],
+Map* WorldTextures::newWorld(unsigned int seed, std::list<Entity*>& entity, int screenWidth,
+                             int screenHeight, double tileSize, int mobLimit) const {
+    return new Map(seed, tileSize, entity, screenWidth, screenHeight, textures[DirtTexture],
                    textures[StoneTexture], textures[WaterTexture], textures[SandTexture],
                    textures[GravelTexture], textures[LavaTexture], textures[PlayerTexture],
                    textures[ZombieTexture], textures[SkeletonTexture], textures[BulletTexture],
@@ -52,7 +52,10 @@ Map* WorldTextures::newWorld(std::list<Entity*>& entity, int screenWidth, int sc
 void WorldTextures::rehearseFrames(ALLEGRO_FONT* font, int screenWidth, int screenHeight,
                                    double tileSize) const {
     std::list<Entity*> actors;
-    const std::unique_ptr<Map> rehearsal(newWorld(actors, screenWidth, screenHeight, tileSize));
+    // A world of its own seed: nothing here draws from a game's stream.
+    const unsigned int rehearsalSeed = 1;
+    const std::unique_ptr<Map> rehearsal(
+        newWorld(rehearsalSeed, actors, screenWidth, screenHeight, tileSize));
     rehearsal->prepareTiles();
     rehearsal->frame().rehearse(font, actors, screenWidth / tileSize, screenHeight / tileSize,
                                 screenWidth, screenHeight);

@@ -46,9 +46,9 @@ class WorldTextures {
     // A square bitmap of the given side, its pixels not set: a stand-in told apart by identity.
     static ALLEGRO_BITMAP* blank(int side);
 
-    // Builds a world as a click on Play does (the caller seeds rand first): the player's actor
-    // and then the mobs, at most mobLimit of them, are appended to entity; the world owns them.
-    Map* newWorld(std::list<Entity*>& entity, int screenWidth, int screenHeight,
+    // Builds the world of the seed as a click on Play does: the player's actor and then the
+    // mobs, at most mobLimit of them, are appended to entity; the world owns them.
+    Map* newWorld(unsigned int seed, std::list<Entity*>& entity, int screenWidth, int screenHeight,
                   double tileSize = 64, int mobLimit = Population::mostMobs) const;
 
     // The software renderer compiles its code for each kind of drawing (tiles, sprites, bars,

@@ -99,8 +99,8 @@ TEST_P(DisplayTileDrawing, TheAtlasDrawsTheSameFramesAsTileByTile) {
     std::list<Entity*> lists[2];
     std::unique_ptr<Map> worlds[2];
     for (int w = 0; w < 2; w++) {
-        srand(11);
-        worlds[w].reset(textures->newWorld(lists[w], width, height, tile));
+        // Both worlds are the same seed's: their mobs draw the same numbers.
+        worlds[w].reset(textures->newWorld(11, lists[w], width, height, tile));
     }
     worlds[0]->frame().setTilesOneByOne(true);
     al_set_target_backbuffer(display);
@@ -114,7 +114,6 @@ TEST_P(DisplayTileDrawing, TheAtlasDrawsTheSameFramesAsTileByTile) {
             // A stale picture under each frame, so that a pixel the frame neither clears nor
             // covers shows.
             al_clear_to_color(al_map_rgb(255, 0, 255 - frameNumber));
-            srand(100 + frameNumber); // both worlds' mobs draw the same numbers
             worlds[w]->displayMap(ALLEGRO_KEYBOARD_STATE{}, font, lists[w], spot[0], spot[1],
                                   width / tile, height / tile, 1.0 / 60, width, height);
             frames[w] = backbufferPixels(display);

@@ -1,0 +1,123 @@
+#include "replay/GameFeed.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "actors/Entity.h"
+#include "input/GameActions.h"
+#include "replay/ReplayFile.h"
+#include "store/RecordsText.h"
+#include "world/Map.h"
+
+void GameFeed::watch(const Replay& replay, bool sTimedemo) {
+    player = std::make_unique<ReplayPlayer>(replay);
+    timed = sTimedemo;
+}
+
+void GameFeed::begin(unsigned int seed, int mobs, int viewWidth, int viewHeight) {
+    if (player) {
+        // Watched again from its first frame.
+        player = std::make_unique<ReplayPlayer>(player->replay());
+        flips.clear();
+        return;
+    }
+    recorder.begin(seed, mobs, viewWidth, viewHeight, version);
+}
+
+void GameFeed::runFrame(Map& world, std::list<Entity*>& actors, const Entity& hero,
+                        ALLEGRO_FONT* font, double realSeconds, bool paused,
+                        const ALLEGRO_KEYBOARD_STATE& gameKeys, double horizontal, double vertical,
+                        int screenWidth, int screenHeight) {
+    if (paused) {
+        world.frame().displayPaused(font, actors, hero.getXPos(), hero.getYPos(), horizontal,
+                                    vertical, screenWidth, screenHeight);
+        return;
+    }
+    if (replayOver()) {
+        world.frame().displayStill(font, actors, hero.getXPos(), hero.getYPos(), horizontal,
+                                   vertical, screenWidth, screenHeight);
+        drawReplayLabel(font, screenWidth);
+        return;
+    }
+    if (timed) {
+        flips.push_back(al_get_time());
+    }
+    const Replay::Frame frame = player
+                                    ? player->take(actors)
+                                    : recorder.frame(realSeconds, GameActions::fromKeys(gameKeys),
+                                                     screenWidth, screenHeight);
+    // The actors read the keyboard the frame's actions make, live as in a replay, so that both
+    // compute the same game.
+    world.displayMap(GameActions::toKeys(frame.actions), font, actors, hero.getXPos(),
+                     hero.getYPos(), horizontal, vertical, Replay::seconds(frame.dtUnits),
+                     screenWidth, screenHeight);
+    if (player) {
+        player->afterFrame(world, actors);
+        if (player->finished()) {
+            player->checkEnd(world, actors);
+        }
+        drawReplayLabel(font, screenWidth);
+    } else {
+        recorder.afterFrame(world, actors);
+    }
+}
+
+void GameFeed::resize(const std::list<Entity*>& actors, Entity& hero, int screenWidth,
+                      int screenHeight) const {
+    hero.setScreenSize(screenWidth, screenHeight);
+    for (Entity* actor : actors) {
+        actor->setScreenSize(screenWidth, screenHeight);
+    }
+    if (!player) {
+        ReplayPlayer::giveView(actors, screenWidth);
+    }
+}
+
+std::string GameFeed::keep(const Map& world, const std::list<Entity*>& actors,
+                           const std::string& recordPath) {
+    if (player || !recorder.recording()) {
+        return "";
+    }
+    const Replay& replay = recorder.finish(world, actors);
+    std::string problem;
+    if (!folder.empty() && !ReplayFile::save(folder + "/" + lastReplayName, replay, problem)) {
+        return "the game's replay cannot be kept in " + folder + ": " + problem;
+    }
+    if (!recordPath.empty() && !ReplayFile::save(recordPath, replay, problem)) {
+        return "the record's replay cannot be kept as " + recordPath + ": " + problem;
+    }
+    return "";
+}
+
+void GameFeed::drawReplayLabel(ALLEGRO_FONT* font, int screenWidth) const {
+    // Top right, clear of the counter at the top left.
+    const std::string label = "Replay \u00b7 " + RecordsText::world(player->replay().seed);
+    const int margin = 20;
+    const int width = al_get_text_width(font, label.c_str());
+    const int height = al_get_font_line_height(font);
+    const float left = (float)(screenWidth - margin - width);
+    al_draw_filled_rectangle(left - 8, (float)margin - 4, (float)(screenWidth - margin + 8),
+                             (float)(margin + height + 4), al_map_rgb(16, 16, 16));
+    al_draw_text(font, al_map_rgb(255, 255, 255), left, (float)margin, 0, label.c_str());
+}
+
+std::string GameFeed::timedemoReport() const {
+    std::vector<double> frames;
+    for (std::size_t i = 1; i < flips.size(); i++) {
+        frames.push_back((flips[i] - flips[i - 1]) * 1000);
+    }
+    std::sort(frames.begin(), frames.end());
+    const double seconds = flips.size() > 1 ? flips.back() - flips.front() : 0;
+    auto at = [&](double share) {
+        return frames.empty()
+                   ? 0.0
+                   : frames[std::min(frames.size() - 1, (std::size_t)(share * frames.size()))];
+    };
+    char report[256];
+    std::snprintf(report, sizeof report,
+                  "frames %zu, seconds %.3f, frames a second %.1f, median %.2f ms, "
+                  "99th percentile %.2f ms, longest %.2f ms\n",
+                  flips.size(), seconds, seconds > 0 ? frames.size() / seconds : 0.0, at(0.5),
+                  at(0.99), frames.empty() ? 0.0 : frames.back());
+    return report + std::string("outcome: ") + (player ? player->verdict() : "none") + "\n";
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <allegro5/allegro.h>
+#include <allegro5/allegro_font.h>
+#include <allegro5/allegro_primitives.h>
+
+#include "replay/ReplayPlayer.h"
+#include "replay/ReplayRecorder.h"
+
+class Entity;
+class Map;
+
+// Where a game's frames come from. A game played is kept as it goes (ReplayRecorder) and
+// saved when it is left; a replay watched gives its frames instead of the player
+// (ReplayPlayer), at the timer's pace or, in a timedemo, as fast as frames can be drawn.
+// Either way the world runs one frame of the same logic with the frame's time step, actions
+// and view.
+class GameFeed {
+  public:
+    // The last game is kept in folder (empty: not kept); replays name this program's version.
+    void keepIn(const std::string& sFolder, const std::string& programVersion) {
+        folder = sFolder;
+        version = programVersion;
+    }
+    // The games of this run are the replay's, watched instead of played.
+    void watch(const Replay& replay, bool timedemo);
+    bool watching() const { return player != nullptr; }
+    bool timedemo() const { return timed; }
+    // The game to build when a replay is watched.
+    unsigned int replaySeed() const { return player->replay().seed; }
+    int replayMobs() const { return player->replay().mobs; }
+
+    // A game starts in its new world: kept from here, or the replay from its first frame.
+    void begin(unsigned int seed, int mobs, int viewWidth, int viewHeight);
+    // One frame of the game, drawn into a screen of screenWidth x screenHeight pixels
+    // (horizontal x vertical tiles) following hero: realSeconds since the previous frame and
+    // the actors' keyboard, or the replay's next frame. A paused game, or a replay with no
+    // frames left, is shown still.
+    void runFrame(Map& world, std::list<Entity*>& actors, const Entity& hero, ALLEGRO_FONT* font,
+                  double realSeconds, bool paused, const ALLEGRO_KEYBOARD_STATE& gameKeys,
+                  double horizontal, double vertical, int screenWidth, int screenHeight);
+    // The window has a new size: the actors draw for it, and a game played sees it as its
+    // view; a replay's actors keep the view it was played in.
+    void resize(const std::list<Entity*>& actors, Entity& hero, int screenWidth,
+                int screenHeight) const;
+    // Whether a replay watched has shown its last frame.
+    bool replayOver() const { return player && player->finished(); }
+    // The game is left: a game played is saved as the last game, and at recordPath (unless
+    // empty) as its world's record. The line to tell the player, or an empty one.
+    std::string keep(const Map& world, const std::list<Entity*>& actors,
+                     const std::string& recordPath);
+
+    // The report of a timedemo: frames, seconds, frames a second, median, 99th percentile and
+    // longest frame, and whether the game matched the replay.
+    std::string timedemoReport() const;
+    bool matched() const { return !player || player->matched(); }
+    // The last game's replay, in the folder of the replays.
+    static constexpr const char* lastReplayName = "last.replay";
+
+  private:
+    void drawReplayLabel(ALLEGRO_FONT* font, int screenWidth) const;
+
+    std::string folder;
+    std::string version;
+    ReplayRecorder recorder;
+    std::unique_ptr<ReplayPlayer> player;
+    bool timed = false;
+    // The library's clock at each flip of a timedemo.
+    std::vector<double> flips;
+};

@@ -1,0 +1,290 @@
+#include "replay/ReplayFile.h"
+
+#include <cstdint>
+
+#include <zlib.h>
+
+#include "store/KeptFile.h"
+
+namespace {
+
+const char magic[] = "MLREPLAY";
+const std::size_t magicLength = 8;
+const std::size_t longestVersion = 64;
+
+// Record tags. A byte below extendedFrame is a frame of that many time units whose actions
+// and view are the previous frame's.
+const uint8_t extendedFrame = 0x80; // | actionsFollow | viewFollows
+const uint8_t actionsFollow = 0x01;
+const uint8_t viewFollows = 0x02;
+const uint8_t checkpointTag = 0xC0;
+const uint8_t endTag = 0xFF;
+
+class Writer {
+  public:
+    void byte(uint8_t value) { bytes.push_back((char)value); }
+    void number(uint64_t value, int size) {
+        for (int i = 0; i < size; i++) {
+            byte((uint8_t)(value >> (8 * i)));
+        }
+    }
+    // Seven bits a byte, the lowest first; the high bit says more follow.
+    void varint(uint32_t value) {
+        while (value >= 0x80) {
+            byte((uint8_t)(value | 0x80));
+            value >>= 7;
+        }
+        byte((uint8_t)value);
+    }
+    std::string bytes;
+};
+
+class Reader {
+  public:
+    explicit Reader(const std::string& bytes) : bytes(bytes) {}
+    bool byte(uint8_t& value) {
+        if (at >= bytes.size()) {
+            return false;
+        }
+        value = (uint8_t)bytes[at++];
+        return true;
+    }
+    bool number(uint64_t& value, int size) {
+        value = 0;
+        for (int i = 0; i < size; i++) {
+            uint8_t next;
+            if (!byte(next)) {
+                return false;
+            }
+            value |= (uint64_t)next << (8 * i);
+        }
+        return true;
+    }
+    // False at the end of the bytes or for more than 32 bits (overlong sets tooLong).
+    bool varint(uint32_t& value, bool& tooLong) {
+        value = 0;
+        for (int shift = 0; shift < 35; shift += 7) {
+            uint8_t next;
+            if (!byte(next)) {
+                return false;
+            }
+            if (shift == 28 && (next & 0xF0) != 0) {
+                tooLong = true;
+                return false;
+            }
+            value |= (uint32_t)(next & 0x7F) << shift;
+            if ((next & 0x80) == 0) {
+                return true;
+            }
+        }
+        return false;
+    }
+    std::size_t position() const { return at; }
+    bool atEnd() const { return at == bytes.size(); }
+
+  private:
+    const std::string& bytes;
+    std::size_t at = 0;
+};
+
+uint32_t checksum(const std::string& bytes, std::size_t length) {
+    return (uint32_t)crc32(crc32(0, nullptr, 0), (const Bytef*)bytes.data(), (uInt)length);
+}
+
+} // namespace
+
+std::string ReplayFile::encode(const Replay& replay) {
+    Writer out;
+    out.bytes.append(magic, magicLength);
+    out.byte(formatVersion);
+    out.number((uint64_t)replay.rules, 2);
+    const std::string version = replay.programVersion.substr(0, longestVersion);
+    out.byte((uint8_t)version.size());
+    out.bytes += version;
+    out.number(replay.seed, 4);
+    out.byte((uint8_t)replay.mobs);
+    out.number(replay.viewWidth, 2);
+    out.number(replay.viewHeight, 2);
+
+    uint16_t actions = 0;
+    uint16_t width = replay.viewWidth;
+    uint16_t height = replay.viewHeight;
+    std::size_t checkpoint = 0;
+    for (uint32_t index = 0; index < replay.frames.size(); index++) {
+        const Replay::Frame& frame = replay.frames[index];
+        const bool newActions = frame.actions != actions;
+        const bool newView = frame.viewWidth != width || frame.viewHeight != height;
+        if (!newActions && !newView && frame.dtUnits < extendedFrame) {
+            out.byte((uint8_t)frame.dtUnits);
+        } else {
+            out.byte(extendedFrame | (newActions ? actionsFollow : 0) |
+                     (newView ? viewFollows : 0));
+            out.varint(frame.dtUnits);
+            if (newActions) {
+                out.number(frame.actions, 2);
+            }
+            if (newView) {
+                out.number(frame.viewWidth, 2);
+                out.number(frame.viewHeight, 2);
+            }
+        }
+        actions = frame.actions;
+        width = frame.viewWidth;
+        height = frame.viewHeight;
+        for (; checkpoint < replay.checkpoints.size() &&
+               replay.checkpoints[checkpoint].frame == index + 1;
+             checkpoint++) {
+            out.byte(checkpointTag);
+            out.varint(replay.checkpoints[checkpoint].frame);
+            out.number(replay.checkpoints[checkpoint].hash, 8);
+        }
+    }
+    out.byte(endTag);
+    out.varint((uint32_t)replay.frames.size());
+    out.byte((uint8_t)replay.outcome);
+    out.number(replay.endHash, 8);
+    out.number(checksum(out.bytes, out.bytes.size()), 4);
+    return out.bytes;
+}
+
+bool ReplayFile::decode(const std::string& bytes, Replay& replay, std::string& problem) {
+    replay = Replay();
+    if (bytes.size() < magicLength || bytes.compare(0, magicLength, magic, magicLength) != 0) {
+        problem = "not a Mirelock replay";
+        return false;
+    }
+    Reader in(bytes);
+    uint64_t skipped;
+    in.number(skipped, (int)magicLength);
+    const std::string cutShort = "cut short";
+    uint8_t format;
+    if (!in.byte(format)) {
+        problem = cutShort;
+        return false;
+    }
+    if (format != formatVersion) {
+        problem = "replay format " + std::to_string(format) + ", this game reads format " +
+                  std::to_string(formatVersion);
+        return false;
+    }
+    uint64_t rules, seed, width, height;
+    uint8_t versionLength, mobs;
+    if (!in.number(rules, 2) || !in.byte(versionLength)) {
+        problem = cutShort;
+        return false;
+    }
+    for (int i = 0; i < versionLength; i++) {
+        uint8_t next;
+        if (!in.byte(next)) {
+            problem = cutShort;
+            return false;
+        }
+        replay.programVersion.push_back((char)next);
+    }
+    if (!in.number(seed, 4) || !in.byte(mobs) || !in.number(width, 2) || !in.number(height, 2)) {
+        problem = cutShort;
+        return false;
+    }
+    replay.rules = (int)rules;
+    replay.seed = (unsigned int)seed;
+    replay.mobs = mobs;
+    replay.viewWidth = (uint16_t)width;
+    replay.viewHeight = (uint16_t)height;
+
+    Replay::Frame frame;
+    frame.viewWidth = replay.viewWidth;
+    frame.viewHeight = replay.viewHeight;
+    bool tooLong = false;
+    for (;;) {
+        uint8_t tag;
+        if (!in.byte(tag)) {
+            problem = cutShort;
+            return false;
+        }
+        if (tag < extendedFrame) {
+            frame.dtUnits = tag;
+            replay.frames.push_back(frame);
+        } else if ((tag & ~(actionsFollow | viewFollows)) == extendedFrame) {
+            uint64_t actions = frame.actions, newWidth = frame.viewWidth,
+                     newHeight = frame.viewHeight;
+            if (!in.varint(frame.dtUnits, tooLong) ||
+                ((tag & actionsFollow) && !in.number(actions, 2)) ||
+                ((tag & viewFollows) && (!in.number(newWidth, 2) || !in.number(newHeight, 2)))) {
+                problem = tooLong ? "damaged (a number out of range)" : cutShort;
+                return false;
+            }
+            frame.actions = (uint16_t)actions;
+            frame.viewWidth = (uint16_t)newWidth;
+            frame.viewHeight = (uint16_t)newHeight;
+            replay.frames.push_back(frame);
+        } else if (tag == checkpointTag) {
+            Replay::Checkpoint checkpoint;
+            if (!in.varint(checkpoint.frame, tooLong) || !in.number(checkpoint.hash, 8)) {
+                problem = tooLong ? "damaged (a number out of range)" : cutShort;
+                return false;
+            }
+            if (checkpoint.frame != replay.frames.size()) {
+                problem = "damaged (a checkpoint out of place)";
+                return false;
+            }
+            replay.checkpoints.push_back(checkpoint);
+        } else if (tag == endTag) {
+            break;
+        } else {
+            problem = "damaged (an unknown record)";
+            return false;
+        }
+    }
+    uint32_t frames;
+    uint8_t outcome;
+    uint64_t stored;
+    if (!in.varint(frames, tooLong) || !in.byte(outcome) || !in.number(replay.endHash, 8)) {
+        problem = tooLong ? "damaged (a number out of range)" : cutShort;
+        return false;
+    }
+    const std::size_t summed = in.position();
+    if (!in.number(stored, 4)) {
+        problem = cutShort;
+        return false;
+    }
+    if (!in.atEnd()) {
+        problem = "damaged (bytes after its end)";
+        return false;
+    }
+    if (stored != checksum(bytes, summed)) {
+        problem = "damaged (its checksum does not match)";
+        return false;
+    }
+    if (frames != replay.frames.size() || outcome > (uint8_t)Replay::Outcome::Lost) {
+        problem = "damaged (its end record does not match)";
+        return false;
+    }
+    replay.outcome = (Replay::Outcome)outcome;
+    if (replay.rules != Replay::rulesVersion) {
+        problem = "made under rules version " + std::to_string(replay.rules) +
+                  ", this game plays rules version " + std::to_string(Replay::rulesVersion);
+        return false;
+    }
+    if (replay.mobs < 1 || replay.mobs > 50 || replay.viewWidth == 0 || replay.viewHeight == 0) {
+        problem = "damaged (a game this program cannot play)";
+        return false;
+    }
+    for (const Replay::Frame& each : replay.frames) {
+        if (each.viewWidth == 0 || each.viewHeight == 0) {
+            problem = "damaged (a game this program cannot play)";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ReplayFile::load(const std::string& path, Replay& replay, std::string& problem) {
+    std::string bytes;
+    bool missing = false;
+    return KeptFile::readBytes(path, largestFile, bytes, problem, missing) &&
+           decode(bytes, replay, problem);
+}
+
+bool ReplayFile::save(const std::string& path, const Replay& replay, std::string& problem) {
+    return KeptFile::writeBytes(path, encode(replay), problem);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+#include "replay/Replay.h"
+
+// A replay as bytes and on disk, in the format docs/replays.md describes: a header, a byte or
+// a few for each frame, a checkpoint every 60 frames, and an end record with a checksum of all
+// the bytes before it. Reading checks everything and names what is wrong in a few words.
+class ReplayFile {
+  public:
+    static constexpr int formatVersion = 1;
+    // A replay file larger than this is not one the game wrote (hours of play are a few MB).
+    static constexpr long largestFile = 64L * 1024 * 1024;
+
+    static std::string encode(const Replay& replay);
+    // False, with the reason in problem, for bytes that are not a whole replay of this format
+    // and these rules: foreign, cut short, damaged, another format or rules version.
+    static bool decode(const std::string& bytes, Replay& replay, std::string& problem);
+
+    // Reads and decodes the file; false with the reason in problem.
+    static bool load(const std::string& path, Replay& replay, std::string& problem);
+    // Writes the file whole, through a temporary file and a rename; false with the reason.
+    static bool save(const std::string& path, const Replay& replay, std::string& problem);
+};

@@ -1,0 +1,71 @@
+#include "replay/ReplayRecorder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "world/Map.h"
+#include "world/StateHash.h"
+
+namespace {
+
+uint16_t viewSide(int pixels) {
+    return (uint16_t)std::clamp(pixels, 1, 65535);
+}
+
+} // namespace
+
+void ReplayRecorder::begin(unsigned int seed, int mobs, int viewWidth, int viewHeight,
+                           const std::string& programVersion) {
+    replay = Replay();
+    replay.programVersion = programVersion;
+    replay.seed = seed;
+    replay.mobs = mobs;
+    replay.viewWidth = viewSide(viewWidth);
+    replay.viewHeight = viewSide(viewHeight);
+    realTotal = 0;
+    unitsTotal = 0;
+    started = true;
+}
+
+Replay::Frame ReplayRecorder::frame(double realSeconds, uint16_t actions, int viewWidth,
+                                    int viewHeight) {
+    realTotal += std::max(0.0, realSeconds);
+    const uint64_t unitsNow = (uint64_t)std::llround(realTotal * Replay::unitsPerSecond);
+    Replay::Frame frame;
+    // A stall of more than a day is kept as a day.
+    frame.dtUnits =
+        (uint32_t)std::min<uint64_t>(unitsNow - unitsTotal, 86400ull * Replay::unitsPerSecond);
+    unitsTotal = unitsNow;
+    frame.actions = actions;
+    frame.viewWidth = viewSide(viewWidth);
+    frame.viewHeight = viewSide(viewHeight);
+    if (started) {
+        replay.frames.push_back(frame);
+    }
+    return frame;
+}
+
+void ReplayRecorder::afterFrame(const Map& world, const std::list<Entity*>& actors) {
+    const uint32_t frames = (uint32_t)replay.frames.size();
+    if (started && frames % Replay::checkpointFrames == 0) {
+        replay.checkpoints.push_back(
+            {frames, StateHash::ofGame(world.frame(), actors, world.randomStream())});
+    }
+}
+
+const Replay& ReplayRecorder::finish(const Map& world, const std::list<Entity*>& actors) {
+    switch (world.frame().outcome()) {
+    case WorldFrame::Outcome::Won:
+        replay.outcome = Replay::Outcome::Won;
+        break;
+    case WorldFrame::Outcome::Lost:
+        replay.outcome = Replay::Outcome::Lost;
+        break;
+    case WorldFrame::Outcome::Playing:
+        replay.outcome = Replay::Outcome::Left;
+        break;
+    }
+    replay.endHash = StateHash::ofGame(world.frame(), actors, world.randomStream());
+    started = false;
+    return replay;
+}
