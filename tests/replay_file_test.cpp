@@ -1,0 +1,162 @@
+#include <cstdio>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "replay/ReplayFile.h"
+
+namespace {
+
+Replay::Frame frame(uint32_t units, uint16_t actions, uint16_t width = 1024,
+                    uint16_t height = 768) {
+    Replay::Frame f;
+    f.dtUnits = units;
+    f.actions = actions;
+    f.viewWidth = width;
+    f.viewHeight = height;
+    return f;
+}
+
+// A short game that uses every kind of record: plain frames, a long frame, new actions, a
+// new view, checkpoints and the end.
+Replay sample() {
+    Replay replay;
+    replay.programVersion = "1.0.0";
+    replay.seed = 4000000000u;
+    replay.mobs = 50;
+    replay.viewWidth = 1024;
+    replay.viewHeight = 768;
+    for (uint32_t i = 0; i < 130; i++) {
+        const uint16_t actions = i < 40 ? 0 : i < 90 ? 0x0101 : 0x0010;
+        const uint32_t units = i == 70 ? 3840 * 5 : 60 + i % 9; // a stall of five seconds
+        replay.frames.push_back(i < 100 ? frame(units, actions) : frame(units, actions, 640, 480));
+        if ((i + 1) % Replay::checkpointFrames == 0) {
+            replay.checkpoints.push_back({i + 1, 0x0123456789abcdefull * (i + 1)});
+        }
+    }
+    replay.outcome = Replay::Outcome::Won;
+    replay.endHash = 0xfedcba9876543210ull;
+    return replay;
+}
+
+void expectSame(const Replay& a, const Replay& b) {
+    EXPECT_EQ(a.rules, b.rules);
+    EXPECT_EQ(a.programVersion, b.programVersion);
+    EXPECT_EQ(a.seed, b.seed);
+    EXPECT_EQ(a.mobs, b.mobs);
+    EXPECT_EQ(a.viewWidth, b.viewWidth);
+    EXPECT_EQ(a.viewHeight, b.viewHeight);
+    ASSERT_EQ(a.frames.size(), b.frames.size());
+    for (std::size_t i = 0; i < a.frames.size(); i++) {
+        EXPECT_EQ(a.frames[i].dtUnits, b.frames[i].dtUnits) << i;
+        EXPECT_EQ(a.frames[i].actions, b.frames[i].actions) << i;
+        EXPECT_EQ(a.frames[i].viewWidth, b.frames[i].viewWidth) << i;
+        EXPECT_EQ(a.frames[i].viewHeight, b.frames[i].viewHeight) << i;
+    }
+    ASSERT_EQ(a.checkpoints.size(), b.checkpoints.size());
+    for (std::size_t i = 0; i < a.checkpoints.size(); i++) {
+        EXPECT_EQ(a.checkpoints[i].frame, b.checkpoints[i].frame);
+        EXPECT_EQ(a.checkpoints[i].hash, b.checkpoints[i].hash);
+    }
+    EXPECT_EQ(a.outcome, b.outcome);
+    EXPECT_EQ(a.endHash, b.endHash);
+}
+
+std::string decodeProblem(const std::string& bytes) {
+    Replay replay;
+    std::string problem;
+    EXPECT_FALSE(ReplayFile::decode(bytes, replay, problem));
+    return problem;
+}
+
+} // namespace
+
+TEST(ReplayFile, ReadsBackEveryRecordItWrote) {
+    const Replay written = sample();
+    Replay read;
+    std::string problem;
+    ASSERT_TRUE(ReplayFile::decode(ReplayFile::encode(written), read, problem)) << problem;
+    expectSame(written, read);
+}
+
+TEST(ReplayFile, AFiveMinuteGameFitsIn64KB) {
+    // 60 frames a second with a jittering clock, new actions every third of a second and a
+    // new view once a minute.
+    Replay replay;
+    replay.mobs = 50;
+    replay.viewWidth = 1920;
+    replay.viewHeight = 1080;
+    for (uint32_t i = 0; i < 5 * 60 * 60; i++) {
+        const uint16_t width = (uint16_t)(1920 - (i / 3600) * 100);
+        replay.frames.push_back(
+            frame(58 + (i * 7919) % 13, (uint16_t)((i / 20) % 1024), width, 1080));
+        if ((i + 1) % Replay::checkpointFrames == 0) {
+            replay.checkpoints.push_back({i + 1, i * 0x9e3779b97f4a7c15ull});
+        }
+    }
+    const std::string bytes = ReplayFile::encode(replay);
+    EXPECT_LE(bytes.size(), 64u * 1024) << bytes.size() << " bytes";
+    Replay read;
+    std::string problem;
+    ASSERT_TRUE(ReplayFile::decode(bytes, read, problem)) << problem;
+    expectSame(replay, read);
+}
+
+TEST(ReplayFile, EveryCutAndEveryChangedByteIsCaught) {
+    const std::string bytes = ReplayFile::encode(sample());
+    for (std::size_t length = 0; length < bytes.size(); length++) {
+        const std::string problem = decodeProblem(bytes.substr(0, length));
+        EXPECT_EQ(problem, length < 8 ? "not a Mirelock replay" : "cut short") << length;
+    }
+    for (std::size_t at = 0; at < bytes.size(); at++) {
+        for (int bit : {0, 7}) {
+            std::string changed = bytes;
+            changed[at] = (char)(changed[at] ^ (1 << bit));
+            EXPECT_FALSE(decodeProblem(changed).empty()) << "byte " << at << ", bit " << bit;
+        }
+    }
+    EXPECT_EQ(decodeProblem(bytes + "x"), "damaged (bytes after its end)");
+}
+
+TEST(ReplayFile, NamesWhatMakesAFileUnplayable) {
+    Replay otherRules = sample();
+    otherRules.rules = Replay::rulesVersion + 1;
+    Replay noMobs = sample();
+    noMobs.mobs = 0;
+    std::string otherFormat = ReplayFile::encode(sample());
+    otherFormat[8] = 2;
+    const struct {
+        std::string bytes;
+        std::string problem;
+    } cases[] = {
+        {"", "not a Mirelock replay"},
+        {"\x89PNG\r\n\x1a\n and more", "not a Mirelock replay"},
+        {otherFormat, "replay format 2, this game reads format 1"},
+        {ReplayFile::encode(otherRules),
+         "made under rules version " + std::to_string(Replay::rulesVersion + 1) +
+             ", this game plays rules version " + std::to_string(Replay::rulesVersion)},
+        {ReplayFile::encode(noMobs), "damaged (a game this program cannot play)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(decodeProblem(c.bytes), c.problem);
+    }
+}
+
+TEST(ReplayFile, SavedWholeAndLoadedBack) {
+    char folder[] = "/tmp/mirelock-replay-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string path = std::string(folder) + "/replays/last.replay";
+    std::string problem;
+    ASSERT_TRUE(ReplayFile::save(path, sample(), problem)) << problem;
+    Replay read;
+    ASSERT_TRUE(ReplayFile::load(path, read, problem)) << problem;
+    expectSame(sample(), read);
+
+    EXPECT_FALSE(ReplayFile::load(std::string(folder) + "/none.replay", read, problem));
+    EXPECT_EQ(problem, "no such file");
+    EXPECT_FALSE(ReplayFile::load(folder, read, problem)) << "a folder is no replay";
+    EXPECT_EQ(problem, "not a regular file");
+    std::remove(path.c_str());
+    std::remove((std::string(folder) + "/replays").c_str());
+    std::remove(folder);
+}

@@ -1,0 +1,140 @@
+#include <cmath>
+#include <list>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "actors/Entity.h"
+#include "input/GameActions.h"
+#include "replay/ReplayRecorder.h"
+#include "replay/ReplayRun.h"
+#include "world/Map.h"
+#include "world/StateHash.h"
+#include "world/WorldTextures.h"
+
+namespace {
+
+const int kWidth = 1024;
+const int kHeight = 768;
+const double kTile = 64;
+
+// The actions of frame i of a made-up game: walking round in a square, firing as it goes,
+// sprinting now and then.
+uint16_t actionsOf(uint32_t i) {
+    static const uint16_t walks[] = {GameActions::WalkRight, GameActions::WalkUp,
+                                     GameActions::WalkLeft, GameActions::WalkDown};
+    static const uint16_t fires[] = {GameActions::FireRight, GameActions::FireUp,
+                                     GameActions::FireLeft, GameActions::FireDown};
+    uint16_t actions = (uint16_t)(walks[(i / 90) % 4] | fires[(i / 25) % 4]);
+    if ((i / 200) % 3 == 0) {
+        actions |= GameActions::Sprint;
+    }
+    return actions;
+}
+
+// A game of the seed played for `frames` frames as the live game plays it: every frame drawn
+// (into a bitmap) with the time step the recorder gives a clock that jitters around 60 frames
+// a second; the window is made narrower once on the way.
+class PlayedGame {
+  public:
+    PlayedGame(unsigned int seed, uint32_t frames) {
+        ALLEGRO_BITMAP* screen = al_create_bitmap(kWidth, kHeight);
+        ALLEGRO_FONT* font = al_create_builtin_font();
+        ALLEGRO_BITMAP* before = al_get_target_bitmap();
+        al_set_target_bitmap(screen);
+        std::list<Entity*> actors;
+        const std::unique_ptr<Map> world(
+            textures.newWorld(seed, actors, kWidth, kHeight, kTile, 20));
+        Entity* hero = actors.front();
+        recorder.begin(seed, 20, kWidth, kHeight, "test");
+        int width = kWidth;
+        for (uint32_t i = 0; i < frames; i++) {
+            if (i == frames / 2) {
+                width = 640;
+                for (Entity* actor : actors) {
+                    actor->setViewWidth(width);
+                }
+            }
+            const double real = 1.0 / 60 + ((int)((i * 7919) % 11) - 5) * 0.0004;
+            const Replay::Frame frame = recorder.frame(real, actionsOf(i), width, kHeight);
+            world->displayMap(GameActions::toKeys(frame.actions), font, actors, hero->getXPos(),
+                              hero->getYPos(), width / kTile, kHeight / kTile,
+                              Replay::seconds(frame.dtUnits), width, kHeight);
+            recorder.afterFrame(*world, actors);
+        }
+        replay = recorder.finish(*world, actors);
+        al_set_target_bitmap(before);
+        al_destroy_font(font);
+        al_destroy_bitmap(screen);
+    }
+
+    // Before the textures, which need the library.
+    struct Library {
+        Library() { ensureAllegro(); }
+    } library;
+    WorldTextures textures;
+    ReplayRecorder recorder;
+    Replay replay;
+};
+
+// One game for every test of the suite: drawing its frames takes seconds.
+const PlayedGame& playedGame() {
+    static const PlayedGame game(5, 900);
+    return game;
+}
+
+} // namespace
+
+// The game drawn frame by frame and the same frames run by the logic alone agree at every
+// checkpoint and at the end: nothing the drawing does changes the game.
+TEST(ReplayRun, TheLogicAloneComesOutAsTheDrawnGame) {
+    const PlayedGame& game = playedGame();
+    ASSERT_EQ(game.replay.frames.size(), 900u);
+    ASSERT_EQ(game.replay.checkpoints.size(), 15u);
+    const ReplayRun::Verdict verdict = ReplayRun::verify(game.replay, game.textures);
+    EXPECT_TRUE(verdict.matched) << verdict.text;
+    EXPECT_EQ(verdict.text, "same");
+}
+
+TEST(ReplayRun, NamesTheFirstCheckpointAfterAChange) {
+    const PlayedGame& game = playedGame();
+    struct Case {
+        const char* name;
+        void (*change)(Replay&);
+        const char* verdict;
+    };
+    const Case cases[] = {
+        {"other actions in frame 130",
+         [](Replay& r) { r.frames[130].actions ^= GameActions::FireLeft | GameActions::WalkUp; },
+         "differs at frame 180 of 900"},
+        {"a longer step in frame 10", [](Replay& r) { r.frames[10].dtUnits += 40; },
+         "differs at frame 60 of 900"},
+        {"another world", [](Replay& r) { r.seed += 1; }, "differs at frame 60 of 900"},
+        {"another end", [](Replay& r) { r.endHash ^= 1; }, "differs at its end, frame 900"},
+    };
+    for (const Case& c : cases) {
+        Replay changed = game.replay;
+        c.change(changed);
+        const ReplayRun::Verdict verdict = ReplayRun::verify(changed, game.textures);
+        EXPECT_FALSE(verdict.matched) << c.name;
+        EXPECT_EQ(verdict.text, c.verdict) << c.name;
+    }
+}
+
+TEST(ReplayRecorder, StepsAddUpToTheRealTime) {
+    ReplayRecorder recorder;
+    recorder.begin(1, 50, 1920, 1080, "test");
+    double real = 0;
+    uint64_t units = 0;
+    for (int i = 0; i < 10000; i++) {
+        const double step = 0.016 + (i % 7) * 0.0003;
+        real += step;
+        const Replay::Frame frame = recorder.frame(step, 0, 1920, 1080);
+        units += frame.dtUnits;
+        // Within half a unit of the real time, however many frames have gone.
+        ASSERT_LE(std::abs(Replay::seconds((uint32_t)units) - real),
+                  0.5 / Replay::unitsPerSecond + 1e-9)
+            << "frame " << i;
+    }
+}
