@@ -36,6 +36,7 @@ Replay sample() {
     }
     replay.outcome = Replay::Outcome::Won;
     replay.endHash = 0xfedcba9876543210ull;
+    replay.endNotes = {"World 4000000000", "New record", ""};
     return replay;
 }
 
@@ -60,6 +61,7 @@ void expectSame(const Replay& a, const Replay& b) {
     }
     EXPECT_EQ(a.outcome, b.outcome);
     EXPECT_EQ(a.endHash, b.endHash);
+    EXPECT_EQ(a.endNotes, b.endNotes);
 }
 
 std::string decodeProblem(const std::string& bytes) {

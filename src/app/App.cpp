@@ -278,7 +278,7 @@ void App::startGame(unsigned int seed) {
     gameRecord.begin(seed);
     const int mobs = gameMobs();
     world = textures->newWorld(seed, entity, screenWidth, screenHeight, size, mobs);
-    feed.begin(seed, mobs, screenWidth, screenHeight);
+    feed.begin(*world, seed, mobs, screenWidth, screenHeight);
     // A paused game names its world, so that a player can note it before the game ends.
     world->frame().setPausedLines(WorldFrame::pausedLines(
         KeyMap::keyName(keys().key(KeyMap::Pause)), RecordsText::world(seed)));

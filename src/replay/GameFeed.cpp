@@ -14,10 +14,11 @@ void GameFeed::watch(const Replay& replay, bool sTimedemo) {
     timed = sTimedemo;
 }
 
-void GameFeed::begin(unsigned int seed, int mobs, int viewWidth, int viewHeight) {
+void GameFeed::begin(Map& world, unsigned int seed, int mobs, int viewWidth, int viewHeight) {
     if (player) {
-        // Watched again from its first frame.
+        // Watched again from its first frame, to end with the words it ended with.
         player = std::make_unique<ReplayPlayer>(player->replay());
+        world.frame().setEndNotes(player->replay().endNotes);
         flips.clear();
         return;
     }
@@ -90,6 +91,10 @@ std::string GameFeed::keep(const Map& world, const std::list<Entity*>& actors,
 }
 
 void GameFeed::drawReplayLabel(ALLEGRO_FONT* font, int screenWidth) const {
+    // A timedemo's frames are the game's own, to the pixel.
+    if (timed) {
+        return;
+    }
     // Top right, clear of the counter at the top left.
     const std::string label = "Replay \u00b7 " + RecordsText::world(player->replay().seed);
     const int margin = 20;

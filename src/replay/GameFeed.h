@@ -36,7 +36,7 @@ class GameFeed {
     int replayMobs() const { return player->replay().mobs; }
 
     // A game starts in its new world: kept from here, or the replay from its first frame.
-    void begin(unsigned int seed, int mobs, int viewWidth, int viewHeight);
+    void begin(Map& world, unsigned int seed, int mobs, int viewWidth, int viewHeight);
     // One frame of the game, drawn into a screen of screenWidth x screenHeight pixels
     // (horizontal x vertical tiles) following hero: realSeconds since the previous frame and
     // the actors' keyboard, or the replay's next frame. A paused game, or a replay with no

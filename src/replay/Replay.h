@@ -41,6 +41,10 @@ struct Replay {
     Outcome outcome = Outcome::Left;
     // The state's hash after the last frame.
     uint64_t endHash = 0;
+    // What the ending said besides how the game went (the world, the records), so that a replay
+    // ends with the same words.
+    std::vector<std::string> endNotes;
+    static constexpr std::size_t mostNotes = 16;
 
     static double seconds(uint32_t units) { return (double)units / unitsPerSecond; }
 };

@@ -1,5 +1,6 @@
 #include "replay/ReplayFile.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include <zlib.h>
@@ -79,6 +80,16 @@ class Reader {
         }
         return false;
     }
+    // A length byte, then that many bytes.
+    bool text(std::string& line) {
+        uint8_t length;
+        if (!byte(length) || bytes.size() - at < length) {
+            return false;
+        }
+        line.assign(bytes, at, length);
+        at += length;
+        return true;
+    }
     std::size_t position() const { return at; }
     bool atEnd() const { return at == bytes.size(); }
 
@@ -143,6 +154,13 @@ std::string ReplayFile::encode(const Replay& replay) {
     out.varint((uint32_t)replay.frames.size());
     out.byte((uint8_t)replay.outcome);
     out.number(replay.endHash, 8);
+    const std::size_t notes = std::min(replay.endNotes.size(), Replay::mostNotes);
+    out.byte((uint8_t)notes);
+    for (std::size_t note = 0; note < notes; note++) {
+        const std::string line = replay.endNotes[note].substr(0, 255);
+        out.byte((uint8_t)line.size());
+        out.bytes += line;
+    }
     out.number(checksum(out.bytes, out.bytes.size()), 4);
     return out.bytes;
 }
@@ -168,20 +186,9 @@ bool ReplayFile::decode(const std::string& bytes, Replay& replay, std::string& p
         return false;
     }
     uint64_t rules, seed, width, height;
-    uint8_t versionLength, mobs;
-    if (!in.number(rules, 2) || !in.byte(versionLength)) {
-        problem = cutShort;
-        return false;
-    }
-    for (int i = 0; i < versionLength; i++) {
-        uint8_t next;
-        if (!in.byte(next)) {
-            problem = cutShort;
-            return false;
-        }
-        replay.programVersion.push_back((char)next);
-    }
-    if (!in.number(seed, 4) || !in.byte(mobs) || !in.number(width, 2) || !in.number(height, 2)) {
+    uint8_t mobs;
+    if (!in.number(rules, 2) || !in.text(replay.programVersion) || !in.number(seed, 4) ||
+        !in.byte(mobs) || !in.number(width, 2) || !in.number(height, 2)) {
         problem = cutShort;
         return false;
     }
@@ -238,9 +245,23 @@ bool ReplayFile::decode(const std::string& bytes, Replay& replay, std::string& p
     uint32_t frames;
     uint8_t outcome;
     uint64_t stored;
-    if (!in.varint(frames, tooLong) || !in.byte(outcome) || !in.number(replay.endHash, 8)) {
+    uint8_t notes;
+    if (!in.varint(frames, tooLong) || !in.byte(outcome) || !in.number(replay.endHash, 8) ||
+        !in.byte(notes)) {
         problem = tooLong ? "damaged (a number out of range)" : cutShort;
         return false;
+    }
+    if (notes > Replay::mostNotes) {
+        problem = "damaged (its end record does not match)";
+        return false;
+    }
+    for (int note = 0; note < notes; note++) {
+        std::string line;
+        if (!in.text(line)) {
+            problem = cutShort;
+            return false;
+        }
+        replay.endNotes.push_back(line);
     }
     const std::size_t summed = in.position();
     if (!in.number(stored, 4)) {

@@ -66,6 +66,7 @@ const Replay& ReplayRecorder::finish(const Map& world, const std::list<Entity*>&
         break;
     }
     replay.endHash = StateHash::ofGame(world.frame(), actors, world.randomStream());
+    replay.endNotes = world.frame().getEndNotes();
     started = false;
     return replay;
 }

@@ -99,6 +99,7 @@ class WorldFrame {
     // Lines the ending also says (the world's name, the records): after the lines of how the
     // game went, before the two that say what comes next. Given before or after the end.
     void setEndNotes(std::vector<std::string> notes);
+    const std::vector<std::string>& getEndNotes() const { return endNotes; }
     // The line of a lost game: every mob fallen of all, as the corner counter says, and how
     // many of them the player felled.
     static std::string lostLine(int killed, int all, int playerKills);
