@@ -2,7 +2,8 @@
 GamepadLoop tests, in an Xvfb screen, feed joystick events into the game's event queue (this
 machine has no joystick device) and follow what the loop makes of them: a whole game from the
 menu through play, pause and its end back to the menu, the Settings screen with a pad button
-rebound and kept in the settings file, and a pad pulled out in a game."""
+rebound and kept in the settings file, a pad pulled out in a game, and a long game by pad kept
+as a replay whose logic, played again from the file, comes out the same."""
 
 import unittest
 
@@ -11,7 +12,7 @@ from display_tests import run_display_tests
 
 class GamepadTest(unittest.TestCase):
     def test_a_whole_game_by_gamepad(self):
-        run_display_tests(self, 1024, 768, "GamepadLoop*", 2, timeout=400)
+        run_display_tests(self, 1024, 768, "GamepadLoop*", 3, timeout=400)
 
 
 if __name__ == "__main__":

@@ -1,7 +1,8 @@
 // The game driven by a gamepad alone, through its real frame loop on a real display: joystick
 // events fed through a user event source into the game's event queue come to the loop as the
 // library's own would. A whole game (the menu, play, pause, an ending, back to the menu, the
-// Settings screen with a pad button rebound and kept, Exit) and a pad pulled out in a game.
+// Settings screen with a pad button rebound and kept, Exit), a pad pulled out in a game, and a
+// long game by pad kept as a replay that comes out the same when its logic is played again.
 // Needs an X server: e2e/test_gamepad.py runs it in Xvfb from the repository root.
 
 #include <cmath>
@@ -17,7 +18,10 @@
 #include "actors/Entity.h"
 #include "app/App.h"
 #include "input/GamepadMap.h"
+#include "replay/ReplayFile.h"
+#include "replay/ReplayRun.h"
 #include "world/Map.h"
+#include "world/WorldTextures.h"
 
 namespace {
 
@@ -35,6 +39,7 @@ class GamepadLoop : public testing::Test {
         app = new App(800, 600, DisplayMode::Window);
         app->setSettings(SettingsFile(settingsPath), Settings());
         app->setMuted(true);
+        app->setReplayFolder(folder + "/replays", "test");
         // One zombie, seven tiles right of the player and eight up, on open dirt.
         app->setWorldSeed(55);
         app->setMobLimit(1);
@@ -268,6 +273,53 @@ TEST_F(GamepadLoop, APadPulledOutInAGamePausesIt) {
     frames(10);
     EXPECT_EQ(app->actors().front()->getYPos(), y);
     EXPECT_EQ(app->screenState(), 1);
+}
+
+// Forty seconds of a fight with 30 mobs by pad alone, paused once: the game kept as
+// last.replay, and its logic alone, played again from the file, ends in the same state.
+// MIRELOCK_REPLAY_OUT names where to keep a copy (scripts/record-replays).
+TEST_F(GamepadLoop, ALongGameByPadIsKeptAndComesOutTheSameWhenPlayedAgain) {
+    app->setWorldSeed(12);
+    app->setMobLimit(30);
+    frames(1);
+    ASSERT_TRUE(light(0));
+    tap(buttonA);
+    ASSERT_EQ(app->screenState(), 1);
+    const int sprintButton = 5;
+    for (int second = 0; second < 40; second++) {
+        const double walk = second * 0.7;
+        const double fire = second * 2.1;
+        stick(leftStick, (float)std::cos(walk), (float)std::sin(walk));
+        stick(rightStick, (float)std::cos(fire), (float)-std::sin(fire));
+        button(sprintButton, second % 5 == 2);
+        if (second == 20) {
+            tap(buttonStart);
+            ASSERT_TRUE(app->isPaused());
+            frames(30);
+            tap(buttonStart);
+        }
+        frames(60);
+    }
+    stick(leftStick, 0, 0);
+    stick(rightStick, 0, 0);
+    button(sprintButton, false);
+    tap(buttonStart);
+    tap(buttonB);
+    ASSERT_EQ(app->screenState(), 0) << "the game was left";
+
+    const std::string kept = folder + "/replays/last.replay";
+    Replay replay;
+    std::string problem;
+    ASSERT_TRUE(ReplayFile::load(kept, replay, problem)) << problem;
+    EXPECT_GE(replay.frames.size(), 2400u);
+    EXPECT_EQ(replay.seed, 12u);
+    EXPECT_EQ(replay.mobs, 30);
+    const WorldTextures textures;
+    const ReplayRun::Verdict verdict = ReplayRun::verify(replay, textures);
+    EXPECT_EQ(verdict.text, "same");
+    if (const char* out = std::getenv("MIRELOCK_REPLAY_OUT")) {
+        ASSERT_TRUE(ReplayFile::save(out, replay, problem)) << problem;
+    }
 }
 
 } // namespace
