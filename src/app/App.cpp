@@ -5,7 +5,6 @@
 
 #include "actors/Entity.h"
 #include "input/KeyBits.h"
-#include "platform/ErrorLine.h"
 #include "store/RecordsText.h"
 #include "world/Map.h"
 
@@ -116,13 +115,6 @@ bool App::padGoesBack() const {
            !playing && !settingsScreen.rebinding();
 }
 
-void App::setPaused(bool pause) {
-    if (pause && !paused) {
-        sound.stopAll();
-    }
-    paused = pause;
-}
-
 void App::Input() {
     const bool menuAtStart = button_state == MenuState;
     // While a key is awaited, Escape cancels the rebinding instead.
@@ -168,11 +160,6 @@ void App::returnToMenu() {
     // A replay's run ends when the replay is left.
     feed.watching() ? openScreen(LeavingState) : loadMenu();
     al_get_keyboard_state(&Keyboard);
-}
-
-void App::keepGame() {
-    gameRecord.leave(world->frame());
-    ErrorLine::printAny(feed.keep(*world, entity, gameRecord.recordReplayPath()));
 }
 
 void App::leaveGame() {

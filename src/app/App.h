@@ -12,6 +12,7 @@
 #include "input/FrameInput.h"
 #include "input/KeyBits.h"
 #include "platform/DisplayMode.h"
+#include "platform/ErrorLine.h"
 #include "platform/FrameClock.h"
 #include "platform/GameWindow.h"
 #include "platform/WindowMode.h"
@@ -135,7 +136,10 @@ class App {
     // The game's world and actors go, the game counting as lost unless it has ended.
     void leaveGame();
     // The game's result goes into the records and its replay is kept.
-    void keepGame();
+    void keepGame() {
+        gameRecord.leave(world->frame());
+        ErrorLine::printAny(feed.keep(*world, entity, gameRecord.recordReplayPath()));
+    }
     // Whether the player asks for the same world again: a game ended or paused, and Enter or
     // the pad's A.
     bool playAgainAsked() const;
@@ -154,7 +158,12 @@ class App {
     void openScreen(int code);
     void Display();
     // Pauses or resumes the game; a pause silences the effects still sounding.
-    void setPaused(bool pause);
+    void setPaused(bool pause) {
+        if (pause && !paused) {
+            sound.stopAll();
+        }
+        paused = pause;
+    }
 
     // Puts a button at the front of the list. Kept for the class's interface: nothing calls it.
     void Add_button(Button* temp) { buttons.addFront(temp); }
