@@ -5,6 +5,7 @@
 
 #include "actors/Entity.h"
 #include "input/KeyBits.h"
+#include "platform/ErrorLine.h"
 #include "store/RecordsText.h"
 #include "world/Map.h"
 
@@ -160,6 +161,11 @@ void App::returnToMenu() {
     // A replay's run ends when the replay is left.
     feed.watching() ? openScreen(LeavingState) : loadMenu();
     al_get_keyboard_state(&Keyboard);
+}
+
+void App::keepGame() {
+    gameRecord.leave(world->frame());
+    ErrorLine::printAny(feed.keep(*world, entity, gameRecord.recordReplayPath()));
 }
 
 void App::leaveGame() {

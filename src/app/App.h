@@ -12,7 +12,6 @@
 #include "input/FrameInput.h"
 #include "input/KeyBits.h"
 #include "platform/DisplayMode.h"
-#include "platform/ErrorLine.h"
 #include "platform/FrameClock.h"
 #include "platform/GameWindow.h"
 #include "platform/WindowMode.h"
@@ -136,10 +135,7 @@ class App {
     // The game's world and actors go, the game counting as lost unless it has ended.
     void leaveGame();
     // The game's result goes into the records and its replay is kept.
-    void keepGame() {
-        gameRecord.leave(world->frame());
-        ErrorLine::printAny(feed.keep(*world, entity, gameRecord.recordReplayPath()));
-    }
+    void keepGame();
     // Whether the player asks for the same world again: a game ended or paused, and Enter or
     // the pad's A.
     bool playAgainAsked() const;
