@@ -312,6 +312,39 @@ TEST_F(RecordsTest, FullFileKeepsTheBestWorldsAndTheOneJustPlayed) {
 
 // A file that cannot be written: the game goes on, says it once, keeps what it had, and the
 // first game's end after the folder is back writes every result.
+// Each world kept has its record's replay beside the records; a world that leaves them takes
+// its replay along, and nothing else in the folder is touched.
+TEST_F(RecordsTest, AWorldThatLeavesTheRecordsTakesItsReplayAlong) {
+    Records records(file.string());
+    ASSERT_EQ(records.load(), "");
+    EXPECT_EQ(records.replayFolder(), (root / "mirelock" / "replays").string());
+    EXPECT_EQ(records.replayPath(7, 50),
+              (root / "mirelock" / "replays" / "world-7-50.replay").string());
+    fs::create_directories(records.replayFolder());
+    auto keep = [](const std::string& path) { std::ofstream(path) << "a replay"; };
+    Records::Standing standing;
+    for (unsigned int seed = 100; seed < 100 + Records::keptWorlds; seed++) {
+        records.add(victory(seed, 50, seed), standing);
+        keep(records.replayPath(seed, 50));
+    }
+    const std::string others[] = {records.replayFolder() + "/last.replay",
+                                  records.replayFolder() + "/world-100-50.replay.bak",
+                                  records.replayFolder() + "/world-x-50.replay"};
+    for (const std::string& other : others) {
+        keep(other);
+    }
+    // A faster world comes in: the slowest one leaves, with its replay.
+    records.add(victory(5, 50, 1), standing);
+    const unsigned int slowest = 100 + Records::keptWorlds - 1;
+    EXPECT_EQ(records.world(slowest, 50), nullptr);
+    EXPECT_FALSE(fs::exists(records.replayPath(slowest, 50))) << "its replay went with it";
+    EXPECT_TRUE(fs::exists(records.replayPath(100, 50)));
+    EXPECT_TRUE(fs::exists(records.replayPath(slowest - 1, 50)));
+    for (const std::string& other : others) {
+        EXPECT_TRUE(fs::exists(other)) << other;
+    }
+}
+
 TEST_F(RecordsTest, WriteFailureIsToldOnceAndEveryGamesEndTriesAgain) {
     const std::string before = whole(worldText(7, 50, "most_kills = 3\nplayed = 1\n"));
     writeFile(file, before);
