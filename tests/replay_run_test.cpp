@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 #include "actors/Entity.h"
 #include "input/GameActions.h"
+#include "replay/GameFeed.h"
 #include "replay/ReplayRecorder.h"
 #include "replay/ReplayRun.h"
 #include "world/Map.h"
@@ -34,7 +35,7 @@ uint16_t actionsOf(uint32_t i) {
 }
 
 // A game of the seed played for `frames` frames as the live game plays it: every frame drawn
-// (into a bitmap) with the time step the recorder gives a clock that jitters around 60 frames
+// (into a bitmap, clipped to a corner) with the time step the recorder gives a clock that jitters around 60 frames
 // a second; the window is made narrower once on the way.
 class PlayedGame {
   public:
@@ -43,6 +44,8 @@ class PlayedGame {
         ALLEGRO_FONT* font = al_create_builtin_font();
         ALLEGRO_BITMAP* before = al_get_target_bitmap();
         al_set_target_bitmap(screen);
+        // Every drawing call is made; few pixels are filled, which would take seconds.
+        al_set_clipping_rectangle(0, 0, 8, 8);
         std::list<Entity*> actors;
         const std::unique_ptr<Map> world(
             textures.newWorld(seed, actors, kWidth, kHeight, kTile, 20));
@@ -137,4 +140,47 @@ TEST(ReplayRecorder, StepsAddUpToTheRealTime) {
                   0.5 / Replay::unitsPerSecond + 1e-9)
             << "frame " << i;
     }
+}
+
+// A replay watched keeps real time whatever frame rate it was played at: a game kept at 30
+// frames a second, shown at 60, takes one of its frames every other frame; at 20 a second,
+// shown at 60 with a long stall, it catches up in the stalled frame.
+TEST(GameFeed, AReplayWatchedKeepsRealTime) {
+    const PlayedGame& game = playedGame();
+    struct Case {
+        uint32_t keptUnits;  // each kept frame's time step
+        double shownSeconds; // each shown frame's
+        int stallAt;         // a shown frame of a second, or -1
+        uint32_t played;     // kept frames played after 120 shown frames
+    };
+    const Case cases[] = {
+        {128, 1.0 / 60, -1, 60},
+        {64, 1.0 / 60, -1, 120},
+        {192, 1.0 / 60, 30, 60},
+    };
+    ALLEGRO_BITMAP* screen = al_create_bitmap(64, 64);
+    ALLEGRO_FONT* font = al_create_builtin_font();
+    ALLEGRO_BITMAP* before = al_get_target_bitmap();
+    al_set_target_bitmap(screen);
+    for (const Case& c : cases) {
+        Replay replay = game.replay;
+        for (Replay::Frame& frame : replay.frames) {
+            frame.dtUnits = c.keptUnits;
+        }
+        GameFeed feed;
+        feed.watch(replay, false);
+        std::list<Entity*> actors;
+        const std::unique_ptr<Map> world(
+            game.textures.newWorld(replay.seed, actors, 64, 64, kTile, replay.mobs));
+        feed.begin(*world, replay.seed, replay.mobs, 64, 64);
+        const Entity* hero = actors.front();
+        for (int shown = 0; shown < 120; shown++) {
+            const double seconds = shown == c.stallAt ? 1.0 + c.shownSeconds : c.shownSeconds;
+            feed.runFrame(*world, actors, *hero, font, seconds, false, {}, 1, 1, 64, 64);
+        }
+        EXPECT_EQ(feed.framesPlayed(), c.played) << c.keptUnits;
+    }
+    al_set_target_bitmap(before);
+    al_destroy_font(font);
+    al_destroy_bitmap(screen);
 }

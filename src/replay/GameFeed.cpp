@@ -20,6 +20,7 @@ void GameFeed::begin(Map& world, unsigned int seed, int mobs, int viewWidth, int
         player = std::make_unique<ReplayPlayer>(player->replay());
         world.frame().setEndNotes(player->replay().endNotes);
         flips.clear();
+        owed = 0;
         return;
     }
     recorder.begin(seed, mobs, viewWidth, viewHeight, version);
@@ -34,33 +35,42 @@ void GameFeed::runFrame(Map& world, std::list<Entity*>& actors, const Entity& he
                                     vertical, screenWidth, screenHeight);
         return;
     }
-    if (replayOver()) {
-        world.frame().displayStill(font, actors, hero.getXPos(), hero.getYPos(), horizontal,
-                                   vertical, screenWidth, screenHeight);
-        drawReplayLabel(font, screenWidth);
+    if (!player) {
+        const Replay::Frame frame =
+            recorder.frame(realSeconds, GameActions::fromKeys(gameKeys), screenWidth, screenHeight);
+        // The actors read the keyboard the frame's actions make, as in a replay, so that a
+        // game and its replay compute the same numbers.
+        world.displayMap(GameActions::toKeys(frame.actions), font, actors, hero.getXPos(),
+                         hero.getYPos(), horizontal, vertical, Replay::seconds(frame.dtUnits),
+                         screenWidth, screenHeight);
+        recorder.afterFrame(world, actors);
         return;
     }
     if (timed) {
         flips.push_back(al_get_time());
     }
-    const Replay::Frame frame = player
-                                    ? player->take(actors)
-                                    : recorder.frame(realSeconds, GameActions::fromKeys(gameKeys),
-                                                     screenWidth, screenHeight);
-    // The actors read the keyboard the frame's actions make, live as in a replay, so that both
-    // compute the same game.
-    world.displayMap(GameActions::toKeys(frame.actions), font, actors, hero.getXPos(),
-                     hero.getYPos(), horizontal, vertical, Replay::seconds(frame.dtUnits),
-                     screenWidth, screenHeight);
-    if (player) {
+    // At real speed, the replay's frames whose time has come: none in a frame shorter than the
+    // replay's next, several after a long one. A timedemo takes one a frame.
+    owed += realSeconds;
+    bool drawn = false;
+    while (!player->finished() &&
+           (timed ? !drawn : Replay::seconds(player->nextUnits()) <= owed + halfUnit)) {
+        const Replay::Frame& frame = player->take(actors);
+        owed -= Replay::seconds(frame.dtUnits);
+        world.displayMap(GameActions::toKeys(frame.actions), font, actors, hero.getXPos(),
+                         hero.getYPos(), horizontal, vertical, Replay::seconds(frame.dtUnits),
+                         screenWidth, screenHeight);
         player->afterFrame(world, actors);
         if (player->finished()) {
             player->checkEnd(world, actors);
         }
-        drawReplayLabel(font, screenWidth);
-    } else {
-        recorder.afterFrame(world, actors);
+        drawn = true;
     }
+    if (!drawn) {
+        world.frame().displayStill(font, actors, hero.getXPos(), hero.getYPos(), horizontal,
+                                   vertical, screenWidth, screenHeight);
+    }
+    drawReplayLabel(font, screenWidth);
 }
 
 void GameFeed::resize(const std::list<Entity*>& actors, Entity& hero, int screenWidth,

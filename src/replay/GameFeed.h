@@ -50,6 +50,8 @@ class GameFeed {
                 int screenHeight) const;
     // Whether a replay watched has shown its last frame.
     bool replayOver() const { return player && player->finished(); }
+    // How many of a watched replay's frames have run.
+    uint32_t framesPlayed() const { return player ? player->framesPlayed() : 0; }
     // The game is left: a game played is saved as the last game, and at recordPath (unless
     // empty) as its world's record. The line to tell the player, or an empty one.
     std::string keep(const Map& world, const std::list<Entity*>& actors,
@@ -72,4 +74,7 @@ class GameFeed {
     bool timed = false;
     // The library's clock at each flip of a timedemo.
     std::vector<double> flips;
+    // The real time a replay watched has run ahead of its frames.
+    double owed = 0;
+    static constexpr double halfUnit = 0.5 / Replay::unitsPerSecond;
 };

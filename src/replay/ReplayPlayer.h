@@ -19,6 +19,8 @@ class ReplayPlayer {
     const Replay& replay() const { return kept; }
     bool finished() const { return next >= kept.frames.size(); }
     uint32_t framesPlayed() const { return (uint32_t)next; }
+    // The time step of the next frame, in units. Only while not finished.
+    uint32_t nextUnits() const { return kept.frames[next].dtUnits; }
     // The next frame; the actors get its view when it changed. Only while not finished.
     const Replay::Frame& take(const std::list<Entity*>& actors);
     // After the frame has run: the state against the replay's checkpoint, if it kept one.
