@@ -4,7 +4,9 @@ last.replay and the record's replay beside the records, named by `--records`; `-
 plays the kept game's logic without a display and finds it the same; under `--timedemo` the
 replay ends as the game did, with its last frame (read from the program by the preloaded
 libmirelock_last_frame.so) equal, pixel for pixel, to the won game's last screen. A replay
-file cut short or foreign is named in one line with status 2, and never opens a window."""
+watched (`--replay`, the recorded won game in tests/replays) says "Replay", pauses with P, ends
+with the victory as the game did, leaves with Escape and keeps nothing. A replay file cut short
+or foreign is named in one line with status 2, and never opens a window."""
 
 import os
 import shutil
@@ -16,7 +18,8 @@ from hunt import hunt
 from image import Image
 from project import game_binary
 from records import OwnFolders
-from recognise import centre, in_game, looks_like_menu, menu_buttons, overlay_shows
+from recognise import (PAUSED_LINES, centre, in_game, looks_like_menu, menu_buttons,
+                       overlay_shows)
 from session import Session
 
 WIDTH, HEIGHT = 1024, 768
@@ -91,6 +94,37 @@ class ReplayTest(unittest.TestCase):
                                                     "replay_timedemo_last.png"))
                 self.assertTrue(shown == last_screen,
                                 "the timedemo's last frame is the won game's last screen")
+
+    def test_a_replay_watched_shows_replay_pauses_ends_as_it_did_and_keeps_nothing(self):
+        def label_shows(image):
+            # "Replay · World 55": white letters on a dark band in the top right corner.
+            box = (WIDTH - 420, 16, WIDTH - 12, 60)
+            return image.count(box, lambda rgb: min(rgb) > 230) > 50 and \
+                image.count(box, lambda rgb: rgb == (16, 16, 16)) > 500
+
+        def labelled(image):
+            return in_game(WIDTH, HEIGHT)(image) and label_shows(image)
+
+        with OwnFolders() as folders, Session(
+                WIDTH, HEIGHT, args=["--replay", os.path.join("tests", "replays", "won.replay")],
+                env={"XDG_DATA_HOME": folders.data}) as game:
+            game.wait_screen(labelled, "watch_label", timeout=10)
+            # The pointer inside the window gives it the keyboard (no window manager does).
+            game.move(WIDTH // 2, HEIGHT // 2)
+            game.key_hold("p", 0.15)
+            paused = game.wait_screen(overlay_shows(PAUSED_LINES), "watch_paused", timeout=5)
+            game.xdotool("sleep", "1")
+            self.assertTrue(paused == game.grab(), "nothing moves while paused")
+            game.key_hold("p", 0.15)
+            won = game.wait_screen(overlay_shows(VICTORY_LINES), "watch_won", timeout=60)
+            self.assertTrue(label_shows(won), "the replay says so to its end")
+            game.key_tap("Escape")
+            self.assertEqual(game.wait_exit(5), 0, game.output())
+            data = os.path.join(folders.data, "mirelock")
+            self.assertFalse(os.path.exists(os.path.join(data, "records.ini")),
+                             "a replay goes into no records")
+            self.assertFalse(os.path.exists(os.path.join(data, "replays")),
+                             "nor over the last game's replay")
 
     def test_a_replay_that_cannot_be_played_is_named_without_a_window(self):
         with tempfile.TemporaryDirectory() as folder:
