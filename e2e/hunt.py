@@ -6,6 +6,17 @@ import time
 
 from recognise import SPRITE, edge_marker, mob_sprites, overlay_shows, player_bars
 
+# `--seed 55 --mobs 1`: one zombie seven tiles right of the player and eight up, on open dirt
+# (`mirelock-worldgen 55`, first mob).
+ONE_ZOMBIE = ["--seed", "55", "--mobs", "1"]
+ONE_ZOMBIE_DIRECTION = ("d", "w")
+# The overlay of a won game: the full counter, the time and the player's kills, shots and
+# hits, the world's name, the records' line, and the two lines of what comes next.
+VICTORY_LINES = 7
+# A lost game's line, the world's name, what the loss did to the records if anything, and the
+# two lines of what comes next.
+LOST_LINES = (4, 5)
+
 # A bullet (a third of a sprite) hits a mob (a sprite) whose centre lies up to 21 pixels off
 # its line: aim with some room to spare.
 ALIGNED = 16

@@ -14,7 +14,7 @@ import subprocess
 import tempfile
 import unittest
 
-from hunt import hunt
+from hunt import LOST_LINES, ONE_ZOMBIE, ONE_ZOMBIE_DIRECTION, VICTORY_LINES, hunt
 from image import Image
 from project import game_binary
 from records import OwnFolders
@@ -23,11 +23,7 @@ from recognise import (PAUSED_LINES, centre, in_game, looks_like_menu, menu_butt
 from session import Session
 
 WIDTH, HEIGHT = 1024, 768
-SEED, MOBS = "55", "1"
-# Where the zombie starts, from the player: `mirelock-worldgen 55`, first mob.
-START_DIRECTION = ("d", "w")
-VICTORY_LINES = 7
-LOST_LINES = (4, 5)
+SEED, MOBS = ONE_ZOMBIE[1], ONE_ZOMBIE[3]
 ATTEMPTS = 4
 LAST_FRAME_LIBRARY = os.path.abspath(os.path.join(os.path.dirname(game_binary()),
                                                   "libmirelock_last_frame.so"))
@@ -42,7 +38,7 @@ class ReplayTest(unittest.TestCase):
     def win(self, game):
         """Wins the game, playing the world again after a loss; the won game's last screen."""
         for attempt in range(ATTEMPTS):
-            won = hunt(game, WIDTH, HEIGHT, START_DIRECTION, VICTORY_LINES, LOST_LINES, 60)
+            won = hunt(game, WIDTH, HEIGHT, ONE_ZOMBIE_DIRECTION, VICTORY_LINES, LOST_LINES, 60)
             if won is not None:
                 # After the win the world stands still: this is every later frame too.
                 return game.wait_screen(lambda image: image == game.grab(), "replay_won")
@@ -53,7 +49,7 @@ class ReplayTest(unittest.TestCase):
 
     def test_a_won_game_kept_verified_and_replayed_to_the_same_last_frame(self):
         with OwnFolders() as folders:
-            with Session(WIDTH, HEIGHT, args=["--seed", SEED, "--mobs", MOBS],
+            with Session(WIDTH, HEIGHT, args=ONE_ZOMBIE,
                          env={"XDG_DATA_HOME": folders.data}) as game:
                 game.wait_screen(looks_like_menu(WIDTH, HEIGHT), "replay_menu")
                 game.click(*centre(menu_buttons(WIDTH, HEIGHT)[0]))
