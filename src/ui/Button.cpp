@@ -25,7 +25,13 @@ Button::Button(const ALLEGRO_FONT& font, ALLEGRO_COLOR border, ALLEGRO_COLOR fil
 
 void Button::render(const ALLEGRO_FONT* font, ALLEGRO_COLOR border, ALLEGRO_COLOR filling,
                     ALLEGRO_COLOR fontColor, const std::string& text, bool centreText) {
+    // Drawn by the library's own code into memory, then made a bitmap of the kind the caller's
+    // flags ask for: drawing the frame and the text on the display would have the renderer
+    // compile code for two kinds of drawing before the menu's first frame can show.
+    const int flags = al_get_new_bitmap_flags();
+    al_set_new_bitmap_flags((flags & ~ALLEGRO_VIDEO_BITMAP) | ALLEGRO_MEMORY_BITMAP);
     bitmap = al_create_bitmap(width, height);
+    al_set_new_bitmap_flags(flags);
     if (!bitmap) {
         return;
     }
@@ -39,6 +45,8 @@ void Button::render(const ALLEGRO_FONT* font, ALLEGRO_COLOR border, ALLEGRO_COLO
     if (font) {
         drawFittingText(font, fontColor, text, centreText);
     }
+    al_convert_bitmap(bitmap);
+    al_set_target_bitmap(bitmap);
 }
 
 void Button::drawFittingText(const ALLEGRO_FONT* font, ALLEGRO_COLOR fontColor,

@@ -17,8 +17,9 @@ class Button : public Position {
     // with another.
     static constexpr int defaultFrame = 10;
 
-    // Takes the font over and destroys it once the text is rendered. On return the drawing
-    // target is still the button's bitmap. A null font gives a button without text. The text
+    // Takes the font over and destroys it once the text is rendered (fastest from a font of
+    // memory bitmaps). On return the drawing target is still the button's bitmap, of the kind
+    // the new bitmap flags ask for. A null font gives a button without text. The text
     // stands a seventh of the height below the top, or, with sCentreText, in the middle of the
     // filling.
     Button(ALLEGRO_FONT* font, ALLEGRO_COLOR border, ALLEGRO_COLOR filling, ALLEGRO_COLOR fontColor,

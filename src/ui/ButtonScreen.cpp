@@ -63,7 +63,11 @@ bool ButtonScreen::load(const Screen& screen, const AssetLoader& assets, ALLEGRO
 const ALLEGRO_FONT* ButtonScreen::sized(Fonts& fonts, const AssetLoader& assets, int size) {
     auto font = fonts.find(size);
     if (font == fonts.end()) {
+        // Its glyphs in memory, where the buttons' text is drawn.
+        const int flags = al_get_new_bitmap_flags();
+        al_set_new_bitmap_flags((flags & ~ALLEGRO_VIDEO_BITMAP) | ALLEGRO_MEMORY_BITMAP);
         ALLEGRO_FONT* loaded = assets.font(size);
+        al_set_new_bitmap_flags(flags);
         if (!loaded) {
             return nullptr;
         }

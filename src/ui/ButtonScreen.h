@@ -34,11 +34,11 @@ class ButtonScreen {
     ButtonScreen& operator=(const ButtonScreen&) = delete;
 
     // Replaces the buttons with the screen's, laid out for the display's size, and shows the
-    // pointer where the screen asks for it; each font size the screen needs is loaded anew,
-    // once, and released when the buttons' text is drawn. By keyboard, the menu opens with the
-    // button chosen last lit, another screen with its first. False when a font cannot be had
-    // (reported); the buttons made until then stay. The display's back buffer is the drawing target
-    // after.
+    // pointer where the screen asks for it; each font size the screen needs is loaded anew
+    // (its glyphs in memory), once, and released when the buttons' text is drawn. By keyboard, the
+    // menu opens with the button chosen last lit, another screen with its first. False when a font
+    // cannot be had (reported); the buttons made until then stay. The display's back buffer is the
+    // drawing target after.
     bool load(const Screen& screen, const AssetLoader& assets, ALLEGRO_DISPLAY* display,
               int screenWidth, int screenHeight);
     // Destroys the buttons.
