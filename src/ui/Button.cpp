@@ -25,9 +25,9 @@ Button::Button(const ALLEGRO_FONT& font, ALLEGRO_COLOR border, ALLEGRO_COLOR fil
 
 void Button::render(const ALLEGRO_FONT* font, ALLEGRO_COLOR border, ALLEGRO_COLOR filling,
                     ALLEGRO_COLOR fontColor, const std::string& text, bool centreText) {
-    // Drawn by the library's own code into memory, then made a bitmap of the kind the caller's
-    // flags ask for: drawing the frame and the text on the display would have the renderer
-    // compile code for two kinds of drawing before the menu's first frame can show.
+    // Drawn by the library's own code in memory: drawing the frame and the text on the display
+    // would have the renderer compile code for two more kinds of drawing before the menu's
+    // first frame can show. The button screen hands the picture to the display (showFrom).
     const int flags = al_get_new_bitmap_flags();
     al_set_new_bitmap_flags((flags & ~ALLEGRO_VIDEO_BITMAP) | ALLEGRO_MEMORY_BITMAP);
     bitmap = al_create_bitmap(width, height);
@@ -45,8 +45,6 @@ void Button::render(const ALLEGRO_FONT* font, ALLEGRO_COLOR border, ALLEGRO_COLO
     if (font) {
         drawFittingText(font, fontColor, text, centreText);
     }
-    al_convert_bitmap(bitmap);
-    al_set_target_bitmap(bitmap);
 }
 
 void Button::drawFittingText(const ALLEGRO_FONT* font, ALLEGRO_COLOR fontColor,
@@ -67,6 +65,14 @@ void Button::drawFittingText(const ALLEGRO_FONT* font, ALLEGRO_COLOR fontColor,
     al_draw_text(font, fontColor, 0, 0, ALLEGRO_ALIGN_CENTRE, text.c_str());
     al_identity_transform(&shrink);
     al_use_transform(&shrink);
+}
+
+void Button::showFrom(ALLEGRO_BITMAP* sheet, int x, int y) {
+    ALLEGRO_BITMAP* part = al_create_sub_bitmap(sheet, x, y, width, height);
+    if (part) {
+        al_destroy_bitmap(bitmap);
+        bitmap = part;
+    }
 }
 
 Button::~Button() {
