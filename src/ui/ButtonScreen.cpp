@@ -176,7 +176,10 @@ void ButtonScreen::makeSheet() {
             y += al_get_bitmap_height(button->getBitmap()) + gap;
         }
         al_restore_state(&blending);
+        // Drawn where its pixels fall on the screen's, the same without filtering, for less.
+        al_set_new_bitmap_flags(flags & ~(ALLEGRO_MIN_LINEAR | ALLEGRO_MAG_LINEAR));
         al_convert_bitmap(sheet);
+        al_set_new_bitmap_flags(flags);
     }
     // Too large a sheet for the display stays in memory, where drawing it would be slow.
     const bool shown = sheet && (!al_get_current_display() || flags & ALLEGRO_MEMORY_BITMAP ||
