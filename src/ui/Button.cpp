@@ -39,9 +39,15 @@ void Button::render(const ALLEGRO_FONT* font, ALLEGRO_COLOR border, ALLEGRO_COLO
     // A new bitmap's pixels are not always cleared (memory bitmaps); the corners outside the
     // rounding must be transparent.
     al_clear_to_color(al_map_rgba(0, 0, 0, 0));
+    // The screens' colours are opaque: each replaces what is under it, as blending would,
+    // and the library draws that faster.
+    ALLEGRO_STATE blending;
+    al_store_state(&blending, ALLEGRO_STATE_BLENDER);
+    al_set_blender(ALLEGRO_ADD, ALLEGRO_ONE, ALLEGRO_ZERO);
     al_draw_filled_rounded_rectangle(0, 0, width, height, 7.5, 7.5, border);
     al_draw_filled_rounded_rectangle(frame, frame, width - frame, height - frame, 7.5, 7.5,
                                      filling);
+    al_restore_state(&blending);
     if (font) {
         drawFittingText(font, fontColor, text, centreText);
     }
