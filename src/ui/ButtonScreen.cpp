@@ -181,10 +181,10 @@ void ButtonScreen::makeSheet() {
         al_convert_bitmap(sheet);
         al_set_new_bitmap_flags(flags);
     }
-    // Too large a sheet for the display stays in memory, where drawing it would be slow.
-    const bool shown = sheet && (!al_get_current_display() || flags & ALLEGRO_MEMORY_BITMAP ||
-                                 !(al_get_bitmap_flags(sheet) & ALLEGRO_MEMORY_BITMAP));
-    if (!shown) {
+    // A sheet too large for the display's textures stays in memory, where drawing it on the
+    // display would be slow: each picture then becomes a texture of its own.
+    const bool wantsTexture = al_get_current_display() && !(flags & ALLEGRO_MEMORY_BITMAP);
+    if (wantsTexture && (!sheet || al_get_bitmap_flags(sheet) & ALLEGRO_MEMORY_BITMAP)) {
         if (sheet) {
             al_destroy_bitmap(sheet);
             sheet = nullptr;
@@ -196,7 +196,9 @@ void ButtonScreen::makeSheet() {
     }
     int y = 0;
     for (Button* button : buttons) {
-        button->showFrom(sheet, 0, y);
+        if (sheet) {
+            button->showFrom(sheet, 0, y);
+        }
         y += al_get_bitmap_height(button->getBitmap()) + gap;
     }
 }
