@@ -98,7 +98,8 @@ def main():
     parser.add_argument("--build", default="build",
                         help="the folder holding the floor program and the flip log library")
     parser.add_argument("--with-cache", action="store_true",
-                        help="also launch each game with Mesa's shader cache allowed")
+                        help="also launch each game with MESA_SHADER_CACHE_DISABLE=false"
+                        " (for builds that turn the cache off themselves)")
     args = parser.parse_args()
     width, height = (int(v) for v in args.size.split("x"))
     library = os.path.abspath(os.path.join(args.build, "libmirelock_flip_log.so"))

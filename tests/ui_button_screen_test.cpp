@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "assets/AssetLoader.h"
 #include "ui/ButtonScreen.h"
 #include "ui/ScreenState.h"
 
@@ -260,6 +261,40 @@ TEST_F(ButtonScreenTest, TheKeysLightIsMarkedSoThatItStandsOutAndThePointersIsNo
     al_set_target_bitmap(nullptr);
     al_destroy_bitmap(byHand);
     al_destroy_bitmap(picture);
+}
+
+// A screen's pictures are parts of one sheet, each where its own picture was copied: its
+// corner outside the rounding see-through, its border band opaque at the top and the bottom
+// (a part off by a row would show the gap between two pictures or a neighbour's edge).
+TEST_F(ButtonScreenTest, AScreensPicturesArePartsOfOneSheetEachInItsPlace) {
+    const Screen menu = Screens::menu();
+    AssetLoader assets;
+    ASSERT_TRUE(screen.load(menu, assets, nullptr, 800, 600));
+    ASSERT_EQ(screen.count(), (int)menu.buttons.size());
+    ALLEGRO_BITMAP* sheet = al_get_parent_bitmap(screen.button(0).getBitmap());
+    ASSERT_NE(sheet, nullptr);
+    unsigned char border[4];
+    al_unmap_rgba(menu.border, &border[0], &border[1], &border[2], &border[3]);
+    int previousBottom = -1;
+    for (int which = 0; which < screen.count(); which++) {
+        SCOPED_TRACE(menu.buttons[which].text);
+        ALLEGRO_BITMAP* part = screen.button(which).getBitmap();
+        ASSERT_TRUE(al_is_sub_bitmap(part));
+        EXPECT_EQ(al_get_parent_bitmap(part), sheet);
+        const int top = al_get_bitmap_y(part);
+        const int width = al_get_bitmap_width(part), height = al_get_bitmap_height(part);
+        EXPECT_GT(top, previousBottom) << "two parts overlap";
+        previousBottom = top + height - 1;
+        unsigned char pixel[4];
+        al_unmap_rgba(al_get_pixel(part, 0, 0), &pixel[0], &pixel[1], &pixel[2], &pixel[3]);
+        EXPECT_EQ(pixel[3], 0) << "the corner outside the rounding";
+        for (int y : {0, height - 1}) {
+            al_unmap_rgba(al_get_pixel(part, width / 2, y), &pixel[0], &pixel[1], &pixel[2],
+                          &pixel[3]);
+            EXPECT_TRUE(std::equal(pixel, pixel + 4, border)) << "the border band at row " << y;
+        }
+    }
+    al_set_target_bitmap(nullptr);
 }
 
 } // namespace

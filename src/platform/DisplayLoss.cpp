@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include <X11/Xlib.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -41,11 +43,23 @@ int onRequestRefused(Display*, XErrorEvent* error) {
 
 } // namespace
 
+// The process is gone only once every one of its threads has run to its end, and a thread of
+// the lowest priority waits seconds for that on a busy machine. Mesa lowers the threads that
+// write its shader cache so (which no process can undo without privilege), and the cache saves
+// most of a warm start's compiling: the game, which exports this in place of the C library's,
+// keeps each of its threads at the priority it has and leaves every other request to the
+// system.
+extern "C" int setpriority(__priority_which_t which, id_t who, int prio) noexcept {
+    // A thread of this process: the caller (0 or its id) or the first thread.
+    const bool ownThread =
+        which == PRIO_PROCESS && (who == 0 || (pid_t)who == gettid() || (pid_t)who == getpid());
+    if (ownThread && prio > getpriority(which, who)) {
+        return 0;
+    }
+    return (int)syscall(SYS_setpriority, which, who, prio);
+}
+
 void endProcessWhenDisplayIsLost() {
-    // The process is gone only once every one of its threads has run to its end. Mesa's
-    // shader cache writes from a thread of the lowest priority, which a busy machine leaves
-    // waiting for seconds after _exit; without the cache there is no such thread.
-    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     XSetIOErrorHandler(onConnectionLost);
     XSetErrorHandler(onRequestRefused);
 }

@@ -7,7 +7,9 @@
 // prints one line to stderr and ends at once with status 1. A request the server refuses is
 // as fatal as with Xlib's handler, and ends the same way.
 //
-// Installed once, right after the library is installed and before a display is made: it also
-// keeps the graphics library from starting a thread that would hold up the end (its shader
-// cache writer, run at the lowest priority).
+// Installed once, right after the library is installed and before a display is made. The
+// end is prompt as long as no thread of the process runs at a lowered priority: this file
+// also gives the game its own setpriority, exported to the graphics driver, which keeps a
+// thread that asks for a lower priority for itself (the driver's shader cache writers) at
+// the one it has.
 void endProcessWhenDisplayIsLost();

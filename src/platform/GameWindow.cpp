@@ -49,6 +49,9 @@ bool GameWindow::installLibrary(double tickSeconds) {
         return fail("cannot start the Allegro add-ons (image, primitives, font, ttf)");
     }
     addonsStarted = true;
+    // The game reads keys, never typed text: Xlib need not parse the locale's table of
+    // compose sequences (thousands of lines, most of the keyboard's start-up) for it.
+    setenv("XCOMPOSEFILE", "/dev/null", 0);
     if (!al_install_keyboard()) {
         return fail("cannot install the keyboard");
     }

@@ -15,7 +15,8 @@ class GameWindow {
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
 
-    // The library, its add-ons, the keyboard, the mouse, the joysticks when the system has
+    // The library, its add-ons, the keyboard (keys only: without the locale's compose
+    // sequences, unless XCOMPOSEFILE names some), the mouse, the joysticks when the system has
     // them, a timer of the given period and the event queue; false at the first that cannot
     // be had (reported), the joysticks aside.
     bool installLibrary(double tickSeconds);

@@ -25,7 +25,13 @@ Button::Button(const ALLEGRO_FONT& font, ALLEGRO_COLOR border, ALLEGRO_COLOR fil
 
 void Button::render(const ALLEGRO_FONT* font, ALLEGRO_COLOR border, ALLEGRO_COLOR filling,
                     ALLEGRO_COLOR fontColor, const std::string& text, bool centreText) {
+    // Drawn by the library's own code in memory: drawing the frame and the text on the display
+    // would have the renderer compile code for two more kinds of drawing before the menu's
+    // first frame can show. The button screen hands the picture to the display (showFrom).
+    const int flags = al_get_new_bitmap_flags();
+    al_set_new_bitmap_flags((flags & ~ALLEGRO_VIDEO_BITMAP) | ALLEGRO_MEMORY_BITMAP);
     bitmap = al_create_bitmap(width, height);
+    al_set_new_bitmap_flags(flags);
     if (!bitmap) {
         return;
     }
@@ -33,9 +39,15 @@ void Button::render(const ALLEGRO_FONT* font, ALLEGRO_COLOR border, ALLEGRO_COLO
     // A new bitmap's pixels are not always cleared (memory bitmaps); the corners outside the
     // rounding must be transparent.
     al_clear_to_color(al_map_rgba(0, 0, 0, 0));
+    // The screens' colours are opaque: each replaces what is under it, as blending would,
+    // and the library draws that faster.
+    ALLEGRO_STATE blending;
+    al_store_state(&blending, ALLEGRO_STATE_BLENDER);
+    al_set_blender(ALLEGRO_ADD, ALLEGRO_ONE, ALLEGRO_ZERO);
     al_draw_filled_rounded_rectangle(0, 0, width, height, 7.5, 7.5, border);
     al_draw_filled_rounded_rectangle(frame, frame, width - frame, height - frame, 7.5, 7.5,
                                      filling);
+    al_restore_state(&blending);
     if (font) {
         drawFittingText(font, fontColor, text, centreText);
     }
@@ -59,6 +71,14 @@ void Button::drawFittingText(const ALLEGRO_FONT* font, ALLEGRO_COLOR fontColor,
     al_draw_text(font, fontColor, 0, 0, ALLEGRO_ALIGN_CENTRE, text.c_str());
     al_identity_transform(&shrink);
     al_use_transform(&shrink);
+}
+
+void Button::showFrom(ALLEGRO_BITMAP* sheet, int x, int y) {
+    ALLEGRO_BITMAP* part = al_create_sub_bitmap(sheet, x, y, width, height);
+    if (part) {
+        al_destroy_bitmap(bitmap);
+        bitmap = part;
+    }
 }
 
 Button::~Button() {

@@ -17,8 +17,9 @@ class Button : public Position {
     // with another.
     static constexpr int defaultFrame = 10;
 
-    // Takes the font over and destroys it once the text is rendered. On return the drawing
-    // target is still the button's bitmap. A null font gives a button without text. The text
+    // Takes the font over and destroys it once the text is rendered (fastest from a font of
+    // memory bitmaps). The picture is a memory bitmap, and on return the drawing target is
+    // still that bitmap. A null font gives a button without text. The text
     // stands a seventh of the height below the top, or, with sCentreText, in the middle of the
     // filling.
     Button(ALLEGRO_FONT* font, ALLEGRO_COLOR border, ALLEGRO_COLOR filling, ALLEGRO_COLOR fontColor,
@@ -47,6 +48,9 @@ class Button : public Position {
     void display(bool lit, int screenWidth, int screenHeight, int which, int howMany);
 
     ALLEGRO_BITMAP* getBitmap() const { return bitmap; }
+    // The picture is from now on the part of the sheet at (x, y), which holds a copy of it and
+    // must outlive the button; without the memory for that part the button keeps its own.
+    void showFrom(ALLEGRO_BITMAP* sheet, int x, int y);
     bool hasBacklight() const { return backlight; }
     // Laid out in the centred column when drawn.
     bool isMiddle() const { return middle; }

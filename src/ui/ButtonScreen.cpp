@@ -20,6 +20,7 @@ bool ButtonScreen::load(const Screen& screen, const AssetLoader& assets, ALLEGRO
     Fonts fonts;
     if (screen.listed) {
         const bool loaded = loadList(screen, assets, fonts, screenWidth, screenHeight);
+        makeSheet();
         if (display) {
             al_set_target_backbuffer(display);
         }
@@ -52,6 +53,7 @@ bool ButtonScreen::load(const Screen& screen, const AssetLoader& assets, ALLEGRO
                                      entry.text, w, h, x, y, entry.middle, entry.backlight,
                                      entry.code));
     }
+    makeSheet();
     // Each button's constructor left its own bitmap as the target.
     if (display) {
         al_set_target_backbuffer(display);
@@ -63,7 +65,11 @@ bool ButtonScreen::load(const Screen& screen, const AssetLoader& assets, ALLEGRO
 const ALLEGRO_FONT* ButtonScreen::sized(Fonts& fonts, const AssetLoader& assets, int size) {
     auto font = fonts.find(size);
     if (font == fonts.end()) {
+        // Its glyphs in memory, where the buttons' text is drawn.
+        const int flags = al_get_new_bitmap_flags();
+        al_set_new_bitmap_flags((flags & ~ALLEGRO_VIDEO_BITMAP) | ALLEGRO_MEMORY_BITMAP);
         ALLEGRO_FONT* loaded = assets.font(size);
+        al_set_new_bitmap_flags(flags);
         if (!loaded) {
             return nullptr;
         }
@@ -138,6 +144,63 @@ void ButtonScreen::clear() {
         delete button;
     }
     buttons.clear();
+    if (sheet) {
+        al_destroy_bitmap(sheet);
+        sheet = nullptr;
+    }
+}
+
+void ButtonScreen::makeSheet() {
+    // The pictures one above the other, with a gap, so that no filtering mixes two of them.
+    const int gap = 2;
+    int width = 1;
+    int height = 1;
+    for (const Button* button : buttons) {
+        width = std::max(width, al_get_bitmap_width(button->getBitmap()));
+        height += al_get_bitmap_height(button->getBitmap()) + gap;
+    }
+    const int flags = al_get_new_bitmap_flags();
+    al_set_new_bitmap_flags((flags & ~ALLEGRO_VIDEO_BITMAP) | ALLEGRO_MEMORY_BITMAP);
+    sheet = buttons.empty() ? nullptr : al_create_bitmap(width, height);
+    al_set_new_bitmap_flags(flags);
+    if (sheet) {
+        al_set_target_bitmap(sheet);
+        al_clear_to_color(al_map_rgba(0, 0, 0, 0));
+        // Copied as they are, their see-through corners too.
+        ALLEGRO_STATE blending;
+        al_store_state(&blending, ALLEGRO_STATE_BLENDER);
+        al_set_blender(ALLEGRO_ADD, ALLEGRO_ONE, ALLEGRO_ZERO);
+        int y = 0;
+        for (const Button* button : buttons) {
+            al_draw_bitmap(button->getBitmap(), 0, y, 0);
+            y += al_get_bitmap_height(button->getBitmap()) + gap;
+        }
+        al_restore_state(&blending);
+        // Drawn where its pixels fall on the screen's, the same without filtering, for less.
+        al_set_new_bitmap_flags(flags & ~(ALLEGRO_MIN_LINEAR | ALLEGRO_MAG_LINEAR));
+        al_convert_bitmap(sheet);
+        al_set_new_bitmap_flags(flags);
+    }
+    // A sheet too large for the display's textures stays in memory, where drawing it on the
+    // display would be slow: each picture then becomes a texture of its own.
+    const bool wantsTexture = al_get_current_display() && !(flags & ALLEGRO_MEMORY_BITMAP);
+    if (wantsTexture && (!sheet || al_get_bitmap_flags(sheet) & ALLEGRO_MEMORY_BITMAP)) {
+        if (sheet) {
+            al_destroy_bitmap(sheet);
+            sheet = nullptr;
+        }
+        for (const Button* button : buttons) {
+            al_convert_bitmap(button->getBitmap());
+        }
+        return;
+    }
+    int y = 0;
+    for (Button* button : buttons) {
+        if (sheet) {
+            button->showFrom(sheet, 0, y);
+        }
+        y += al_get_bitmap_height(button->getBitmap()) + gap;
+    }
 }
 
 ButtonScreen::Choice ButtonScreen::follow(const std::vector<MenuKeys::Command>& commands,
@@ -217,17 +280,24 @@ void ButtonScreen::draw(const ALLEGRO_MOUSE_STATE& mouse, int screenWidth, int s
                                            [](const Button* button) { return button->isMiddle(); });
     int which = 0;
     int place = 0;
+    const Button* marked = nullptr;
+    // The pictures share one texture: held, they go to the renderer as one drawing, and the
+    // menu's first frame asks it for no more than one.
+    al_hold_bitmap_drawing(true);
     for (Button* button : buttons) {
         if (pointerLights) {
             button->display(mouse, screenWidth, screenHeight, place, howMany);
         } else {
             button->display(which == highlight, screenWidth, screenHeight, place, howMany);
-            if (which == highlight) {
-                drawFocusMark(*button);
-            }
+            marked = which == highlight ? button : marked;
         }
         place += button->isMiddle();
         which++;
+    }
+    al_hold_bitmap_drawing(false);
+    // No two buttons overlap: the mark drawn last covers what it would right after its button.
+    if (marked) {
+        drawFocusMark(*marked);
     }
 }
 

@@ -34,14 +34,14 @@ class ButtonScreen {
     ButtonScreen& operator=(const ButtonScreen&) = delete;
 
     // Replaces the buttons with the screen's, laid out for the display's size, and shows the
-    // pointer where the screen asks for it; each font size the screen needs is loaded anew,
-    // once, and released when the buttons' text is drawn. By keyboard, the menu opens with the
-    // button chosen last lit, another screen with its first. False when a font cannot be had
-    // (reported); the buttons made until then stay. The display's back buffer is the drawing target
-    // after.
+    // pointer where the screen asks for it; each font size the screen needs is loaded anew
+    // (its glyphs in memory), once, and released when the buttons' text is drawn. By keyboard, the
+    // menu opens with the button chosen last lit, another screen with its first. False when a font
+    // cannot be had (reported); the buttons made until then stay. The display's back buffer is the
+    // drawing target after.
     bool load(const Screen& screen, const AssetLoader& assets, ALLEGRO_DISPLAY* display,
               int screenWidth, int screenHeight);
-    // Destroys the buttons.
+    // Destroys the buttons and their sheet.
     void clear();
     // Takes the button over, at the front of the list.
     void addFront(Button* button) { buttons.push_front(button); }
@@ -90,6 +90,10 @@ class ButtonScreen {
 
   private:
     static void drawFocusMark(const Button& button);
+    // The buttons' pictures copied into one sheet, a bitmap of the kind the new bitmap flags
+    // ask for, each button showing its part of it; where the sheet cannot be had, each
+    // picture made such a bitmap of its own.
+    void makeSheet();
     // A list screen: the rows where RowLayout puts them, the title and the hint line.
     // The fonts a screen's buttons borrow, each size loaded once: every font loaded makes a
     // glyph page of its own.
@@ -106,6 +110,9 @@ class ButtonScreen {
     int codeOf(int which) const;
 
     std::list<Button*> buttons;
+    // All the buttons' pictures, so that the renderer draws them in one go; null without
+    // buttons or when it could not be had.
+    ALLEGRO_BITMAP* sheet = nullptr;
     // The lit button's index while the keys light it; -1 for none.
     int highlight = -1;
     bool pointerLights = true;

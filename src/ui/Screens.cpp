@@ -19,7 +19,9 @@ ScreenButton label(const std::string& text, double fontDivisor = 1, ALLEGRO_COLO
 } // namespace
 
 ALLEGRO_COLOR Screens::background() {
-    return al_map_rgb_f(0.25, 0.2, 0.2);
+    // In whole steps of 1/255: the library's drawing in memory truncates a colour between two
+    // steps where the renderer rounds it, and a label's background must match the screen's.
+    return al_map_rgb(64, 51, 51);
 }
 
 ALLEGRO_COLOR Screens::lightText() {
