@@ -1,5 +1,6 @@
 #include "actors/Entity.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -346,6 +347,10 @@ Entity::Wander Entity::wanderChoice(char previous, char forward, char backward, 
     return Wander::None;
 }
 
+double Entity::activityDistance(int viewWidth, double size) {
+    return (2 * std::max(viewWidth, fullViewWidth)) / size;
+}
+
 bool Entity::wanderOrChase(const std::list<Entity*>& entity, ALLEGRO_BITMAP* lava, Block*** map,
                            double dt, double size, int mapHeight, int mapWidth, WanderOdds odds,
                            char& prevVertical, char& prevHorizontal, bool& seePlayer) {
@@ -354,9 +359,8 @@ bool Entity::wanderOrChase(const std::list<Entity*>& entity, ALLEGRO_BITMAP* lav
     }
     Entity* player = entity.front();
     double distance = player->coordinates->distance(coordinates);
-    // Far from the player a mob is frozen: twice the window's width (the field, in pixels)
-    // counted in tiles.
-    if (distance > (2 * this->mapWidth) / size) {
+    // Far from the player a mob is frozen.
+    if (distance > activityDistance(this->mapWidth, size)) {
         return false;
     }
     seePlayer = distance <= 5.0;

@@ -8,9 +8,6 @@
 #include "store/RecordsText.h"
 #include "world/Map.h"
 
-App::App(int sWidth, int sHeight, DisplayMode sFullscreen)
-    : windowMode(sFullscreen), screenWidth(sWidth), screenHeight(sHeight) {}
-
 // Destroys only what Run got to make, so a failed start-up tears down cleanly too; the
 // window goes after everything drawn on it.
 App::~App() {
@@ -36,6 +33,7 @@ App::StartUp App::startUp() {
     // Layout follows the window the system gave, which may differ from the one asked for.
     screenWidth = al_get_display_width(window.display());
     screenHeight = al_get_display_height(window.display());
+    fitView();
     // The assets in their order; a close request stops the loading at the next one (and
     // between two textures): large files can take seconds.
     bool closed = false;
@@ -46,7 +44,7 @@ App::StartUp App::startUp() {
             loadMenu();
             return !failed;
         },
-        [&] { return (font = assets.font(30)) != nullptr; },
+        [&] { return (font = assets.font(gameFontSize * view.scale())) != nullptr; },
     };
     for (const std::function<bool()>& load : loads) {
         if (!stillOpen() || !load()) {
@@ -106,13 +104,6 @@ bool App::padGoesBack() const {
                          world->frame().outcome() == WorldFrame::Outcome::Playing;
     return input.pads().pressedNow(GamepadMap::backButton) && button_state != MenuState &&
            !playing && !settingsScreen.rebinding();
-}
-
-void App::setPaused(bool pause) {
-    if (pause && !paused) {
-        sound.stopAll();
-    }
-    paused = pause;
 }
 
 void App::Input() {
@@ -199,6 +190,7 @@ void App::followSettings(SettingsScreen::Outcome outcome) {
         adoptDisplaySize();
     }
     if (outcome != SettingsScreen::Unchanged) {
+        fitView(); // a new scale applies at once
         reloadScreen();
     }
 }
@@ -206,16 +198,26 @@ void App::followSettings(SettingsScreen::Outcome outcome) {
 void App::adoptDisplaySize() {
     screenWidth = al_get_display_width(window.display());
     screenHeight = al_get_display_height(window.display());
-    if (button_state == GameState) {
-        // The same tile size shows more or less of the world.
-        hor = screenWidth / size;
-        ver = screenHeight / size;
-        character->setScreenSize(screenWidth, screenHeight);
-        for (Entity* actor : entity) {
-            actor->setScreenSize(screenWidth, screenHeight);
-        }
-    } else if (!buttons.empty() && button_state != LeavingState) {
+    fitView();
+    if (button_state != GameState && !buttons.empty() && button_state != LeavingState) {
         reloadScreen();
+    }
+}
+
+void App::fitView() {
+    view = View(screenWidth, screenHeight,
+                givenScale >= 0 ? givenScale : settingsScreen.current().scale);
+    const bool rescaled = font && view.scale() != picture.view().scale();
+    failed = failed || !fitPicture() || (rescaled && !reloadFont());
+    // The same tile size shows more or less of the world; every actor, a fallen player too,
+    // works in the view.
+    hor = view.width() / tileSize;
+    ver = view.height() / tileSize;
+    for (Entity* actor : entity) {
+        actor->setScreenSize(view.width(), view.height());
+    }
+    if (character) {
+        character->setScreenSize(view.width(), view.height());
     }
 }
 
@@ -251,11 +253,11 @@ void App::Display() {
         const double dt = time.step(paused);
         if (paused) {
             world->frame().displayPaused(font, entity, character->getXPos(), character->getYPos(),
-                                         hor, ver, screenWidth, screenHeight);
+                                         hor, ver, view.width(), view.height());
         } else {
             // The actors read the default keys; the map stands in for the keys the player chose.
             world->displayMap(gameKeyboard(), font, entity, character->getXPos(),
-                              character->getYPos(), hor, ver, dt, screenWidth, screenHeight);
+                              character->getYPos(), hor, ver, dt, view.width(), view.height());
             sound.play(world->getEvents());
             gameRecord.noteEnd(world->frame());
         }
@@ -267,13 +269,12 @@ void App::Display() {
 
 void App::startGame(unsigned int seed) {
     size = tileSize;
-    ver = screenHeight / size;
-    hor = screenWidth / size;
     gameRecord.begin(seed);
     srand(seed);
     // The command line's number of mobs, else the settings'.
     const int mobs = mobLimit > 0 ? mobLimit : settingsScreen.current().mobs;
-    world = textures->newWorld(entity, screenWidth, screenHeight, size, mobs);
+    world = textures->newWorld(entity, view.width(), view.height(), size, mobs);
+    world->frame().drawThrough(&picture);
     // A paused game names its world, so that a player can note it before the game ends.
     world->frame().setPausedLines(WorldFrame::pausedLines(
         KeyMap::keyName(keys().key(KeyMap::Pause)), RecordsText::world(seed)));

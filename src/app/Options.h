@@ -4,6 +4,7 @@
 
 #include "platform/DisplayMode.h"
 #include "world/Population.h"
+#include "world/View.h"
 
 // The game's command line, parsed GNU style: "--seed N" and "--seed=N" alike. Parsing only
 // reads the arguments; whether a window size fits the desktop is checked once the desktop
@@ -47,6 +48,10 @@ class Options {
     int mobs() const { return mobs_; }
     // Whether --mobs chose the number of mobs, which then wins over the settings.
     bool mobsGiven() const { return mobsGiven_; }
+    // The view scale: 1 to View::largestScale, or View::automaticScale.
+    int scale() const { return scale_; }
+    // Whether --scale chose it, which then wins over the settings for this run.
+    bool scaleGiven() const { return scaleGiven_; }
 
     // Whether the display mode can be had on a desktop of this size; otherwise error()
     // names the problem and the action becomes Error. A window of the default size shrinks
@@ -87,6 +92,7 @@ class Options {
     bool parseWindowed(Argument& option);
     bool parseSeedOption(Argument& option);
     bool parseMobs(Argument& option);
+    bool parseScale(Argument& option);
     // The option's value, after '=' or as the next argument; false, reported, when missing.
     bool takeValue(Argument& option, std::string& value);
     // False, reported, when a flag was given a value.
@@ -106,4 +112,6 @@ class Options {
     bool muted_ = false;
     int mobs_ = Population::mostMobs;
     bool mobsGiven_ = false;
+    int scale_ = View::automaticScale;
+    bool scaleGiven_ = false;
 };

@@ -50,10 +50,11 @@ Map* WorldTextures::newWorld(std::list<Entity*>& entity, int screenWidth, int sc
 }
 
 void WorldTextures::rehearseFrames(ALLEGRO_FONT* font, int screenWidth, int screenHeight,
-                                   double tileSize) const {
+                                   double tileSize, ScaledPicture* picture) const {
     std::list<Entity*> actors;
     const std::unique_ptr<Map> rehearsal(newWorld(actors, screenWidth, screenHeight, tileSize));
     rehearsal->prepareTiles();
+    rehearsal->frame().drawThrough(picture);
     rehearsal->frame().rehearse(font, actors, screenWidth / tileSize, screenHeight / tileSize,
                                 screenWidth, screenHeight);
 }
