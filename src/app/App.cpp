@@ -208,7 +208,8 @@ void App::fitView() {
     view = View(screenWidth, screenHeight,
                 givenScale >= 0 ? givenScale : settingsScreen.current().scale);
     const bool rescaled = font && view.scale() != picture.view().scale();
-    failed = failed || !fitPicture() || (rescaled && !reloadFont());
+    picture.fit(view);
+    failed = failed || (rescaled && !reloadFont());
     // The same tile size shows more or less of the world; every actor, a fallen player too,
     // works in the view.
     hor = view.width() / tileSize;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdio>
 #include <list>
 #include <memory>
 #include <string>
@@ -147,15 +146,6 @@ class App {
     // The view for the window's size and the scale in use; the game font follows its scale,
     // the actors its size.
     void fitView();
-    // The picture drawn at the view's size; false (reported) when its bitmap cannot be had.
-    bool fitPicture() {
-        const bool fitted = picture.fit(view);
-        if (!fitted) {
-            fprintf(stderr, "mirelock: cannot make a %dx%d picture for the view\n", view.width(),
-                    view.height());
-        }
-        return fitted;
-    }
     // The game font at the view's scale; false (reported) when it cannot be had.
     bool reloadFont() {
         al_destroy_font(font);
@@ -220,7 +210,7 @@ class App {
     // The game's words, at gameFontSize times the view's scale, drawn crisp over its picture.
     ALLEGRO_FONT* font = nullptr;
     static constexpr int gameFontSize = 30;
-    // The game's picture at the view's size, drawn scaled; made before the world it draws.
+    // The game's picture in the view's pixels, drawn scaled.
     ScaledPicture picture;
     View view;
     // The command line's scale; -1 takes the settings'.
