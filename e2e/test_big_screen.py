@@ -15,6 +15,7 @@ import unittest
 import PIL.Image
 from PIL import ImageChops
 
+from display_tests import run_display_tests
 from image import Image
 from recognise import centre, looks_like_menu, looks_like_settings, menu_buttons, player_bars
 from session import Session
@@ -146,6 +147,11 @@ class BigScreenTest(unittest.TestCase):
             game.save(image, name or "big_%dx%d_%s" % (width, height, "_".join(args)))
             self.assertEqual(game.exit_by_escape(), 0, game.output())
             return image
+
+    def test_the_actors_get_the_view_the_scale_gives(self):
+        # The real frame loop in a 3840x2160 window: automatic, the settings' and the command
+        # line's scales (mirelock_display_tests' GameView cases).
+        run_display_tests(self, 3840, 2160, "*GameView*", 5, timeout=300)
 
     def test_auto_scale_on_3840x2160_is_the_1080p_game_twice_as_large_with_crisp_text(self):
         small = self.run_paused(1920, 1080)

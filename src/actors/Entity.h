@@ -52,6 +52,8 @@ class Entity {
         mapWidth = width;
         mapHeight = height;
     }
+    int getViewWidth() const { return mapWidth; }
+    int getViewHeight() const { return mapHeight; }
     // A mob farther than this from the player, in tiles, stands still: two view widths, but
     // never less than a 1920-pixel view's, so that a small window plays the same game.
     static double activityDistance(int viewWidth, double size);
