@@ -154,21 +154,29 @@ class BigScreenTest(unittest.TestCase):
         run_display_tests(self, 3840, 2160, "*GameView*", 5, timeout=300)
 
     def test_auto_scale_on_3840x2160_is_the_1080p_game_twice_as_large_with_crisp_text(self):
+        self.check_automatic_scale(BIG, 2)
+
+    def test_auto_scale_on_7680x4320_is_the_1080p_game_four_times_as_large(self):
+        self.check_automatic_scale((7680, 4320), 4)
+
+    def check_automatic_scale(self, size, scale):
         small = self.run_paused(1920, 1080)
-        big = self.run_paused(*BIG, scale=2)
-        changed, compared = world_difference(big, small, 2)
-        self.assertGreater(compared, 3840 * 1000)
+        big = self.run_paused(*size, scale=scale)
+        changed, compared = world_difference(big, small, scale)
+        self.assertGreater(compared, size[0] * size[1] // 2)
         self.assertEqual(changed, 0, "the world and its sprites, pixel for pixel")
-        # The counter: its ink twice as tall, and not the small one blown up.
-        small_rows, big_rows = counter_rows(small, 1), counter_rows(big, 2)
+        # The counter: its ink scale times as tall, and not the small one blown up.
+        small_rows, big_rows = counter_rows(small, 1), counter_rows(big, scale)
         self.assertIsNotNone(small_rows)
         self.assertIsNotNone(big_rows)
         small_height = small_rows[1] - small_rows[0]
         self.assertGreaterEqual(small_height, 15)
-        self.assertAlmostEqual(big_rows[1] - big_rows[0], 2 * small_height, delta=3)
-        self.assertAlmostEqual(big_rows[0], 2 * small_rows[0], delta=3)
-        corner = (0, 0, 400, 160)
-        self.assertGreater(differing(to_pil(big).crop(corner), enlarged(small, 2).crop(corner)),
+        self.assertAlmostEqual(big_rows[1] - big_rows[0], scale * small_height,
+                               delta=1.5 * scale)
+        self.assertAlmostEqual(big_rows[0], scale * small_rows[0], delta=1.5 * scale)
+        corner = (0, 0, 200 * scale, 80 * scale)
+        self.assertGreater(differing(to_pil(big).crop(corner),
+                                     enlarged(small, scale).crop(corner)),
                            0, "text drawn at the screen's size differs from text scaled up")
 
     def test_scale_3_shows_the_1280x720_view_and_scale_1_the_whole_world_between_margins(self):
