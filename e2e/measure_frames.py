@@ -3,6 +3,10 @@ a click on Play to the first game frame, and resident memory in the menu and in 
 test (speed is measured, not asserted); run it from the repository root:
 
     python3 e2e/measure_frames.py --size 1920x1080 build/mirelock [other/build/mirelock ...]
+    python3 e2e/measure_frames.py --size 3840x2160 --scale 1 --scale 2 build/mirelock
+
+With --scale, each binary runs at each of the view scales given, one after the other within a
+run, so that the two are measured side by side under the same load.
 
 Every flip of the game is logged by build/libmirelock_flip_log.so, preloaded into it, with
 the monotonic clock this script reads too. The player stands still in the world of seed 1.
@@ -40,10 +44,11 @@ def flips(path):
         return [float(line.split()[0]) for line in log if line.strip()]
 
 
-def measure(binary, width, height, seconds, flip_log_library):
+def measure(binary, width, height, seconds, flip_log_library, scale=None):
     with tempfile.NamedTemporaryFile(suffix=".log") as log:
         env = {"LD_PRELOAD": flip_log_library, "MIRELOCK_FLIP_LOG": log.name}
-        with Session(width, height, binary=binary, args=["--seed", "1"], env=env) as game:
+        args = ["--seed", "1"] + (["--scale", scale] if scale else [])
+        with Session(width, height, binary=binary, args=args, env=env) as game:
             game.wait_screen(looks_like_menu(width, height), timeout=20)
             time.sleep(1)
             menu_kib = resident_kib(game.game.pid)
@@ -94,17 +99,20 @@ def main():
     parser.add_argument("--seconds", type=float, default=10)
     parser.add_argument("--runs", type=int, default=1)
     parser.add_argument("--flip-log", default="build/libmirelock_flip_log.so")
+    parser.add_argument("--scale", action="append",
+                        help="a view scale (1 to 4 or auto) to run each binary at; repeatable")
     args = parser.parse_args()
     width, height = (int(v) for v in args.size.split("x"))
     library = os.path.abspath(args.flip_log)
     for run in range(args.runs):
-        for binary in args.binaries:
-            result = measure(os.path.abspath(binary), width, height, args.seconds, library)
+        for binary, scale in [(b, s) for b in args.binaries for s in args.scale or [None]]:
+            result = measure(os.path.abspath(binary), width, height, args.seconds, library, scale)
+            label = binary + (" --scale " + scale if scale else "")
             print("%s %dx%d run %d: %.1f frames/s (CPU a frame: %.1f ms game, %.1f ms X server), "
                   "Play to first frame %.0f ms (%.1f ordinary frames of %.1f ms, the longest "
                   "%.0f ms), resident "
                   "%.1f MiB in the menu, %.1f MiB in a game (+%.1f), load %.1f" %
-                  (binary, width, height, run + 1, result["fps"], result["game_cpu_ms"],
+                  (label, width, height, run + 1, result["fps"], result["game_cpu_ms"],
                    result["server_cpu_ms"], result["play_to_first_frame_ms"],
                    result["play_to_first_frame_ms"] / max(result["frame_ms"], 1e-9),
                    result["frame_ms"], result["longest_gap_ms"], result["menu_mib"], result["game_mib"],

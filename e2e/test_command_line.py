@@ -40,8 +40,8 @@ class HelpVersionAndBadOptionsTest(unittest.TestCase):
         self.assertEqual(help_run.stderr, "")
         lines = help_run.stdout.splitlines()
         self.assertTrue(lines[0].startswith("usage: mirelock "), lines[0])
-        for option in ["--windowed [WxH]", "--fullscreen", "--seed N", "--mute", "--records",
-                       "--help", "--version"]:
+        for option in ["--windowed [WxH]", "--fullscreen", "--scale N|auto", "--seed N", "--mute",
+                       "--records", "--help", "--version"]:
             self.assertIn(option, lines[0])
             self.assertTrue(any(line.lstrip().startswith(option) or
                                 (", " + option) in line for line in lines[1:]), option)
@@ -92,6 +92,7 @@ class HelpVersionAndBadOptionsTest(unittest.TestCase):
              "option '--windowed' takes a size WxH such as 1280x720, not '1024by768'"),
             (["--windowed=100x100"], "window size 100x100 is smaller than the smallest, 320x240"),
             (["--fullscreen=1"], "option '--fullscreen' takes no value"),
+            (["--scale", "5"], "option '--scale' takes 1 to 4 or 'auto', not '5'"),
             # The whole command line is checked before --help or --version acts.
             (["--version", "--bogus"], "unknown option '--bogus'"),
             (["--bogus", "--version"], "unknown option '--bogus'"),

@@ -1,8 +1,10 @@
 """The last mobs can be found: once five or fewer mobs remain, a pink arrow at the edge of the
 screen points toward each one off screen. Read from the real game at 640x480 in world 25,
 whose first three mobs stand off screen in three directions when a game begins, each more than
-22 tiles from the player: mobs that far from a player who stays put stand still (on a screen
-640 pixels wide, beyond 20 tiles), so the arrows stay where they first appear."""
+22 tiles from the player. Mobs that far wander as near ones do (in a window of any size), so
+P is held while Play is clicked: the game pauses in its second frame, the mobs having moved
+for the few microseconds between building the world and drawing it, and the paused frames
+show the arrows where the world placed the mobs."""
 
 import math
 import os
@@ -70,12 +72,16 @@ class EdgeMarkerTest(unittest.TestCase):
 
         with Session(WIDTH, HEIGHT, args=["--seed", str(SEED), "--mobs", str(MOBS)]) as game:
             game.wait_screen(menu_shown, "markers_menu", timeout=20)
-            game.click(*centre(menu_buttons(WIDTH, HEIGHT)[0]))
 
             def arrows_shown(image):
                 return in_game(WIDTH, HEIGHT)(image) and \
                     all(pink_near(image, point) >= 100 for point in expected)
-            image = game.wait_screen(arrows_shown, "markers_few_mobs", timeout=10)
+            game.xdotool("keydown", "p")
+            try:
+                game.click(*centre(menu_buttons(WIDTH, HEIGHT)[0]))
+                image = game.wait_screen(arrows_shown, "markers_few_mobs", timeout=10)
+            finally:
+                game.xdotool("keyup", "p")
             # Nothing else is pink: the arrows lie at the edge, one for each mob.
             total = image.count_colour((0, 0, WIDTH, HEIGHT), PINK)
             self.assertEqual(total, sum(pink_near(image, point) for point in expected))

@@ -1,7 +1,7 @@
-"""A screen wider than the world (3840 pixels against the world's 50 tiles of 64, 3200) shows
-the world still and centred across, 320 black pixels on either side, while the player walks
-from the left half of the world to the right half; the view never jumps from one edge to the
-other. Read from the screen: the world's edges along a row and the player's status bars."""
+"""A screen wider than the world (3840 pixels at scale 1 against the world's 50 tiles of 64,
+3200) shows the world still and centred across, 320 black pixels on either side, while the
+player walks from the left half of the world to the right half; the view never jumps from one
+edge to the other. Read from the screen: the world's edges along a row and the player's status bars."""
 
 import time
 import unittest
@@ -44,7 +44,9 @@ def player_x(reader):
 
 class WideScreenTest(unittest.TestCase):
     def test_the_world_stands_still_and_centred_while_the_player_crosses_the_middle(self):
-        with Session(WIDTH, HEIGHT, args=["--seed", SEED], start_timeout=30) as game:
+        # One to one: at the automatic scale this screen shows a 1920x1080 view of the world.
+        with Session(WIDTH, HEIGHT, args=["--seed", SEED, "--scale", "1"],
+                     start_timeout=30) as game:
             game.wait_screen(looks_like_menu(WIDTH, HEIGHT), "wide_menu", timeout=30)
             game.click(*centre(menu_buttons(WIDTH, HEIGHT)[0]))
             edges_seen = set()

@@ -240,24 +240,44 @@ TYPED_TEST(MobWalk, KeepsItsLastVerticalStepExactlyUpToTheKindsOdds) {
 
 TYPED_TEST(MobWalk, FrozenBeyondTheActivityRadiusWithoutDrawingRandomNumbers) {
     this->useGrid(kField);
-    // A 320-pixel window at 64-pixel tiles: the radius is 10 tiles.
-    for (double beyond : {1e-9, 0.0}) {
-        auto mob = this->mob(2, 5, 320);
-        auto player = makePlayer(this->textures, 12 + beyond, 5);
-        this->seed(77);
-        this->step(*mob, *player);
-        int next = this->random.next();
-        srand(77);
-        if (beyond > 0) {
-            EXPECT_EQ(rand(), next);
-            EXPECT_EQ(mob->getXPos(), 2);
-            EXPECT_EQ(mob->getYPos(), 5);
-            EXPECT_EQ(mob->getPrevVertical(), '\0');
-            EXPECT_EQ(mob->getPrevHorizontal(), '\0');
-        } else {
-            EXPECT_NE(rand(), next);
-            EXPECT_NE(mob->getPrevVertical(), '\0');
+    // Two view widths at 64-pixel tiles, never less than a 1920-pixel view's 60 tiles: a small
+    // window wakes the mobs a full-HD one does.
+    const struct {
+        int viewWidth;
+        double radius;
+    } cases[] = {{320, 60}, {1024, 60}, {1920, 60}, {2560, 80}, {3840, 120}};
+    for (const auto& c : cases) {
+        for (double beyond : {1e-9, 0.0}) {
+            auto mob = this->mob(2, 5, c.viewWidth);
+            auto player = makePlayer(this->textures, 2 + c.radius + beyond, 5);
+            this->seed(77);
+            this->step(*mob, *player);
+            int next = this->random.next();
+            srand(77);
+            if (beyond > 0) {
+                EXPECT_EQ(rand(), next) << c.viewWidth;
+                EXPECT_EQ(mob->getXPos(), 2) << c.viewWidth;
+                EXPECT_EQ(mob->getYPos(), 5) << c.viewWidth;
+                EXPECT_EQ(mob->getPrevVertical(), '\0') << c.viewWidth;
+                EXPECT_EQ(mob->getPrevHorizontal(), '\0') << c.viewWidth;
+            } else {
+                EXPECT_NE(rand(), next) << c.viewWidth;
+                EXPECT_NE(mob->getPrevVertical(), '\0') << c.viewWidth;
+            }
         }
+    }
+}
+
+TEST(ActivityDistance, TwoViewWidthsInTilesNeverLessThanAFullHdViews) {
+    const struct {
+        int viewWidth;
+        double size;
+        double tiles;
+    } cases[] = {{1, 64, 60},          {320, 64, 60},   {1919, 64, 60}, {1920, 64, 60},
+                 {1921, 64, 60.03125}, {3840, 64, 120}, {1920, 32, 120}};
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(Entity::activityDistance(c.viewWidth, c.size), c.tiles)
+            << c.viewWidth << " at " << c.size;
     }
 }
 
@@ -522,9 +542,10 @@ TEST_F(SkeletonFire, AloneInTheListItNeverPilesUpBulletsAtItsOwnPosition) {
 
 TEST_F(SkeletonFire, BeyondTheActivityRadiusItsBulletsHangInTheAir) {
     useGrid(kField);
+    // A 320-pixel window keeps a full-HD view's radius: 60 tiles.
     auto skeleton = makeSkeleton(textures, 2.25, 5.25, 5, 320);
     auto nearPlayer = makePlayer(textures, 6, 5.25);
-    auto farPlayer = makePlayer(textures, 13, 5.25);
+    auto farPlayer = makePlayer(textures, 63, 5.25);
     std::list<Entity*> seen{nearPlayer.get(), skeleton.get()};
     frame(*skeleton, seen);
     ASSERT_EQ(skeleton->getBullets().size(), 1u);

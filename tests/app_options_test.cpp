@@ -56,6 +56,26 @@ TEST(Options, MobsAsksForAShorterGame) {
     }
 }
 
+TEST(Options, ScaleChoosesTheViewScaleForThisRun) {
+    const struct {
+        std::vector<const char*> arguments;
+        bool given;
+        int scale;
+    } cases[] = {
+        {{}, false, View::automaticScale},
+        {{"--scale", "1"}, true, 1},
+        {{"--scale=4"}, true, 4},
+        {{"--scale", "auto"}, true, View::automaticScale},
+        {{"--scale", "3", "--seed", "9", "--scale=2"}, true, 2},
+    };
+    for (const auto& c : cases) {
+        const Options options = parse(c.arguments);
+        EXPECT_EQ(options.action(), Options::Play) << joined(c.arguments);
+        EXPECT_EQ(options.scaleGiven(), c.given) << joined(c.arguments);
+        EXPECT_EQ(options.scale(), c.scale) << joined(c.arguments);
+    }
+}
+
 TEST(Options, GoodCommandLines) {
     const Options::Action P = Options::Play;
     const Good cases[] = {
@@ -161,6 +181,11 @@ TEST(Options, BadCommandLinesNameTheProblem) {
         {{"--mobs="}, "option '--mobs' takes a whole number from 1 to 50, not ''"},
         {{"--mobs", "99999999999999999999"},
          "option '--mobs' takes a whole number from 1 to 50, not '99999999999999999999'"},
+        {{"--scale"}, "option '--scale' needs a value"},
+        {{"--scale", "0"}, "option '--scale' takes 1 to 4 or 'auto', not '0'"},
+        {{"--scale=5"}, "option '--scale' takes 1 to 4 or 'auto', not '5'"},
+        {{"--scale", "Auto"}, "option '--scale' takes 1 to 4 or 'auto', not 'Auto'"},
+        {{"--scale", "2x"}, "option '--scale' takes 1 to 4 or 'auto', not '2x'"},
     };
     for (const auto& bad : cases) {
         SCOPED_TRACE("command line:" + joined(bad.arguments));
@@ -227,8 +252,8 @@ TEST(Options, TextsForHelpVersionAndErrors) {
     EXPECT_EQ(usage.find('\n'), std::string::npos);
     const std::string help = Options::helpText();
     EXPECT_EQ(help.rfind(usage + "\n", 0), 0u) << "help starts with the usage line";
-    for (const char* option : {"--windowed [WxH]", "--fullscreen", "--seed N", "--mobs N", "--mute",
-                               "--records", "--help", "--version"}) {
+    for (const char* option : {"--windowed [WxH]", "--fullscreen", "--scale N|auto", "--seed N",
+                               "--mobs N", "--mute", "--records", "--help", "--version"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
         EXPECT_NE(help.find(" " + std::string(option) + " ", usage.size()), std::string::npos)
             << option;

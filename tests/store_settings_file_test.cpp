@@ -51,6 +51,7 @@ Settings chosenSettings() {
     settings.volume = 30;
     settings.display = DisplayMode::FullScreen;
     settings.mobs = 25;
+    settings.scale = 3;
     settings.keys.bind(KeyMap::WalkRight, ALLEGRO_KEY_L);
     settings.keys.bind(KeyMap::WalkUp, ALLEGRO_KEY_S); // swaps with walk down
     settings.keys.bindButton(KeyMap::Sprint, 0);       // swaps with fire down
@@ -107,6 +108,9 @@ TEST(SettingsFile, WhatIsReadSaidAndKeptForEachKindOfFile) {
     chosenButDisplay.display = Settings().display;
     Settings chosenButMobs = chosen;
     chosenButMobs.mobs = Settings().mobs;
+    // A damaged scale, or none, is the automatic one.
+    Settings chosenButScale = chosen;
+    chosenButScale.scale = View::automaticScale;
     Settings chosenButWalkRight = chosen;
     chosenButWalkRight.keys.bind(KeyMap::WalkRight, ALLEGRO_KEY_D);
     const std::string valid = validText();
@@ -157,6 +161,24 @@ TEST(SettingsFile, WhatIsReadSaidAndKeptForEachKindOfFile) {
          "number of mobs"},
         {"a file from before the mobs", replaced(valid, "[game]\nmobs=25\n", ""), chosenButMobs,
          false, ""},
+        {"scale auto", replaced(valid, "scale=3", "scale=auto"), chosenButScale, false, ""},
+        {"scale 1", replaced(valid, "scale=3", "scale=1"),
+         [&] {
+             Settings one = chosen;
+             one.scale = 1;
+             return one;
+         }(),
+         false, ""},
+        {"scale 0", replaced(valid, "scale=3", "scale=0"), chosenButScale, true,
+         "view scale \"0\""},
+        {"scale above 4", replaced(valid, "scale=3", "scale=5"), chosenButScale, true,
+         "view scale"},
+        {"scale a fraction", replaced(valid, "scale=3", "scale=2.5"), chosenButScale, true,
+         "view scale"},
+        {"scale a word", replaced(valid, "scale=3", "scale=big"), chosenButScale, true,
+         "view scale"},
+        {"a file from before the scale", replaced(valid, "scale=3\n", ""), chosenButScale, false,
+         ""},
         {"key Escape", replaced(valid, "walk_right=" + std::to_string(walkRightL), "walk_right=59"),
          chosenButWalkRight, true, "walk_right"},
         {"key no key",

@@ -96,6 +96,29 @@ TEST_F(SettingsScreenTest, TheMobsStepByFiveFromTenToFiftyAndAreKept) {
     EXPECT_EQ(kept().mobs, 15);
 }
 
+TEST_F(SettingsScreenTest, TheScaleRowGoesFromAutomaticToFourTimesAndIsKept) {
+    const struct {
+        MenuKeys::Command command;
+        SettingsScreen::Outcome outcome;
+        int scale;
+    } steps[] = {
+        {MenuKeys::Less, SettingsScreen::Unchanged, View::automaticScale}, // the first already
+        {MenuKeys::More, SettingsScreen::LayOutAgain, 1},
+        {MenuKeys::Activate, SettingsScreen::LayOutAgain, 2},
+        {MenuKeys::More, SettingsScreen::LayOutAgain, 3},
+        {MenuKeys::More, SettingsScreen::LayOutAgain, 4},
+        {MenuKeys::More, SettingsScreen::Unchanged, 4},                          // the largest
+        {MenuKeys::Activate, SettingsScreen::LayOutAgain, View::automaticScale}, // round
+        {MenuKeys::Activate, SettingsScreen::LayOutAgain, 1},
+    };
+    for (const auto& step : steps) {
+        EXPECT_EQ(command(Screens::scaleRow, step.command), step.outcome) << step.scale;
+        EXPECT_EQ(rows.current().scale, step.scale);
+    }
+    EXPECT_EQ(rowText(Screens::scaleRow), "Scale: 1\u00d7");
+    EXPECT_EQ(kept().scale, 1);
+}
+
 TEST_F(SettingsScreenTest, TheDisplayRowGoesRoundTheModesAndSaysWhenEachApplies) {
     const struct {
         MenuKeys::Command command;

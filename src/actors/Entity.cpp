@@ -1,5 +1,6 @@
 #include "actors/Entity.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -347,6 +348,10 @@ Entity::Wander Entity::wanderChoice(char previous, char forward, char backward, 
     return Wander::None;
 }
 
+double Entity::activityDistance(int viewWidth, double size) {
+    return (2 * std::max(viewWidth, fullViewWidth)) / size;
+}
+
 bool Entity::wanderOrChase(const std::list<Entity*>& entity, ALLEGRO_BITMAP* lava, Block*** map,
                            double dt, double size, int mapHeight, int mapWidth, WanderOdds odds,
                            char& prevVertical, char& prevHorizontal, bool& seePlayer,
@@ -356,9 +361,8 @@ bool Entity::wanderOrChase(const std::list<Entity*>& entity, ALLEGRO_BITMAP* lav
     }
     Entity* player = entity.front();
     double distance = player->coordinates->distance(coordinates);
-    // Far from the player a mob is frozen: twice the width of the game's view (in pixels)
-    // counted in tiles.
-    if (distance > (2 * viewWidth) / size) {
+    // Far from the player a mob is frozen.
+    if (distance > activityDistance(viewWidth, size)) {
         return false;
     }
     seePlayer = distance <= 5.0;

@@ -49,15 +49,22 @@ class Entity {
     const std::list<Bullet*>& getBullets() const { return bullets; }
     // How many bullets this actor has fired since it was made.
     int getShotsFired() const { return shotsFired; }
-    // The window's new size in pixels, where the actor centres itself while the camera follows.
+    // The view's new size in pixels (the screen's divided by its scale), where the actor
+    // centres itself while the camera follows; the one size the actors' rules read.
     void setScreenSize(int width, int height) {
         mapWidth = width;
         mapHeight = height;
     }
-    // The width in pixels of the game's view as the game logic sees it, at first the window's:
-    // a mob farther than two of them from the player stands still. A game played again gets
-    // the width it was played with, whatever window shows it.
+    // The view's size in pixels, where the actor centres itself and is drawn.
+    int getViewWidth() const { return mapWidth; }
+    int getViewHeight() const { return mapHeight; }
+    // The width in pixels of the game's view as the game logic sees it, at first the window's
+    // view: a game played again gets the width it was played with, whatever window shows it.
     void setViewWidth(int width) { viewWidth = width; }
+    // A mob farther than this from the player, in tiles, stands still: two view widths, but
+    // never less than a 1920-pixel view's, so that a small window plays the same game.
+    static double activityDistance(int viewWidth, double size);
+    static constexpr int fullViewWidth = 1920;
     // The tile under the centre of the box (null outside the grid): the one that acts on it.
     Block* tileUnderCentre(Block*** map, double size, int mapHeight, int mapWidth) const;
 
@@ -127,6 +134,7 @@ class Entity {
     double rest;
     double width;
     double length;
+    // The view's size in pixels, not the grid's.
     int mapWidth;
     int mapHeight;
     int viewWidth;

@@ -9,9 +9,6 @@
 #include "store/RecordsText.h"
 #include "world/Map.h"
 
-App::App(int sWidth, int sHeight, DisplayMode sFullscreen)
-    : windowMode(sFullscreen), screenWidth(sWidth), screenHeight(sHeight) {}
-
 // Destroys only what Run got to make, so a failed start-up tears down cleanly too; the
 // window goes after everything drawn on it.
 App::~App() {
@@ -37,6 +34,7 @@ App::StartUp App::startUp() {
     // Layout follows the window the system gave, which may differ from the one asked for.
     screenWidth = al_get_display_width(window.display());
     screenHeight = al_get_display_height(window.display());
+    fitView();
     // The assets in their order; a close request stops the loading at the next one (and
     // between two textures): large files can take seconds.
     bool closed = false;
@@ -47,7 +45,7 @@ App::StartUp App::startUp() {
             feed.watching() ? void() : loadMenu(); // a replay's run has no menu
             return !failed;
         },
-        [&] { return (font = assets.font(30)) != nullptr; },
+        [&] { return (font = assets.font(gameFontSize * view.scale())) != nullptr; },
     };
     for (const std::function<bool()>& load : loads) {
         if (!stillOpen() || !load()) {
@@ -206,6 +204,7 @@ void App::followSettings(SettingsScreen::Outcome outcome) {
         adoptDisplaySize();
     }
     if (outcome != SettingsScreen::Unchanged) {
+        fitView(); // a new scale applies at once
         reloadScreen();
     }
 }
@@ -213,14 +212,23 @@ void App::followSettings(SettingsScreen::Outcome outcome) {
 void App::adoptDisplaySize() {
     screenWidth = al_get_display_width(window.display());
     screenHeight = al_get_display_height(window.display());
-    if (button_state == GameState) {
-        // The same tile size shows more or less of the world.
-        hor = screenWidth / size;
-        ver = screenHeight / size;
-        feed.resize(entity, *character, screenWidth, screenHeight);
-    } else if (!buttons.empty() && button_state != LeavingState) {
+    fitView();
+    if (button_state != GameState && !buttons.empty() && button_state != LeavingState) {
         reloadScreen();
     }
+}
+
+void App::fitView() {
+    view = View(screenWidth, screenHeight,
+                givenScale >= 0 ? givenScale : settingsScreen.current().scale);
+    const bool rescaled = font && view.scale() != picture.view().scale();
+    picture.fit(view);
+    failed = failed || (rescaled && !reloadFont());
+    // The same tile size shows more or less of the world; every actor, a fallen player too,
+    // works in the view.
+    hor = view.width() / tileSize;
+    ver = view.height() / tileSize;
+    feed.resize(entity, character, view.width(), view.height());
 }
 
 void App::reloadScreen() {
@@ -253,7 +261,7 @@ void App::Display() {
     if (button_state == GameState) {
         // The step runs from the previous step to now, so drawing and flipping are part of it.
         feed.runFrame(*world, entity, *character, font, time.step(paused), paused, gameKeyboard(),
-                      hor, ver, screenWidth, screenHeight);
+                      hor, ver, view.width(), view.height());
         if (!paused) {
             sound.play(world->getEvents());
             feed.watching() ? void() : gameRecord.noteEnd(world->frame());
@@ -266,12 +274,11 @@ void App::Display() {
 
 void App::startGame(unsigned int seed) {
     size = tileSize;
-    ver = screenHeight / size;
-    hor = screenWidth / size;
     gameRecord.begin(seed);
     const int mobs = gameMobs();
-    world = textures->newWorld(seed, entity, screenWidth, screenHeight, size, mobs);
-    feed.begin(*world, seed, mobs, screenWidth, screenHeight);
+    world = textures->newWorld(seed, entity, view.width(), view.height(), size, mobs);
+    world->frame().drawThrough(&picture);
+    feed.begin(*world, seed, mobs, view.width(), view.height());
     // A paused game names its world, so that a player can note it before the game ends.
     world->frame().setPausedLines(WorldFrame::pausedLines(
         KeyMap::keyName(keys().key(KeyMap::Pause)), RecordsText::world(seed)));

@@ -21,6 +21,8 @@
 #include "ui/ButtonScreen.h"
 #include "ui/ScreenState.h"
 #include "ui/SettingsScreen.h"
+#include "world/ScaledPicture.h"
+#include "world/View.h"
 #include "world/WorldTextures.h"
 
 class Entity;
@@ -34,7 +36,8 @@ const float FPS = 60;
 class App {
   public:
     // Stores the display size and mode; creates nothing.
-    App(int sWidth, int sHeight, DisplayMode sFullscreen);
+    App(int sWidth, int sHeight, DisplayMode sFullscreen)
+        : windowMode(sFullscreen), screenWidth(sWidth), screenHeight(sHeight) {}
     virtual ~App();
     App(const App&) = delete;
     App& operator=(const App&) = delete;
@@ -75,6 +78,11 @@ class App {
     void setSettings(const SettingsFile& file, const Settings& chosen) {
         settingsScreen.adopt(file, chosen, sound);
     }
+    // The view scale for this run, whatever the settings say: 1 to View::largestScale, or
+    // View::automaticScale.
+    void setScale(int chosen) { givenScale = chosen; }
+    // The view the game's logic works in: the window's size divided by the scale.
+    const View& gameView() const { return view; }
     // A muted game leaves sound alone: it neither opens a sound device nor loads the effects.
     void setMuted(bool sMuted) { muted = sMuted; }
     // Every game played is kept as a replay in the folder (empty: none is kept).
@@ -121,7 +129,7 @@ class App {
     void finishStartUp() {
         shownFirst = true;
         failed = failed || (!muted && !assets.sounds(sound));
-        textures->rehearseFrames(font, screenWidth, screenHeight, tileSize);
+        textures->rehearseFrames(font, view.width(), view.height(), tileSize, &picture);
     }
     // A gamepad's B pressed in this frame acts as a short Escape: everywhere but in a game
     // still being played (where it fires) and in the main menu.
@@ -145,8 +153,16 @@ class App {
     // What a command or a rebinding did to the Settings screen: the window and the screen
     // follow it.
     void followSettings(SettingsScreen::Outcome outcome);
-    // The window's size may have changed: the screens lay out for it.
+    // The window's size may have changed: the screens lay out for it, the view follows.
     void adoptDisplaySize();
+    // The view for the window's size and the scale in use; the game font follows its scale,
+    // the actors its size.
+    void fitView();
+    // The game font at the view's scale; false (reported) when it cannot be had.
+    bool reloadFont() {
+        al_destroy_font(font);
+        return (font = assets.font(gameFontSize * view.scale())) != nullptr;
+    }
     // The button screen built again for a change or a new size, its lit button kept.
     void reloadScreen();
     // Opens the screen of the code (a menu button's, or the state's own to lay it out again);
@@ -184,7 +200,9 @@ class App {
                : mobLimit > 0  ? mobLimit
                                : settingsScreen.current().mobs;
     }
-    void loadSettings() { loadScreen(settingsScreen.screen()); }
+    void loadSettings() {
+        loadScreen(settingsScreen.screen(View::automaticFor(screenWidth, screenHeight)));
+    }
     // The Instruction screen: the key help.
     void loadInctruction() {
         loadScreen(Screens::instruction(keys(), input.pads().padCount() > 0));
@@ -207,7 +225,14 @@ class App {
     ALLEGRO_KEYBOARD_STATE previousKeyboard{};
     // The eleven textures, lent to the world, its tiles and its actors.
     std::unique_ptr<WorldTextures> textures;
+    // The game's words, at gameFontSize times the view's scale, drawn crisp over its picture.
     ALLEGRO_FONT* font = nullptr;
+    static constexpr int gameFontSize = 30;
+    // The game's picture in the view's pixels, drawn scaled.
+    ScaledPicture picture;
+    View view;
+    // The command line's scale; -1 takes the settings'.
+    int givenScale = -1;
     Entity* character = nullptr;
     Map* world = nullptr;
     ButtonScreen buttons;

@@ -83,8 +83,8 @@ bool Options::parseArgument(int argc, const char* const* argv, int& index) {
         {"--records", &Options::parseRecords}, {"--fullscreen", &Options::parseFullscreen},
         {"--mute", &Options::parseMute},       {"--windowed", &Options::parseWindowed},
         {"--seed", &Options::parseSeedOption}, {"--mobs", &Options::parseMobs},
-        {"--replay", &Options::parseReplay},   {"--timedemo", &Options::parseTimedemo},
-        {"--verify", &Options::parseVerify}};
+        {"--scale", &Options::parseScale},     {"--replay", &Options::parseReplay},
+        {"--timedemo", &Options::parseTimedemo}, {"--verify", &Options::parseVerify}};
     for (const auto& parser : parsers) {
         if (option.name == parser.name) {
             return (this->*parser.parse)(option);
@@ -219,6 +219,24 @@ bool Options::parseVerify(Argument& option) {
     return choose(Verify);
 }
 
+bool Options::parseScale(Argument& option) {
+    std::string chosen;
+    if (!takeValue(option, chosen)) {
+        return false;
+    }
+    unsigned long long value = 0;
+    if (chosen == "auto") {
+        scale_ = View::automaticScale;
+    } else if (NumberText::parse(chosen, View::largestScale, value) && value >= 1) {
+        scale_ = (int)value;
+    } else {
+        return fail("option '--scale' takes 1 to " + std::to_string(View::largestScale) +
+                    " or 'auto', not " + quote(chosen));
+    }
+    scaleGiven_ = true;
+    return true;
+}
+
 std::string Options::quote(const std::string& text) {
     return ErrorLine::quote(text, '\'');
 }
@@ -244,8 +262,9 @@ bool Options::fail(const std::string& problem) {
 }
 
 std::string Options::usageLine() {
-    return "usage: mirelock [--windowed [WxH] | --fullscreen] [--seed N] [--mobs N] [--mute] "
-           "[--replay FILE [--timedemo]] [--verify FILE...] [--records] [--help] [--version]";
+    return "usage: mirelock [--windowed [WxH] | --fullscreen] [--scale N|auto] [--seed N] "
+           "[--mobs N] [--mute] [--replay FILE [--timedemo]] [--verify FILE...] [--records] "
+           "[--help] [--version]";
 }
 
 std::string Options::helpText() {
@@ -255,6 +274,10 @@ Mirelock, a top-down action game in a freshly generated world.
 Options:
   --windowed [WxH]  play in an ordinary window, 1280x720 unless WxH is given
   --fullscreen      play in full screen
+  --scale N|auto    draw the game N times its size (1 to 4) in this run; auto,
+                    the Settings' default, takes the largest N that still shows
+                    at least 1600x900 pixels of the world's view (2 on a
+                    3840x2160 screen)
   --seed N          build every world of this run from seed N (0 to 4294967295):
                     the world that 'mirelock-worldgen N' prints; without it each
                     game has a world of its own, named on the game's end screen
@@ -285,7 +308,7 @@ The game's data (its assets folder) is looked for in $MIRELOCK_DATA_DIR, the
 working directory, ../share/mirelock beside the program, the program's folder
 and the folder above it.
 
-The settings (volume, display mode, keys) are kept in
+The settings (volume, display mode, scale, number of mobs, keys) are kept in
 $XDG_CONFIG_HOME/mirelock/settings.ini, by default ~/.config/mirelock/settings.ini.
 Records (per world, the fastest victory and the most kills in a lost game) are
 kept in $XDG_DATA_HOME/mirelock/records.ini, by default

@@ -5,6 +5,7 @@
 
 #include "platform/DisplayMode.h"
 #include "world/Population.h"
+#include "world/View.h"
 
 // The game's command line, parsed GNU style: "--seed N" and "--seed=N" alike. Parsing only
 // reads the arguments; whether a window size fits the desktop is checked once the desktop
@@ -55,6 +56,10 @@ class Options {
     bool timedemo() const { return timedemo_; }
     // The replay files of --verify.
     const std::vector<std::string>& verifyFiles() const { return verifyFiles_; }
+    // The view scale: 1 to View::largestScale, or View::automaticScale.
+    int scale() const { return scale_; }
+    // Whether --scale chose it, which then wins over the settings for this run.
+    bool scaleGiven() const { return scaleGiven_; }
 
     // Whether the display mode can be had on a desktop of this size; otherwise error()
     // names the problem and the action becomes Error. A window of the default size shrinks
@@ -98,6 +103,7 @@ class Options {
     bool parseReplay(Argument& option);
     bool parseTimedemo(Argument& option);
     bool parseVerify(Argument& option);
+    bool parseScale(Argument& option);
     // The option's value, after '=' or as the next argument; false, reported, when missing.
     bool takeValue(Argument& option, std::string& value);
     // False, reported, when a flag was given a value.
@@ -120,4 +126,6 @@ class Options {
     std::string replayFile_;
     bool timedemo_ = false;
     std::vector<std::string> verifyFiles_;
+    int scale_ = View::automaticScale;
+    bool scaleGiven_ = false;
 };

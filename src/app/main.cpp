@@ -160,6 +160,9 @@ int main(int argc, char** argv) {
     if (options.mobsGiven()) {
         app->setMobLimit(options.mobs());
     }
+    if (options.scaleGiven()) {
+        app->setScale(options.scale());
+    }
     if (options.seeded()) {
         app->setWorldSeed(options.seed());
     }

@@ -15,7 +15,11 @@ const char* const soundPath = "assets/sounds/";
 ALLEGRO_BITMAP* AssetLoader::texture(WorldTextures::Texture texture) const {
     const std::string path = dataDir + texturePath + WorldTextures::fileName(texture);
     std::string failure;
+    // Magnified by nearest: a game drawn at a larger scale keeps its pixels square and sharp.
+    const int flags = al_get_new_bitmap_flags();
+    al_set_new_bitmap_flags(flags & ~ALLEGRO_MAG_LINEAR);
     ALLEGRO_BITMAP* loaded = loadTextureFile(path, failure);
+    al_set_new_bitmap_flags(flags);
     if (!loaded) {
         ErrorLine::print("cannot load texture " + ErrorLine::quote(path) + ": " + failure);
     }

@@ -70,17 +70,19 @@ void GameFeed::runFrame(Map& world, std::list<Entity*>& actors, const Entity& he
         world.frame().displayStill(font, actors, hero.getXPos(), hero.getYPos(), horizontal,
                                    vertical, screenWidth, screenHeight);
     }
-    drawReplayLabel(font, screenWidth);
+    drawReplayLabel(font);
 }
 
-void GameFeed::resize(const std::list<Entity*>& actors, Entity& hero, int screenWidth,
-                      int screenHeight) const {
-    hero.setScreenSize(screenWidth, screenHeight);
+void GameFeed::resize(const std::list<Entity*>& actors, Entity* hero, int viewWidth,
+                      int viewHeight) const {
+    if (hero) {
+        hero->setScreenSize(viewWidth, viewHeight);
+    }
     for (Entity* actor : actors) {
-        actor->setScreenSize(screenWidth, screenHeight);
+        actor->setScreenSize(viewWidth, viewHeight);
     }
     if (!player) {
-        ReplayPlayer::giveView(actors, screenWidth);
+        ReplayPlayer::giveView(actors, viewWidth);
     }
 }
 
@@ -100,12 +102,13 @@ std::string GameFeed::keep(const Map& world, const std::list<Entity*>& actors,
     return "";
 }
 
-void GameFeed::drawReplayLabel(ALLEGRO_FONT* font, int screenWidth) const {
+void GameFeed::drawReplayLabel(ALLEGRO_FONT* font) const {
     // A timedemo's frames are the game's own, to the pixel.
     if (timed) {
         return;
     }
-    // Top right, clear of the counter at the top left.
+    // Top right of the screen, whatever the view's scale, clear of the counter at the top left.
+    const int screenWidth = al_get_bitmap_width(al_get_target_bitmap());
     const std::string label = "Replay \u00b7 " + RecordsText::world(player->replay().seed);
     const int margin = 20;
     const int width = al_get_text_width(font, label.c_str());

@@ -44,10 +44,11 @@ class GameFeed {
     void runFrame(Map& world, std::list<Entity*>& actors, const Entity& hero, ALLEGRO_FONT* font,
                   double realSeconds, bool paused, const ALLEGRO_KEYBOARD_STATE& gameKeys,
                   double horizontal, double vertical, int screenWidth, int screenHeight);
-    // The window has a new size: the actors draw for it, and a game played sees it as its
-    // view; a replay's actors keep the view it was played in.
-    void resize(const std::list<Entity*>& actors, Entity& hero, int screenWidth,
-                int screenHeight) const;
+    // The game's view has a new size: the actors (and hero, which may have left them, or be
+    // null) draw for it, and a game played sees it as its view; a replay's actors keep the
+    // view it was played in.
+    void resize(const std::list<Entity*>& actors, Entity* hero, int viewWidth,
+                int viewHeight) const;
     // Whether a replay watched has shown its last frame.
     bool replayOver() const { return player && player->finished(); }
     // How many of a watched replay's frames have run.
@@ -65,7 +66,7 @@ class GameFeed {
     static constexpr const char* lastReplayName = "last.replay";
 
   private:
-    void drawReplayLabel(ALLEGRO_FONT* font, int screenWidth) const;
+    void drawReplayLabel(ALLEGRO_FONT* font) const;
 
     std::string folder;
     std::string version;

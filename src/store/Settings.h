@@ -3,6 +3,7 @@
 #include "input/KeyMap.h"
 #include "platform/DisplayMode.h"
 #include "world/Population.h"
+#include "world/View.h"
 
 // What the player chose on the Settings screen, kept between runs by SettingsFile.
 struct Settings {
@@ -16,6 +17,9 @@ struct Settings {
     // The sound effects' volume in percent, 0 (silent) to 100 in steps of volumeStep.
     int volume = loudest;
     DisplayMode display = DisplayMode::Desktop;
+    // The game's picture drawn this many times its size: View::automaticScale (the screen
+    // chooses) or 1 to View::largestScale.
+    int scale = View::automaticScale;
     int mobs = mostMobs;
     KeyMap keys;
 
@@ -25,8 +29,10 @@ struct Settings {
     static bool validMobs(int mobs) {
         return mobs >= fewestMobs && mobs <= mostMobs && mobs % mobsStep == 0;
     }
+    // A scale chosen by hand; "auto" is read apart.
+    static bool validScale(int scale) { return scale >= 1 && scale <= View::largestScale; }
     bool operator==(const Settings& other) const {
-        return volume == other.volume && display == other.display && mobs == other.mobs &&
-               keys == other.keys;
+        return volume == other.volume && display == other.display && scale == other.scale &&
+               mobs == other.mobs && keys == other.keys;
     }
 };

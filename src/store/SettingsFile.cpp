@@ -15,6 +15,8 @@ const char* const gameSection = "game";
 const char* const keysSection = "keys";
 const char* const padSection = "pad";
 const char* const noButtonName = "none";
+// The view scale's value when the screen chooses it.
+const char* const automaticScaleName = "auto";
 
 struct DisplayName {
     DisplayMode display;
@@ -36,7 +38,7 @@ bool known(const char* section, const char* key) {
         return strcmp(key, "volume") == 0;
     }
     if (strcmp(section, displaySection) == 0) {
-        return strcmp(key, "mode") == 0;
+        return strcmp(key, "mode") == 0 || strcmp(key, "scale") == 0;
     }
     if (strcmp(section, gameSection) == 0) {
         return strcmp(key, "mobs") == 0;
@@ -94,6 +96,15 @@ void readDisplay(const ALLEGRO_CONFIG* config, Settings& settings, std::string& 
         }
     }
     note(problem, "display mode " + ErrorLine::quote(value));
+}
+
+// "auto", or a whole scale from 1 to View::largestScale; anything else leaves it automatic.
+void readScale(const ALLEGRO_CONFIG* config, Settings& settings, std::string& problem) {
+    const char* value = al_get_config_value(config, displaySection, "scale");
+    if (value && strcmp(value, automaticScaleName) != 0) {
+        readNumber(config, displaySection, "scale", View::largestScale, Settings::validScale,
+                   "view scale", settings.scale, problem);
+    }
 }
 
 // Each key is bound as the Settings screen binds it, so two actions never share one; a file
@@ -250,6 +261,10 @@ ALLEGRO_CONFIG* SettingsFile::toConfig(const Settings& settings) {
             al_set_config_value(config, displaySection, "mode", entry.name);
         }
     }
+    al_set_config_value(config, displaySection, "scale",
+                        settings.scale == View::automaticScale
+                            ? automaticScaleName
+                            : std::to_string(settings.scale).c_str());
     al_set_config_value(config, gameSection, "mobs", std::to_string(settings.mobs).c_str());
     al_add_config_comment(config, keysSection, "Allegro 5 key codes");
     for (int action = 0; action < KeyMap::ActionCount; action++) {
@@ -273,6 +288,7 @@ Settings SettingsFile::fromConfig(const ALLEGRO_CONFIG* config, std::string& pro
     readNumber(config, soundSection, "volume", Settings::loudest, Settings::validVolume, "volume",
                settings.volume, problem);
     readDisplay(config, settings, problem);
+    readScale(config, settings, problem);
     readNumber(config, gameSection, "mobs", Settings::mostMobs, Settings::validMobs,
                "number of mobs", settings.mobs, problem);
     readKeys(config, settings, problem);

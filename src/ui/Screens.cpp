@@ -50,7 +50,16 @@ const char* Screens::displayName(DisplayMode display) {
     }
 }
 
-Screen Screens::settings(const Settings& settings, const std::string& displayNote, int rebinding) {
+std::string Screens::scaleName(int chosen, int automaticScale) {
+    // UTF-8 multiplication signs.
+    if (chosen == View::automaticScale) {
+        return "auto (" + std::to_string(automaticScale) + "\u00d7)";
+    }
+    return std::to_string(chosen) + "\u00d7";
+}
+
+Screen Screens::settings(const Settings& settings, const std::string& displayNote, int rebinding,
+                         int automaticScale) {
     // The menu's colours, in a list of rows of ours.
     Screen screen = menu();
     screen.state = SettingsState;
@@ -68,7 +77,8 @@ Screen Screens::settings(const Settings& settings, const std::string& displayNot
                       row(std::string("Display: ") + displayName(settings.display) +
                               (displayNote.empty() ? "" : " - " + displayNote),
                           displayRow),
-                      row("Mobs: " + std::to_string(settings.mobs), mobsRow)};
+                      row("Mobs: " + std::to_string(settings.mobs), mobsRow),
+                      row("Scale: " + scaleName(settings.scale, automaticScale), scaleRow)};
     for (int action = 0; action < KeyMap::ActionCount; action++) {
         const KeyMap::Action which = KeyMap::Action(action);
         const int button = settings.keys.button(which);

@@ -65,6 +65,7 @@ class Screens {
     static const int displayRow = 11;
     static const int restoreRow = 12;
     static const int mobsRow = 13;
+    static const int scaleRow = 14;
     static const int firstKeyRow = 20;
 
     // "desktop-sized window", "framed window", "full screen".
@@ -72,10 +73,14 @@ class Screens {
 
     static Screen menu();
     // The Settings screen's rows: the volume, the display mode with when its change applies
-    // (displayNote, may be empty), the number of mobs, each action's key and pad button (the
-    // one being rebound, from 0, asks for a key or a button; -1 for none) and Restore
-    // defaults; with its title and its hint line.
-    static Screen settings(const Settings& settings, const std::string& displayNote, int rebinding);
+    // (displayNote, may be empty), the number of mobs, the view scale (automatic: the
+    // automaticScale the screen gives), each action's key and pad button (the one being
+    // rebound, from 0, asks for a key or a button; -1 for none) and Restore defaults; with its
+    // title and its hint line.
+    static Screen settings(const Settings& settings, const std::string& displayNote, int rebinding,
+                           int automaticScale = 1);
+    // "auto (2×)" for the automatic scale, else "3×".
+    static std::string scaleName(int chosen, int automaticScale);
     // The key help, naming the keys in use, and at its foot the pause key (and the pad's
     // pause button when a pad is connected).
     static Screen instruction(const KeyMap& keys, bool padConnected = false);

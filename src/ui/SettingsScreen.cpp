@@ -36,6 +36,16 @@ SettingsScreen::Outcome SettingsScreen::change(int row, MenuKeys::Command comman
             return Unchanged;
         }
         settings.mobs = mobs;
+    } else if (row == Screens::scaleRow) {
+        // Automatic, then 1x to the largest; as the volume, Enter and a click go round.
+        int scale = settings.scale + step;
+        if (command == MenuKeys::Activate && scale > View::largestScale) {
+            scale = View::automaticScale;
+        }
+        if (!View::validChoice(scale)) {
+            return Unchanged;
+        }
+        settings.scale = scale;
     } else if (row == Screens::displayRow) {
         const DisplayMode order[] = {DisplayMode::Desktop, DisplayMode::Window,
                                      DisplayMode::FullScreen};

@@ -36,8 +36,10 @@ class SettingsScreen {
     const KeyMap& keys() const { return settings.keys; }
     // Whether a row waits for a key or a pad button.
     bool rebinding() const { return rebindingAction >= 0; }
-    // The screen as the buttons show it now.
-    Screen screen() const { return Screens::settings(settings, displayNote, rebindingAction); }
+    // The screen as the buttons show it now, on a screen whose automatic view scale is this.
+    Screen screen(int automaticScale = 1) const {
+        return Screens::settings(settings, displayNote, rebindingAction, automaticScale);
+    }
 
     // A command on the row of the given code (a button code of the screen).
     Outcome change(int row, MenuKeys::Command command, Sound& sound, WindowMode& mode,

@@ -195,12 +195,19 @@ void TileLayer::clearAround(const TileRange& range, const Camera& camera, ALLEGR
     prepare();
     int clipX, clipY, clipWidth, clipHeight;
     al_get_clipping_rectangle(&clipX, &clipY, &clipWidth, &clipHeight);
-    // The tiles' rectangle, whole pixels as drawFromAtlas places them, within the clipping.
+    // The tiles' rectangle, whole pixels as drawFromAtlas places them, within the clipping,
+    // which counts the target's pixels: the tiles' are scaled by the transform in use.
     const int side = (int)size;
-    const int left = std::max(clipX, range.firstColumn * side + camera.xMove);
-    const int right = std::min(clipX + clipWidth, range.endColumn * side + camera.xMove);
-    const int top = std::max(clipY, range.firstRow * side + camera.yMove);
-    const int bottom = std::min(clipY + clipHeight, range.endRow * side + camera.yMove);
+    float x0 = float(range.firstColumn * side + camera.xMove);
+    float y0 = float(range.firstRow * side + camera.yMove);
+    float x1 = float(range.endColumn * side + camera.xMove);
+    float y1 = float(range.endRow * side + camera.yMove);
+    al_transform_coordinates(al_get_current_transform(), &x0, &y0);
+    al_transform_coordinates(al_get_current_transform(), &x1, &y1);
+    const int left = std::max(clipX, (int)x0);
+    const int right = std::min(clipX + clipWidth, (int)x1);
+    const int top = std::max(clipY, (int)y0);
+    const int bottom = std::min(clipY + clipHeight, (int)y1);
     if (oneByOne || !atlas || !opaque || left >= right || top >= bottom) {
         al_clear_to_color(colour);
         return;

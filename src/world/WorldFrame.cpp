@@ -9,6 +9,7 @@
 #include "world/EdgeMarker.h"
 #include "world/GameTime.h"
 #include "world/Overlay.h"
+#include "world/ScaledPicture.h"
 
 WorldFrame::WorldFrame(Block*** map, int columns, int rows, double size, ALLEGRO_BITMAP* lava,
                        Entity* hero, int all, GameRandom& random)
@@ -165,10 +166,27 @@ void WorldFrame::drawGround(const Camera& camera, double xPlayerPos, double yPla
 
 double WorldFrame::drawCounter(ALLEGRO_FONT* font, const Camera& camera) const {
     // The counter stays on the world where a screen larger than the world leaves black around it.
-    const int top = 20 + std::max(0, camera.yMove);
-    al_draw_textf(font, al_map_rgb(0, 0, 0), 20 + std::max(0, camera.xMove), top, 0, "%d/%d",
-                  killed, all);
+    // It stands where the view puts it, on the screen.
+    const int scale = picture ? picture->view().scale() : 1;
+    const int top = scale * (20 + std::max(0, camera.yMove));
+    al_draw_textf(font, al_map_rgb(0, 0, 0), scale * (20 + std::max(0, camera.xMove)), top, 0,
+                  "%d/%d", killed, all);
     return top + al_get_font_line_height(font);
+}
+
+void WorldFrame::drawWords(ALLEGRO_FONT* font, const Camera& camera,
+                           const std::vector<std::string>& lines, double middle, double sWidth,
+                           double sHeight) {
+    if (picture) {
+        picture->show();
+        sWidth = picture->view().screenWidth();
+        sHeight = picture->view().screenHeight();
+    }
+    // Over every actor, and the words keep below it.
+    const double counterBottom = drawCounter(font, camera);
+    if (!lines.empty()) {
+        Overlay::draw(font, lines, sWidth, sHeight, middle, counterBottom);
+    }
 }
 
 void WorldFrame::drawMarkers(const std::list<Entity*>& entity, const Camera& camera, double sWidth,
@@ -195,16 +213,15 @@ void WorldFrame::display(ALLEGRO_KEYBOARD_STATE Keyboard, ALLEGRO_FONT* font,
     const Camera camera =
         placeCamera(xPlayerPos, yPlayerPos, horizontal, vertical, sWidth, sHeight);
     report.startFrame(sWidth, sHeight, dt);
+    if (picture) {
+        picture->begin();
+    }
     drawGround(camera, xPlayerPos, yPlayerPos, horizontal, vertical, sWidth, sHeight);
 
     advance(Keyboard, entity, camera, dt, vertical);
     drawBars(entity, camera);
     drawMarkers(entity, camera, sWidth, sHeight);
-    // Over every actor, and the words keep below it.
-    const double counterBottom = drawCounter(font, camera);
-    if (!endingText.empty()) {
-        Overlay::draw(font, endingText, sWidth, sHeight, 0.5, counterBottom);
-    }
+    drawWords(font, camera, endingText, 0.5, sWidth, sHeight);
 }
 
 void WorldFrame::advance(ALLEGRO_KEYBOARD_STATE& Keyboard, std::list<Entity*>& entity,
@@ -240,15 +257,15 @@ void WorldFrame::drawStanding(ALLEGRO_FONT* font, const std::list<Entity*>& enti
         placeCamera(xPlayerPos, yPlayerPos, horizontal, vertical, sWidth, sHeight);
     // No game time passes.
     report.startFrame(sWidth, sHeight, 0);
+    if (picture) {
+        picture->begin();
+    }
     drawGround(camera, xPlayerPos, yPlayerPos, horizontal, vertical, sWidth, sHeight);
     fallen = nullptr;
     drawStill(entity, camera, vertical);
     drawBars(entity, camera);
     drawMarkers(entity, camera, sWidth, sHeight);
-    const double counterBottom = drawCounter(font, camera);
-    if (!lines.empty()) {
-        Overlay::draw(font, lines, sWidth, sHeight, bandMiddle, counterBottom);
-    }
+    drawWords(font, camera, lines, bandMiddle, sWidth, sHeight);
 }
 
 void WorldFrame::displayPaused(ALLEGRO_FONT* font, const std::list<Entity*>& entity,

@@ -15,6 +15,7 @@
 
 class Block;
 class Entity;
+class ScaledPicture;
 
 // One frame of a game's world after another: places the camera on the player, draws the tiles
 // it shows and the kill counter, runs the actors' pass with its hits and deaths, points at the
@@ -45,6 +46,10 @@ class WorldFrame {
     void displayStill(ALLEGRO_FONT* font, const std::list<Entity*>& entity, double xPlayerPos,
                       double yPlayerPos, double horizontal, double vertical, double sWidth,
                       double sHeight);
+    // From now on the frames draw the world through this picture, lent (null: straight onto
+    // the target, as at scale 1): sWidth and sHeight are then the view's size, and the font is
+    // the one for the screen, at the picture's scale times the size the view would use.
+    void drawThrough(ScaledPicture* sPicture) { picture = sPicture; }
 
     // A frame while the game is paused: the world drawn as it stands, nothing moves, no time
     // passes, and a line says how to go on.
@@ -132,6 +137,10 @@ class WorldFrame {
     // The kill counter, over the actors; returns the height on the screen below which it
     // leaves the screen to the words said over the world.
     double drawCounter(ALLEGRO_FONT* font, const Camera& camera) const;
+    // The picture shown, then the words over it at the screen's size: the counter and, when
+    // there are any, the lines on their band, its middle at that share of the screen's height.
+    void drawWords(ALLEGRO_FONT* font, const Camera& camera, const std::vector<std::string>& lines,
+                   double middle, double sWidth, double sHeight);
     // Over the world, under any overlay: the arrows toward the last few mobs off screen.
     void drawMarkers(const std::list<Entity*>& entity, const Camera& camera, double sWidth,
                      double sHeight) const;
@@ -173,4 +182,6 @@ class WorldFrame {
     bool drawing = true;
     FrameReport report;
     GameRandom& random;
+    // Where the frames draw the world, when not straight onto the target.
+    ScaledPicture* picture = nullptr;
 };

@@ -50,13 +50,14 @@ Map* WorldTextures::newWorld(unsigned int seed, std::list<Entity*>& entity, int 
 }
 
 void WorldTextures::rehearseFrames(ALLEGRO_FONT* font, int screenWidth, int screenHeight,
-                                   double tileSize) const {
+                                   double tileSize, ScaledPicture* picture) const {
     std::list<Entity*> actors;
     // A world of its own seed: nothing here draws from a game's stream.
     const unsigned int rehearsalSeed = 1;
     const std::unique_ptr<Map> rehearsal(
         newWorld(rehearsalSeed, actors, screenWidth, screenHeight, tileSize));
     rehearsal->prepareTiles();
+    rehearsal->frame().drawThrough(picture);
     rehearsal->frame().rehearse(font, actors, screenWidth / tileSize, screenHeight / tileSize,
                                 screenWidth, screenHeight);
 }

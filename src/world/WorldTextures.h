@@ -10,6 +10,7 @@
 
 class Entity;
 class Map;
+class ScaledPicture;
 
 // The eleven textures a world borrows, owned together, for the tests, benchmarks and tools
 // that build worlds outside the game: the game's own files or small stand-ins.
@@ -54,9 +55,10 @@ class WorldTextures {
     // The software renderer compiles its code for each kind of drawing (tiles, sprites, bars,
     // text, a band) the first time it meets it, which made the click on Play wait a tenth of a
     // second or more for the first game frame. Game frames of a throwaway world, drawn into
-    // the back buffer and never shown, meet them all beforehand.
-    void rehearseFrames(ALLEGRO_FONT* font, int screenWidth, int screenHeight,
-                        double tileSize = 64) const;
+    // the back buffer and never shown, meet them all beforehand; through the picture a game
+    // will draw through, when given (the sizes are then its view's).
+    void rehearseFrames(ALLEGRO_FONT* font, int screenWidth, int screenHeight, double tileSize = 64,
+                        ScaledPicture* picture = nullptr) const;
 
   private:
     ALLEGRO_BITMAP* textures[textureCount] = {};
