@@ -1,6 +1,5 @@
 #include "app/App.h"
 
-#include <cstdlib>
 #include <functional>
 
 #include "actors/Entity.h"
@@ -291,12 +290,4 @@ void App::startGame(unsigned int seed) {
     button_state = GameState;
     // The game's clock starts once the world is ready: building it is no game time.
     time.start();
-}
-
-void App::loadScreen(const Screen& screen) {
-    if (!buttons.load(screen, assets, window.display(), screenWidth, screenHeight)) {
-        failed = true;
-        return;
-    }
-    button_state = screen.state;
 }

@@ -209,7 +209,13 @@ class App {
     }
     void loadAuthor() { loadScreen(Screens::author()); }
     // Replaces the buttons with the screen's and sets its state code.
-    void loadScreen(const Screen& screen);
+    void loadScreen(const Screen& screen) {
+        if (!buttons.load(screen, assets, window.display(), screenWidth, screenHeight)) {
+            failed = true;
+            return;
+        }
+        button_state = screen.state;
+    }
 
     ScreenState button_state = MenuState;
     // The library, the display, the frame timer and the event queue.

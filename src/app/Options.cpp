@@ -79,11 +79,11 @@ bool Options::parseArgument(int argc, const char* const* argv, int& index) {
         const char* name;
         bool (Options::*parse)(Argument&);
     } parsers[] = {
-        {"--help", &Options::parseHelp},       {"--version", &Options::parseVersion},
-        {"--records", &Options::parseRecords}, {"--fullscreen", &Options::parseFullscreen},
-        {"--mute", &Options::parseMute},       {"--windowed", &Options::parseWindowed},
-        {"--seed", &Options::parseSeedOption}, {"--mobs", &Options::parseMobs},
-        {"--scale", &Options::parseScale},     {"--replay", &Options::parseReplay},
+        {"--help", &Options::parseHelp},         {"--version", &Options::parseVersion},
+        {"--records", &Options::parseRecords},   {"--fullscreen", &Options::parseFullscreen},
+        {"--mute", &Options::parseMute},         {"--windowed", &Options::parseWindowed},
+        {"--seed", &Options::parseSeedOption},   {"--mobs", &Options::parseMobs},
+        {"--scale", &Options::parseScale},       {"--replay", &Options::parseReplay},
         {"--timedemo", &Options::parseTimedemo}, {"--verify", &Options::parseVerify}};
     for (const auto& parser : parsers) {
         if (option.name == parser.name) {
