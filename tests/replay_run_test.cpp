@@ -35,8 +35,8 @@ uint16_t actionsOf(uint32_t i) {
 }
 
 // A game of the seed played for `frames` frames as the live game plays it: every frame drawn
-// (into a bitmap, clipped to a corner) with the time step the recorder gives a clock that jitters around 60 frames
-// a second; the window is made narrower once on the way.
+// (into a bitmap, clipped to a corner) with the time step the recorder gives a clock that jitters
+// around 60 frames a second; the window is made narrower once on the way.
 class PlayedGame {
   public:
     PlayedGame(unsigned int seed, uint32_t frames) {
