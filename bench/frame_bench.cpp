@@ -82,6 +82,14 @@ struct GameScreen {
             error = "cannot load the assets (run from the repository root)";
         }
     }
+    // A bitmap the renderer draws from, made whatever flags the next bitmaps have.
+    static ALLEGRO_BITMAP* videoBitmap(int bitmapWidth, int bitmapHeight) {
+        const int flags = al_get_new_bitmap_flags();
+        al_set_new_bitmap_flags(ALLEGRO_VIDEO_BITMAP);
+        ALLEGRO_BITMAP* bitmap = al_create_bitmap(bitmapWidth, bitmapHeight);
+        al_set_new_bitmap_flags(flags);
+        return bitmap;
+    }
     ~GameScreen() {
         assets.release();
         if (display) {
@@ -111,10 +119,7 @@ void BM_FloorFrame(benchmark::State& state) {
         state.SkipWithError(screen.error);
         return;
     }
-    const int flags = al_get_new_bitmap_flags();
-    al_set_new_bitmap_flags(ALLEGRO_VIDEO_BITMAP);
-    ALLEGRO_BITMAP* full = al_create_bitmap(screen.width, screen.height);
-    al_set_new_bitmap_flags(flags);
+    ALLEGRO_BITMAP* full = GameScreen::videoBitmap(screen.width, screen.height);
     al_set_target_bitmap(full);
     for (int y = 0; y < screen.height; y += 64) {
         for (int x = 0; x < screen.width; x += 64) {
@@ -141,10 +146,7 @@ void BM_FloorRepeatedTexture(benchmark::State& state) {
         state.SkipWithError(screen.error);
         return;
     }
-    const int flags = al_get_new_bitmap_flags();
-    al_set_new_bitmap_flags(ALLEGRO_VIDEO_BITMAP);
-    ALLEGRO_BITMAP* tile = al_create_bitmap(64, 64);
-    al_set_new_bitmap_flags(flags);
+    ALLEGRO_BITMAP* tile = GameScreen::videoBitmap(64, 64);
     ALLEGRO_BITMAP* dirt = screen.assets.textures->at(0);
     al_set_target_bitmap(tile);
     al_draw_scaled_bitmap(dirt, 0, 0, al_get_bitmap_width(dirt), al_get_bitmap_height(dirt), 0, 0,

@@ -317,19 +317,19 @@ TEST_F(RecordsTest, FullFileKeepsTheBestWorldsAndTheOneJustPlayed) {
 TEST_F(RecordsTest, AWorldThatLeavesTheRecordsTakesItsReplayAlong) {
     Records records(file.string());
     ASSERT_EQ(records.load(), "");
-    EXPECT_EQ(records.replayFolder(), (root / "mirelock" / "replays").string());
-    EXPECT_EQ(records.replayPath(7, 50),
+    EXPECT_EQ(records.replays().folder(), (root / "mirelock" / "replays").string());
+    EXPECT_EQ(records.replays().path(7, 50),
               (root / "mirelock" / "replays" / "world-7-50.replay").string());
-    fs::create_directories(records.replayFolder());
+    fs::create_directories(records.replays().folder());
     auto keep = [](const std::string& path) { std::ofstream(path) << "a replay"; };
     Records::Standing standing;
     for (unsigned int seed = 100; seed < 100 + Records::keptWorlds; seed++) {
         records.add(victory(seed, 50, seed), standing);
-        keep(records.replayPath(seed, 50));
+        keep(records.replays().path(seed, 50));
     }
-    const std::string others[] = {records.replayFolder() + "/last.replay",
-                                  records.replayFolder() + "/world-100-50.replay.bak",
-                                  records.replayFolder() + "/world-x-50.replay"};
+    const std::string others[] = {records.replays().folder() + "/last.replay",
+                                  records.replays().folder() + "/world-100-50.replay.bak",
+                                  records.replays().folder() + "/world-x-50.replay"};
     for (const std::string& other : others) {
         keep(other);
     }
@@ -337,9 +337,9 @@ TEST_F(RecordsTest, AWorldThatLeavesTheRecordsTakesItsReplayAlong) {
     records.add(victory(5, 50, 1), standing);
     const unsigned int slowest = 100 + Records::keptWorlds - 1;
     EXPECT_EQ(records.world(slowest, 50), nullptr);
-    EXPECT_FALSE(fs::exists(records.replayPath(slowest, 50))) << "its replay went with it";
-    EXPECT_TRUE(fs::exists(records.replayPath(100, 50)));
-    EXPECT_TRUE(fs::exists(records.replayPath(slowest - 1, 50)));
+    EXPECT_FALSE(fs::exists(records.replays().path(slowest, 50))) << "its replay went with it";
+    EXPECT_TRUE(fs::exists(records.replays().path(100, 50)));
+    EXPECT_TRUE(fs::exists(records.replays().path(slowest - 1, 50)));
     for (const std::string& other : others) {
         EXPECT_TRUE(fs::exists(other)) << other;
     }

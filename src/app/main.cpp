@@ -153,7 +153,7 @@ int main(int argc, char** argv) {
         app->watchReplay(replay, options.timedemo());
     } else {
         app->setRecords(&records);
-        app->setReplayFolder(records.replayFolder(), MIRELOCK_VERSION);
+        app->setReplayFolder(records.replays().folder(), MIRELOCK_VERSION);
     }
     app->setDataDir(data.prefix());
     app->setMuted(options.muted());

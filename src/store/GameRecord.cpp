@@ -1,7 +1,5 @@
 #include "store/GameRecord.h"
 
-#include <unistd.h>
-
 #include "platform/ErrorLine.h"
 #include "store/RecordsText.h"
 #include "world/WorldFrame.h"
@@ -43,6 +41,6 @@ std::string GameRecord::recordReplayPath() const {
         return "";
     }
     // A world's first game is its replay until a game sets a record.
-    const std::string path = records->replayPath(seed_, mobs_);
-    return standing.newRecord || access(path.c_str(), F_OK) != 0 ? path : "";
+    const RecordReplays& replays = records->replays();
+    return standing.newRecord || !replays.exists(seed_, mobs_) ? replays.path(seed_, mobs_) : "";
 }

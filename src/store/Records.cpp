@@ -4,9 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include <dirent.h>
-#include <unistd.h>
-
 #include "platform/ErrorLine.h"
 #include "store/FileLock.h"
 #include "store/KeptFile.h"
@@ -99,7 +96,7 @@ std::string Records::defaultPath(const char* xdgDataHome, const char* home) {
     return XdgPath::gameFile(xdgDataHome, home, "/.local/share", "records.ini");
 }
 
-Records::Records(std::string path) : path_(std::move(path)) {}
+Records::Records(std::string path) : path_(std::move(path)), replays_(path_) {}
 
 std::string Records::load() {
     if (path_.empty()) {
@@ -331,42 +328,9 @@ std::string Records::add(const Result& result, Standing& standing) {
     }
     told = !saved;
     if (saved) {
-        dropLostReplays();
+        replays_.dropAllBut([this](unsigned int seed, int mobs) { return world(seed, mobs); });
     }
     return line;
-}
-
-std::string Records::replayFolder() const {
-    return path_.empty() ? "" : KeptFile::folderOf(path_) + "/replays";
-}
-
-std::string Records::replayPath(unsigned int seed, int mobs) const {
-    return path_.empty() ? ""
-                         : replayFolder() + "/world-" + std::to_string(seed) + "-" +
-                               std::to_string(mobs) + ".replay";
-}
-
-void Records::dropLostReplays() const {
-    DIR* folder = opendir(replayFolder().c_str());
-    if (!folder) {
-        return;
-    }
-    std::vector<std::string> lost;
-    while (const dirent* entry = readdir(folder)) {
-        unsigned int seed = 0;
-        int mobs = 0;
-        char end = 0;
-        // Only the records' own names: world-SEED-MOBS.replay.
-        if (std::sscanf(entry->d_name, "world-%u-%d.repla%c", &seed, &mobs, &end) == 3 &&
-            end == 'y' && replayPath(seed, mobs) == replayFolder() + "/" + entry->d_name &&
-            !world(seed, mobs)) {
-            lost.push_back(replayFolder() + "/" + entry->d_name);
-        }
-    }
-    closedir(folder);
-    for (const std::string& path : lost) {
-        unlink(path.c_str());
-    }
 }
 
 void Records::dropWeakest(const World& keep) {

@@ -5,6 +5,8 @@
 
 #include <allegro5/allegro.h>
 
+#include "store/RecordReplays.h"
+
 // The player's records, kept between runs in an Allegro configuration file (records.ini in
 // $XDG_DATA_HOME/mirelock): for each world, named by its seed and its number of mobs, the
 // fastest victory and the most kills in a lost game, and the best of each over all worlds.
@@ -73,10 +75,8 @@ class Records {
     // could not be kept aside.
     bool kept() const { return !told && !damagedInPlace && !path_.empty(); }
     const std::string& path() const { return path_; }
-    // Beside the file, the folder of the replays: each world kept has the replay of the game
-    // that set its record, world-SEED-MOBS.replay, and the last game's. Empty without a path.
-    std::string replayFolder() const;
-    std::string replayPath(unsigned int seed, int mobs) const;
+    // The replays beside the file: each world kept has the replay of its record.
+    const RecordReplays& replays() const { return replays_; }
     // The worlds kept, best first.
     std::vector<World> worlds() const;
     const World* world(unsigned int seed, int mobs) const;
@@ -102,11 +102,10 @@ class Records {
     bool save(std::string& problem);
     ALLEGRO_CONFIG* toConfig() const;
     void dropWeakest(const World& keep);
-    // A world no longer kept takes its replay with it.
-    void dropLostReplays() const;
     World* findWorld(unsigned int seed, int mobs);
 
     std::string path_;
+    RecordReplays replays_;
     // The file is damaged and could not be kept aside: it must not be overwritten.
     bool damagedInPlace = false;
     // The player has been told that the records cannot be written.

@@ -1,7 +1,5 @@
 #include "store/RecordsText.h"
 
-#include <unistd.h>
-
 #include "world/GameTime.h"
 
 std::string RecordsText::standingLine(const Records::Standing& standing, bool won) {
@@ -56,9 +54,8 @@ std::string RecordsText::listing(const Records& records) {
                ", most kills in a lost game " +
                (world.hasLoss ? std::to_string(world.mostKills) : std::string("none"));
         // The replay of the game that set the world's record, where one is kept.
-        const std::string replay = records.replayPath(world.seed, world.mobs);
-        if (!replay.empty() && access(replay.c_str(), F_OK) == 0) {
-            out += "; replay " + replay;
+        if (records.replays().exists(world.seed, world.mobs)) {
+            out += "; replay " + records.replays().path(world.seed, world.mobs);
         }
         out += "\n";
     }
