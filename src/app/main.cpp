@@ -10,6 +10,7 @@
 #include "platform/DataDirectory.h"
 #include "platform/DisplayLoss.h"
 #include "platform/ErrorLine.h"
+#include "platform/StandardOutput.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayRun.h"
 #include "store/Records.h"
@@ -71,7 +72,8 @@ int verifyReplays(const std::vector<std::string>& files) {
             continue;
         }
         const ReplayRun::Verdict verdict = ReplayRun::verify(replay, textures);
-        printf("%s: %s\n", file.c_str(), verdict.text.c_str());
+        // Quoted as a refusal quotes it, so that no file name can forge a result line.
+        printf("%s: %s\n", ErrorLine::quote(file).c_str(), verdict.text.c_str());
         if (!verdict.matched && status == 0) {
             status = replayDiffers;
         }
@@ -86,14 +88,14 @@ int main(int argc, char** argv) {
     switch (options.action()) {
     case Options::Help:
         fputs(Options::helpText().c_str(), stdout);
-        return 0;
+        return StandardOutput::finish("mirelock", 0);
     case Options::Version:
         fputs(Options::versionText().c_str(), stdout);
-        return 0;
+        return StandardOutput::finish("mirelock", 0);
     case Options::Records:
-        return printRecords();
+        return StandardOutput::finish("mirelock", printRecords());
     case Options::Verify:
-        return verifyReplays(options.verifyFiles());
+        return StandardOutput::finish("mirelock", verifyReplays(options.verifyFiles()));
     case Options::Error:
         return commandLineError(options);
     case Options::Play:
@@ -172,5 +174,5 @@ int main(int argc, char** argv) {
         fputs(app->gameFeed().timedemoReport().c_str(), stdout);
     }
     delete app;
-    return !ran ? 1 : matched ? 0 : replayDiffers;
+    return StandardOutput::finish("mirelock", !ran ? 1 : matched ? 0 : replayDiffers);
 }

@@ -61,11 +61,11 @@ void GameFeed::runFrame(Map& world, std::list<Entity*>& actors, const Entity& he
                          hero.getYPos(), horizontal, vertical, Replay::seconds(frame.dtUnits),
                          screenWidth, screenHeight);
         player->afterFrame(world, actors);
-        if (player->finished()) {
-            player->checkEnd(world, actors);
-        }
         drawn = true;
     }
+    // The same judgement as --verify's, a replay of no frames included: its end record
+    // against the world as it stands.
+    player->checkEnd(world, actors);
     if (!drawn) {
         world.frame().displayStill(font, actors, hero.getXPos(), hero.getYPos(), horizontal,
                                    vertical, screenWidth, screenHeight);
