@@ -161,8 +161,14 @@ void App::returnToMenu() {
 }
 
 void App::keepGame() {
-    gameRecord.leave(world->frame());
-    ErrorLine::printAny(feed.keep(*world, entity, gameRecord.recordReplayPath()));
+    gameRecord.leave(world->frame(), [this] { return finishedReplay(); });
+}
+
+std::string App::finishedReplay() {
+    std::string line;
+    const std::string bytes = feed.finishGame(*world, entity, line);
+    ErrorLine::printAny(line);
+    return bytes;
 }
 
 void App::leaveGame() {
@@ -263,7 +269,9 @@ void App::Display() {
                       hor, ver, view.width(), view.height());
         if (!paused) {
             sound.play(world->getEvents());
-            feed.watching() ? void() : gameRecord.noteEnd(world->frame());
+            // The game's result and its replay are kept as soon as it ends.
+            feed.watching() ? void()
+                            : gameRecord.noteEnd(world->frame(), [this] { return finishedReplay(); });
         }
     } else if (!buttons.empty()) {
         buttons.draw(Mouse, screenWidth, screenHeight);

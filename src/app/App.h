@@ -144,6 +144,8 @@ class App {
     void leaveGame();
     // The game's result goes into the records and its replay is kept.
     void keepGame();
+    // The game played, finished and kept as the last game; its bytes for the records.
+    std::string finishedReplay();
     // Whether the player asks for the same world again: a game ended or paused, and Enter or
     // the pad's A.
     bool playAgainAsked() const;

@@ -174,5 +174,7 @@ int main(int argc, char** argv) {
         fputs(app->gameFeed().timedemoReport().c_str(), stdout);
     }
     delete app;
+    // A result kept in memory while another game held the records is written before leaving.
+    ErrorLine::printAny(records.savePending());
     return StandardOutput::finish("mirelock", !ran ? 1 : matched ? 0 : replayDiffers);
 }
