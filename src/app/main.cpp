@@ -11,6 +11,7 @@
 #include "platform/DisplayLoss.h"
 #include "platform/ErrorLine.h"
 #include "platform/StandardOutput.h"
+#include "platform/StopSignals.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayRun.h"
 #include "store/Records.h"
@@ -120,6 +121,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     endProcessWhenDisplayIsLost();
+    StopSignals::install();
     ALLEGRO_MONITOR_INFO aminfo;
     if (al_get_num_video_adapters() < 1 || !al_get_monitor_info(0, &aminfo)) {
         fprintf(stderr, "mirelock: no display available (is DISPLAY set and an X server "
