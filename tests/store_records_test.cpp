@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/file.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "store/KeptFile.h"

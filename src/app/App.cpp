@@ -270,8 +270,9 @@ void App::Display() {
         if (!paused) {
             sound.play(world->getEvents());
             // The game's result and its replay are kept as soon as it ends.
-            feed.watching() ? void()
-                            : gameRecord.noteEnd(world->frame(), [this] { return finishedReplay(); });
+            feed.watching()
+                ? void()
+                : gameRecord.noteEnd(world->frame(), [this] { return finishedReplay(); });
         }
     } else if (!buttons.empty()) {
         buttons.draw(Mouse, screenWidth, screenHeight);

@@ -39,6 +39,6 @@ void GameRecord::add(const WorldFrame& frame, WorldFrame* ending, bool won, doub
         return;
     }
     Records::Standing standing;
-    ErrorLine::printAny(records->add(
-        {seed_, frame.getAll(), won, seconds, frame.getPlayerKills()}, standing, replayOf));
+    ErrorLine::printAny(records->add({seed_, frame.getAll(), won, seconds, frame.getPlayerKills()},
+                                     standing, replayOf));
 }

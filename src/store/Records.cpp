@@ -110,6 +110,9 @@ std::string Records::load() {
         return "records not saved: cannot make the folder " + ErrorLine::quote(folder) + " (" +
                problem + "); each game's end tries again";
     }
+    // Saves that a kill cut short left their temporaries behind.
+    KeptFile::removeStaleTemporaries(path_);
+    KeptFile::removeStaleTemporariesIn(replays_.folder(), ".replay");
     return readFile(*this);
 }
 
