@@ -367,3 +367,9 @@ void KeptFile::removeStaleTemporariesIn(const std::string& folder, const std::st
         unlink(file.c_str());
     }
 }
+
+std::string KeptFile::lockPath(const std::string& path) {
+    const std::string file = target(path);
+    const Kind kind = kindOf(file);
+    return (kind == Kind::Regular || kind == Kind::Missing ? file : path) + ".lock";
+}

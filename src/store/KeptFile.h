@@ -63,6 +63,9 @@ class KeptFile {
     // The same in a folder for every file whose name ends in suffix (".replay").
     static void removeStaleTemporariesIn(const std::string& folder, const std::string& suffix);
     static constexpr int staleSeconds = 60;
+    // The lock file that guards the file: beside its target (path + ".lock" there), or beside
+    // the link itself when the target is no regular file, which the game never writes beside.
+    static std::string lockPath(const std::string& path);
     // The first and the last line of every file written, comments to the library.
     static constexpr const char* firstLine =
         "# Mirelock keeps this file whole: it ends in \"# end\".\n";

@@ -294,7 +294,7 @@ Records::Standing Records::standingOf(const Result& result) const {
 std::string Records::add(const Result& result, Standing& standing, const ReplayOf& replayOf) {
     std::string line;
     // Another game sharing the file waits here until this one has written it, for a while.
-    const FileLock lock(path_.empty() ? "" : KeptFile::target(path_) + ".lock");
+    const FileLock lock(path_.empty() ? "" : KeptFile::lockPath(path_));
     Records file(path_);
     if (!path_.empty() && !lock.busy()) {
         line = mergeFile(file);
@@ -318,7 +318,7 @@ std::string Records::savePending() {
     if (!hasPending() || path_.empty()) {
         return "";
     }
-    const FileLock lock(KeptFile::target(path_) + ".lock");
+    const FileLock lock(KeptFile::lockPath(path_));
     if (lock.busy()) {
         return "records not saved: another game still holds " + ErrorLine::quote(path_);
     }
