@@ -4,6 +4,7 @@
 
 #include "actors/Entity.h"
 #include "input/KeyBits.h"
+#include "platform/DisplayLoss.h"
 #include "platform/ErrorLine.h"
 #include "store/RecordsText.h"
 #include "world/Map.h"
@@ -66,7 +67,7 @@ bool App::runFrame() {
         return false;
     }
     // The first frame goes up at once, not a tick after start-up; a timedemo never waits.
-    if (shownFirst && !feed.timedemo() && !window.waitForFrame(input)) {
+    if (shownFirst && !feed.timedemo() && !waitForFrame()) {
         // The window's close request (its close button, Alt+F4) leaves a game as Escape does.
         if (button_state == GameState) {
             keepGame();
@@ -102,6 +103,19 @@ bool App::runFrame() {
     previousKeyboard = Keyboard;
     previousMouse = Mouse;
     return true;
+}
+
+bool App::waitForFrame() {
+    markBetweenFrames(true);
+    const bool frame = window.waitForFrame(input);
+    markBetweenFrames(false);
+    return frame;
+}
+
+void App::keepPlayedGame() {
+    if (button_state == GameState && world) {
+        keepGame();
+    }
 }
 
 bool App::padGoesBack() const {
@@ -277,7 +291,9 @@ void App::Display() {
     } else if (!buttons.empty()) {
         buttons.draw(Mouse, screenWidth, screenHeight);
     }
+    markBetweenFrames(true);
     al_flip_display();
+    markBetweenFrames(false);
 }
 
 void App::startGame(unsigned int seed) {

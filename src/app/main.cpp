@@ -170,7 +170,13 @@ int main(int argc, char** argv) {
     if (options.seeded()) {
         app->setWorldSeed(options.seed());
     }
+    // A lost display ends the process at once: the game in play is kept first.
+    keepGameWhenDisplayIsLost([app, &records] {
+        app->keepPlayedGame();
+        ErrorLine::printAny(records.savePending());
+    });
     bool ran = app->Run();
+    keepGameWhenDisplayIsLost(nullptr);
     const bool matched = app->gameFeed().matched();
     if (ran && options.timedemo()) {
         fputs(app->gameFeed().timedemoReport().c_str(), stdout);
