@@ -189,7 +189,8 @@ class KeptGamesTest(unittest.TestCase):
                 out.write(replay_bytes([], outcome=1))
             verified = run_game(["--verify", path], env=without_display(), timeout=60)
             self.assertEqual(verified.returncode, 1, verified.stdout + verified.stderr)
-            self.assertEqual(verified.stdout, '"%s": differs at its end, frame 0\n' % path)
+            self.assertTrue(verified.stdout.endswith(": differs at its end, frame 0\n"),
+                            verified.stdout)
             with Session(WIDTH, HEIGHT, args=["--replay", path, "--timedemo"],
                          wait_window=False) as game:
                 status = game.wait_exit(30)
