@@ -5,6 +5,7 @@
 // when every file is the same.
 
 #include <cstdio>
+#include <utility>
 
 #include "replay/ReplayFile.h"
 #include "replay/ReplayRun.h"
@@ -25,7 +26,7 @@ int main(int argc, char** argv) {
             status = 2;
             continue;
         }
-        const ReplayRun::Verdict verdict = ReplayRun::verify(replay, textures);
+        const ReplayRun::Verdict verdict = ReplayRun::verify(std::move(replay), textures);
         std::printf("%s: %s\n", argv[i], verdict.text.c_str());
         if (!verdict.matched && status == 0) {
             status = 1;

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include <allegro5/allegro.h>
 
@@ -72,7 +73,7 @@ int verifyReplays(const std::vector<std::string>& files) {
             status = badReplayFile;
             continue;
         }
-        const ReplayRun::Verdict verdict = ReplayRun::verify(replay, textures);
+        const ReplayRun::Verdict verdict = ReplayRun::verify(std::move(replay), textures);
         // Quoted as a refusal quotes it, so that no file name can forge a result line.
         printf("%s: %s\n", ErrorLine::quote(file).c_str(), verdict.text.c_str());
         if (!verdict.matched && status == 0) {

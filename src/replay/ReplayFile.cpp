@@ -198,6 +198,8 @@ bool ReplayFile::decode(const std::string& bytes, Replay& replay, std::string& p
     replay.viewWidth = (uint16_t)width;
     replay.viewHeight = (uint16_t)height;
 
+    // Every frame takes a byte at least: room for them all at once, rather than growing.
+    replay.frames.reserve(std::min<std::size_t>(bytes.size(), Replay::mostFrames + 1));
     Replay::Frame frame;
     frame.viewWidth = replay.viewWidth;
     frame.viewHeight = replay.viewHeight;
