@@ -45,6 +45,8 @@ class App {
     // Start-up, then the frame loop until the player leaves. False when start-up or a screen
     // failed to get what it needs; the reason has been printed to stderr.
     bool Run();
+    // A game in play is recorded and its replay kept, as when it is left (the display lost).
+    void keepPlayedGame();
     // Run's two halves, for a caller that runs the frames itself. open: the start-up; true
     // when the first frame can run. runFrame: one frame of the loop (waits for its tick);
     // false once the loop has ended, as Run would leave it.
@@ -144,6 +146,10 @@ class App {
     void leaveGame();
     // The game's result goes into the records and its replay is kept.
     void keepGame();
+    // The game played, finished and kept as the last game; its bytes for the records.
+    std::string finishedReplay();
+    // The next tick, the main thread marked between frames while it waits.
+    bool waitForFrame();
     // Whether the player asks for the same world again: a game ended or paused, and Enter or
     // the pad's A.
     bool playAgainAsked() const;

@@ -184,6 +184,8 @@ Settings SettingsFile::load(std::string& message) {
     if (path_.empty()) {
         return Settings();
     }
+    // Saves that a kill cut short left their temporaries behind.
+    KeptFile::removeStaleTemporaries(path_);
     ALLEGRO_CONFIG* config = nullptr;
     std::string problem;
     const KeptFile::ReadResult result = KeptFile::read(path_, config, problem);
