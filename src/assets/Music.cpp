@@ -79,10 +79,13 @@ bool Music::load(const std::string& folder, std::string& failedPath) {
                            piece == MusicMix::GameLayer;
         ALLEGRO_MIXER* mixer =
             piece == MusicMix::GameTheme || piece == MusicMix::GameLayer ? gameMixer : musicMixer;
-        // Stopped before it is attached, so that nothing sounds until the plan says so.
+        // Stopped before it is attached, so that nothing sounds until the plan says so. (Allegro
+        // 5.2.8's al_set_audio_stream_playmode returns false even when it has set the mode.)
+        if (into.stream) {
+            al_set_audio_stream_playmode(into.stream,
+                                         loops ? ALLEGRO_PLAYMODE_LOOP : ALLEGRO_PLAYMODE_ONCE);
+        }
         ok = into.stream && al_set_audio_stream_playing(into.stream, false) &&
-             al_set_audio_stream_playmode(into.stream,
-                                          loops ? ALLEGRO_PLAYMODE_LOOP : ALLEGRO_PLAYMODE_ONCE) &&
              al_set_audio_stream_gain(into.stream, 0) &&
              al_attach_audio_stream_to_mixer(into.stream, mixer);
         if (!ok) {
