@@ -71,7 +71,7 @@ TEST_F(SettingsScreenTest, TheVolumeStepsAndStopsAtItsEndsWhileEnterGoesRound) {
         EXPECT_EQ(command(Screens::volumeRow, step.command), step.outcome) << step.volume;
         EXPECT_EQ(rows.current().volume, step.volume);
     }
-    EXPECT_EQ(rowText(Screens::volumeRow), "Volume: 10 %");
+    EXPECT_EQ(rowText(Screens::volumeRow), "Sound effects: 10 %");
     EXPECT_EQ(kept().volume, 10);
 }
 

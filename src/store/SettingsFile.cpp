@@ -288,7 +288,7 @@ Settings SettingsFile::fromConfig(const ALLEGRO_CONFIG* config, std::string& pro
     Settings settings;
     readNumber(config, soundSection, "volume", Settings::loudest, Settings::validVolume, "volume",
                settings.volume, problem);
-    readNumber(config, soundSection, "music", Settings::defaultMusic, Settings::validVolume,
+    readNumber(config, soundSection, "music", Settings::loudest, Settings::validVolume,
                "music volume", settings.music, problem);
     readDisplay(config, settings, problem);
     readScale(config, settings, problem);
