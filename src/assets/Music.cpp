@@ -147,9 +147,14 @@ void Music::keepGamePairInStep() {
         }
         return;
     }
-    // Both count the samples they have played since they started together.
+    // Both count the samples they have played since they started together. The mixer may mix
+    // between two readings: only a pair read while it did not (the theme's count the same
+    // before and after) is compared.
     const uint64_t themePlayed = al_get_audio_stream_played_samples(theme);
     const uint64_t layerPlayed = al_get_audio_stream_played_samples(layer);
+    if (al_get_audio_stream_played_samples(theme) != themePlayed) {
+        return;
+    }
     const unsigned frequency = al_get_audio_stream_frequency(theme);
     const uint64_t apart =
         themePlayed > layerPlayed ? themePlayed - layerPlayed : layerPlayed - themePlayed;
