@@ -52,9 +52,9 @@ void BM_MusicDecodeGameLayers(benchmark::State& state) {
             al_destroy_sample(sample);
         }
     }
-    state.counters["per_frame"] = benchmark::Counter(
-        (double)state.iterations() * seconds * 60,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_frame"] =
+        benchmark::Counter((double)state.iterations() * seconds * 60,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_MusicDecodeGameLayers)->Unit(benchmark::kMillisecond)->Apply(addMinMax);
 

@@ -22,9 +22,8 @@
 #include "assets/MusicMix.h"
 #include "assets/Sound.h"
 
-#ifndef MIRELOCK_GEN_MUSIC
-#error "MIRELOCK_GEN_MUSIC must name the built mirelock-gen-music tool"
-#endif
+// MIRELOCK_GEN_MUSIC names the built mirelock-gen-music tool, built wherever libvorbis's
+// encoder is found (scripts/setup installs it); without it the generator's test is left out.
 
 namespace {
 
@@ -359,6 +358,7 @@ TEST_F(MusicFilesTest, ThePhrasesEndOnSilence) {
     }
 }
 
+#ifdef MIRELOCK_GEN_MUSIC
 TEST(MusicGenerator, WritesTheSameBytesEveryTimeAndExactlyTheShippedFiles) {
     std::string folders[2];
     for (std::string& folder : folders) {
@@ -386,6 +386,7 @@ TEST(MusicGenerator, WritesTheSameBytesEveryTimeAndExactlyTheShippedFiles) {
         rmdir(folder.c_str());
     }
 }
+#endif
 
 TEST(MusicVolume, TheSettingScalesTheMusicsGainAndZeroIsSilent) {
     EXPECT_FLOAT_EQ(Music::gainFor(100), Music::gain);
