@@ -78,19 +78,14 @@ bool Options::parseArgument(int argc, const char* const* argv, int& index) {
     static const struct {
         const char* name;
         bool (Options::*parse)(Argument&);
-    } parsers[] = {{"--help", &Options::parseHelp},
-                   {"--version", &Options::parseVersion},
-                   {"--records", &Options::parseRecords},
-                   {"--fullscreen", &Options::parseFullscreen},
-                   {"--mute", &Options::parseMute},
-                   {"--windowed", &Options::parseWindowed},
-                   {"--seed", &Options::parseSeedOption},
-                   {"--mobs", &Options::parseMobs},
-                   {"--scale", &Options::parseScale},
-                   {"--replay", &Options::parseReplay},
-                   {"--timedemo", &Options::parseTimedemo},
-                   {"--verify", &Options::parseVerify},
-                   {"--music-volume", &Options::parseMusicVolume}};
+    } parsers[] = {
+        {"--help", &Options::parseHelp},         {"--version", &Options::parseVersion},
+        {"--records", &Options::parseRecords},   {"--fullscreen", &Options::parseFullscreen},
+        {"--mute", &Options::parseMute},         {"--windowed", &Options::parseWindowed},
+        {"--seed", &Options::parseSeedOption},   {"--mobs", &Options::parseMobs},
+        {"--scale", &Options::parseScale},       {"--replay", &Options::parseReplay},
+        {"--timedemo", &Options::parseTimedemo}, {"--verify", &Options::parseVerify},
+        {"--music-volume", &Options::parseMusic}};
     for (const auto& parser : parsers) {
         if (option.name == parser.name) {
             return (this->*parser.parse)(option);
@@ -202,7 +197,7 @@ bool Options::parseMobs(Argument& option) {
     return true;
 }
 
-bool Options::parseMusicVolume(Argument& option) {
+bool Options::parseMusic(Argument& option) {
     std::string percent;
     if (!takeValue(option, percent)) {
         return false;

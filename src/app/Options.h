@@ -99,7 +99,7 @@ class Options {
     bool parseRecords(Argument& option);
     bool parseFullscreen(Argument& option);
     bool parseMute(Argument& option);
-    bool parseMusicVolume(Argument& option);
+    bool parseMusic(Argument& option);
     bool parseWindowed(Argument& option);
     bool parseSeedOption(Argument& option);
     bool parseMobs(Argument& option);
