@@ -108,12 +108,14 @@ class MusicTest(unittest.TestCase):
             time.sleep(0.6)
             alone = rms_db(capture, *self.record(capture, 2))
             game.press("p")
-            # Towards the zombie until it has touched the player (it saw the player well
-            # before), then the layer's second to come in, and the pause again.
+            # Towards the zombie until it has touched the player (it saw the player before),
+            # then the pause again.
             game.xdotool("keydown", "d", "keydown", "w", "sleep", "0.7", "keyup", "w",
                          "keyup", "d")
             game.wait_screen(lambda image: (health(image) or SPRITE) < SPRITE, "layer_touched",
                              timeout=20)
+            # The zombie stays at the player's side, seeing it: the layer is in fully by now.
+            time.sleep(1.0)
             game.press("p")
             time.sleep(0.6)
             chased = rms_db(capture, *self.record(capture, 2))
