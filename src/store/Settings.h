@@ -14,7 +14,7 @@ struct Settings {
     static const int mostMobs = Population::mostMobs;
     static const int mobsStep = 5;
 
-    static const int defaultMusic = 60;
+    static constexpr int defaultMusic = 60;
 
     // The sound effects' volume in percent, 0 (silent) to 100 in steps of volumeStep.
     int volume = loudest;
