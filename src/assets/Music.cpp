@@ -120,6 +120,7 @@ void Music::close() {
     mix = MusicMix();
     lastTime = -1;
     gamePairWaiting = false;
+    gamePairStart = 0;
 }
 
 void Music::startGamePair(double seconds) {
@@ -131,6 +132,7 @@ void Music::startGamePair(double seconds) {
         al_set_audio_stream_playing(stream, true);
     }
     gamePairWaiting = true;
+    gamePairStart = seconds;
 }
 
 void Music::keepGamePairInStep() {
@@ -142,6 +144,14 @@ void Music::keepGamePairInStep() {
     if (gamePairWaiting) {
         if (al_get_available_audio_stream_fragments(theme) == 0 &&
             al_get_available_audio_stream_fragments(layer) == 0) {
+            // Both decoded as far ahead: in step. A fragment that a stream's decoder was filling
+            // from the old place as it stopped would put one ahead; then both start again.
+            const double apart = std::fabs(al_get_audio_stream_position_secs(theme) -
+                                           al_get_audio_stream_position_secs(layer));
+            if (apart > 0.001) {
+                startGamePair(gamePairStart);
+                return;
+            }
             al_set_mixer_playing(gameMixer, true);
             gamePairWaiting = false;
         }

@@ -69,4 +69,6 @@ class Music {
     float volume = gain;
     double lastTime = -1;
     bool gamePairWaiting = false;
+    // Where in the game theme its pair was last started, in seconds.
+    double gamePairStart = 0;
 };
