@@ -22,7 +22,7 @@ const double Pi = 3.14159265358979323846;
 // Every piece is mastered to this peak (-4.5 dBFS), leaving room for the encoder's overshoot
 // under the -3 dBFS the game allows.
 const double PeakTarget = 0.596;
-// Vorbis quality (-0.1 to 1): about 64 kbit/s for this music.
+// Vorbis quality (-0.1 to 1): about 52 kbit/s for this music, 2.2 MB for all of it.
 const float Quality = 0.0f;
 
 struct Random : Xorshift32 {
