@@ -1,7 +1,7 @@
 #include "assets/Music.h"
 
 #include <cmath>
-#include <cstdlib>
+#include <cstdint>
 
 #include <allegro5/allegro_memfile.h>
 
