@@ -291,6 +291,7 @@ void App::Display() {
     } else if (!buttons.empty()) {
         buttons.draw(Mouse, screenWidth, screenHeight);
     }
+    sound.music().follow(MusicCue::of(button_state == GameState ? world : nullptr, paused));
     markBetweenFrames(true);
     al_flip_display();
     markBetweenFrames(false);

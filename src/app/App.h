@@ -85,8 +85,11 @@ class App {
     void setScale(int chosen) { givenScale = chosen; }
     // The view the game's logic works in: the window's size divided by the scale.
     const View& gameView() const { return view; }
-    // A muted game leaves sound alone: it neither opens a sound device nor loads the effects.
+    // A muted game leaves sound alone: it neither opens a sound device nor loads the effects
+    // or the music.
     void setMuted(bool sMuted) { muted = sMuted; }
+    // The music's volume for this run, 0 to 100 %, whatever the settings say.
+    void setMusicVolume(int percent) { sound.music().setVolume(percent); }
     // Every game played is kept as a replay in the folder (empty: none is kept).
     void setReplayFolder(const std::string& folder, const std::string& programVersion) {
         feed.keepIn(folder, programVersion);
@@ -125,12 +128,15 @@ class App {
     // when one of them cannot be had (reported); Closed when the window was asked to close
     // meanwhile.
     StartUp startUp();
-    // Once the first frame is on the screen: the sounds (a file that cannot be had ends the
-    // loop, reported), then unseen game frames of a throwaway world, so that the renderer
-    // compiles its code for them before the player clicks Play rather than after.
+    // Once the first frame is on the screen: the sounds (an effect's file that cannot be had
+    // ends the loop, reported; a music file, only the music), then unseen game frames of a
+    // throwaway world, so that the renderer compiles its code for them before the player clicks
+    // Play rather than after.
     void finishStartUp() {
         shownFirst = true;
         failed = failed || (!muted && !assets.sounds(sound));
+        // The music, but none for a timedemo: a measurement, not a game to hear.
+        muted || failed || feed.timedemo() ? void() : assets.music(sound);
         textures->rehearseFrames(font, view.width(), view.height(), tileSize, &picture);
     }
     // A gamepad's B pressed in this frame acts as a short Escape: everywhere but in a game

@@ -162,6 +162,9 @@ int main(int argc, char** argv) {
     }
     app->setDataDir(data.prefix());
     app->setMuted(options.muted());
+    if (options.musicVolume() >= 0) {
+        app->setMusicVolume(options.musicVolume());
+    }
     if (options.mobsGiven()) {
         app->setMobLimit(options.mobs());
     }
