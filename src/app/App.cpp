@@ -76,18 +76,22 @@ bool App::runFrame() {
     }
     input.poll(Keyboard, Mouse);
     // Another window took the focus, the window was minimised, or a gamepad was pulled out:
-    // a game waits for the player's return.
+    // a game still being played waits for the player's return.
     const bool padLost = input.pads().takePadLoss();
-    if ((input.takeFocusLoss() || padLost) && button_state == GameState) {
+    if ((input.takeFocusLoss() || padLost) && gameGoesOn()) {
         setPaused(true);
     }
     if (window.takeResize()) {
         adoptDisplaySize();
     }
-    if (padGoesBack()) {
-        KeyBits::setDown(Keyboard, ALLEGRO_KEY_ESCAPE);
+    if (holdEnd > 0) {
+        holdPicture();
+    } else {
+        if (padGoesBack()) {
+            KeyBits::setDown(Keyboard, ALLEGRO_KEY_ESCAPE);
+        }
+        Input();
     }
-    Input();
     if (failed) {
         return false;
     }
@@ -128,8 +132,10 @@ void App::Input() {
         // A pause key bound to Enter does not pause the new game with the same press.
         pauseKeyWasDown = true;
     }
-    // The pause key as the player bound it reads as P on the game's keyboard.
-    if (button_state == GameState && pausePressed(gameKeyboard(), pauseKeyWasDown)) {
+    // The pause key as the player bound it reads as P on the game's keyboard. A game that
+    // has ended keeps its result on the screen: nothing pauses it.
+    if (button_state == GameState && pausePressed(gameKeyboard(), pauseKeyWasDown) &&
+        (paused || gameGoesOn())) {
         setPaused(!paused);
     }
     windowMode.followKeys(window.display(), Keyboard, previousKeyboard);
@@ -139,7 +145,6 @@ void App::Input() {
     if (button_state == GameState || buttons.empty()) {
         return;
     }
-    al_clear_to_color(Screens::background());
     if (settingsScreen.rebinding()) {
         followSettings(
             settingsScreen.takeRebinding(input.pads().firstPressed(), Keyboard, previousKeyboard));
@@ -149,15 +154,32 @@ void App::Input() {
 }
 
 void App::returnToMenu() {
-    // Pause so that a short press of Escape is over before the keyboard is read again; a press
-    // held beyond it ends the program.
-    al_rest(0.15);
+    // The screen's picture stays for a moment before the menu comes, frames still flipping;
+    // the Escape that left it is not seen again until released, so it never ends the program.
+    holdEnd = al_get_time() + returnPause;
+    holdPicture();
+}
+
+void App::holdPicture() {
+    // Nothing the player does while the picture is held counts; an Escape pressed meanwhile
+    // began outside the menu too.
+    if (al_key_down(&Keyboard, ALLEGRO_KEY_ESCAPE)) {
+        input.swallow(Keyboard, ALLEGRO_KEY_ESCAPE);
+    }
+    Mouse = previousMouse;
+    if (al_get_time() < holdEnd) {
+        return;
+    }
+    holdEnd = 0;
     if (button_state == GameState) {
         leaveGame();
     }
     // A replay's run ends when the replay is left.
     feed.watching() ? openScreen(LeavingState) : loadMenu();
-    al_get_keyboard_state(&Keyboard);
+}
+
+bool App::gameGoesOn() const {
+    return button_state == GameState && world->frame().outcome() == WorldFrame::Outcome::Playing;
 }
 
 void App::keepGame() {
@@ -257,7 +279,10 @@ void App::openScreen(int code) {
 }
 
 void App::Display() {
-    if (button_state == GameState) {
+    if (button_state == GameState && holdEnd > 0) {
+        feed.showStill(*world, entity, *character, font, paused, hor, ver, view.width(),
+                       view.height());
+    } else if (button_state == GameState) {
         // The step runs from the previous step to now, so drawing and flipping are part of it.
         feed.runFrame(*world, entity, *character, font, time.step(paused), paused, gameKeyboard(),
                       hor, ver, view.width(), view.height());
@@ -266,6 +291,7 @@ void App::Display() {
             feed.watching() ? void() : gameRecord.noteEnd(world->frame());
         }
     } else if (!buttons.empty()) {
+        al_clear_to_color(Screens::background());
         buttons.draw(Mouse, screenWidth, screenHeight);
     }
     al_flip_display();
@@ -280,7 +306,8 @@ void App::startGame(unsigned int seed) {
     feed.begin(*world, seed, mobs, view.width(), view.height());
     // A paused game names its world, so that a player can note it before the game ends.
     world->frame().setPausedLines(WorldFrame::pausedLines(
-        KeyMap::keyName(keys().key(KeyMap::Pause)), RecordsText::world(seed)));
+        KeyMap::keyName(keys().key(KeyMap::Pause)), RecordsText::world(seed),
+        world->frame().nextLines()));
     paused = false;
     character = entity.front();
     // The atlas of the tiles is made now rather than in the game's first frame.

@@ -138,8 +138,14 @@ class App {
     // for.
     ALLEGRO_KEYBOARD_STATE gameKeyboard() const { return input.gameKeys(Keyboard, keys()); }
     void Input();
-    // The Escape that leaves a screen: back to the menu, a game left counting as lost.
+    // The Escape that leaves a screen: back to the menu, a game left counting as lost, once
+    // the screen's picture has been held for returnPause.
     void returnToMenu();
+    // A frame of the held picture: input swallowed; once the pause is over, the menu.
+    void holdPicture();
+    // A game is on the screen and has not ended: the one kind of game a pause or a lost focus
+    // stops.
+    bool gameGoesOn() const;
     // The game's world and actors go, the game counting as lost unless it has ended.
     void leaveGame();
     // The game's result goes into the records and its replay is kept.
@@ -270,6 +276,11 @@ class App {
     bool shownFirst = false;
     // While paused, the game's world neither moves nor counts time.
     bool paused = false;
+    // Between an Escape and the menu the screen's picture is held this long, so that a short
+    // press is over before the menu reads the keys.
+    static constexpr double returnPause = 0.15;
+    // The library's clock when the held picture gives way to the menu; 0 while none is held.
+    double holdEnd = 0;
     // The pause key as the previous frame saw it, so that holding it switches the pause once.
     bool pauseKeyWasDown = false;
     SettingsScreen settingsScreen;

@@ -210,7 +210,11 @@ bool Records::readWorld(ALLEGRO_CONFIG* config, const char* section) {
     }
     world.played = (unsigned long)order;
     plays = std::max(plays, world.played);
-    kept_.push_back(world);
+    // A loss without a kill is no record: an earlier version kept it as one.
+    world.hasLoss = world.hasLoss && world.mostKills > 0;
+    if (world.hasVictory || world.hasLoss) {
+        kept_.push_back(world);
+    }
     return true;
 }
 
@@ -239,8 +243,10 @@ bool Records::readOverall(ALLEGRO_CONFIG* config) {
     const char* kills = al_get_config_value(config, overallSection, "most_kills");
     bestVictory.hasVictory = victory != nullptr;
     bestLoss.hasLoss = kills != nullptr;
-    return (!victory || parseSeconds(victory, bestVictory.fastestVictory)) &&
-           (!kills || parseCount(kills, bestLoss.mobs, bestLoss.mostKills));
+    const bool good = (!victory || parseSeconds(victory, bestVictory.fastestVictory)) &&
+                      (!kills || parseCount(kills, bestLoss.mobs, bestLoss.mostKills));
+    bestLoss.hasLoss = bestLoss.hasLoss && bestLoss.mostKills > 0;
+    return good;
 }
 
 std::string Records::setAside(const std::string& damage) {
@@ -297,6 +303,9 @@ std::string Records::add(const Result& result, Standing& standing) {
         line = mergeFile();
     }
     standing = standingOf(result);
+    if (!result.won && result.kills <= 0) {
+        return line; // a loss without a kill sets no record, and the file keeps what it had
+    }
     World* known = findWorld(result.seed, result.mobs);
     if (!known) {
         World fresh;

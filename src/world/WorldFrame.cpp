@@ -343,9 +343,25 @@ std::vector<std::string> WorldFrame::victoryLines(int killed, int all, double se
     return {counter, time, aim, playAgainLine, menuLine};
 }
 
+std::vector<std::string> WorldFrame::playNext() {
+    return {playAgainLine, menuLine};
+}
+
+std::vector<std::string> WorldFrame::watchNext() {
+    // In a replay Enter watches it again from its start, and Escape ends the program.
+    return {"Enter to watch again", "Escape to quit"};
+}
+
+void WorldFrame::setNextLines(std::vector<std::string> lines) {
+    next = std::move(lines);
+    writeEndingText();
+}
+
 std::vector<std::string> WorldFrame::pausedLines(const std::string& pauseKey,
-                                                 const std::string& worldName) {
-    std::vector<std::string> lines = {"Paused", pauseKey + " to play on", playAgainLine, menuLine};
+                                                 const std::string& worldName,
+                                                 const std::vector<std::string>& next) {
+    std::vector<std::string> lines = {"Paused", pauseKey + " to play on"};
+    lines.insert(lines.end(), next.begin(), next.end());
     if (!worldName.empty()) {
         lines.push_back(worldName);
     }
@@ -368,5 +384,7 @@ void WorldFrame::writeEndingText() {
     } else {
         return;
     }
-    endingText.insert(endingText.end() - nextLineCount, endNotes.begin(), endNotes.end());
+    endingText.resize(endingText.size() - nextLineCount);
+    endingText.insert(endingText.end(), endNotes.begin(), endNotes.end());
+    endingText.insert(endingText.end(), next.begin(), next.end());
 }
