@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -292,6 +294,59 @@ TEST_F(ButtonScreenTest, AScreensPicturesArePartsOfOneSheetEachInItsPlace) {
             al_unmap_rgba(al_get_pixel(part, width / 2, y), &pixel[0], &pixel[1], &pixel[2],
                           &pixel[3]);
             EXPECT_TRUE(std::equal(pixel, pixel + 4, border)) << "the border band at row " << y;
+        }
+    }
+    al_set_target_bitmap(nullptr);
+}
+
+// Every menu button is drawn whole at every size: its filling a rounded rectangle as high as
+// the button less its two bands, never a wedge, and its word inside that filling (only the
+// descenders may reach into the lower band, as at every size).
+TEST_F(ButtonScreenTest, EveryMenuButtonHoldsItsWordInsideItsFillingAtEverySize) {
+    const Screen menu = Screens::menu();
+    AssetLoader assets;
+    unsigned char filling[4];
+    al_unmap_rgba(menu.filling, &filling[0], &filling[1], &filling[2], &filling[3]);
+    for (const auto& size : {std::pair<int, int>{320, 240}, {400, 300}, {480, 360},
+                             {1024, 768}, {1920, 1080}}) {
+        ASSERT_TRUE(screen.load(menu, assets, nullptr, size.first, size.second));
+        for (int which = 0; which < screen.count(); which++) {
+            SCOPED_TRACE(std::to_string(size.first) + "x" + std::to_string(size.second) + " " +
+                         menu.buttons[which].text);
+            ALLEGRO_BITMAP* picture = screen.button(which).getBitmap();
+            const int width = al_get_bitmap_width(picture), height = al_get_bitmap_height(picture);
+            const int frame = screen.button(which).getFrame();
+            EXPECT_EQ(frame, ButtonScreen::frameFor(height));
+            if (size.second >= 768) {
+                EXPECT_EQ(frame, Button::defaultFrame) << "the band of a screen of today's size";
+            }
+            EXPECT_GE(height - 2 * frame, 15) << "taller than its two rounded corners";
+            auto pixel = [&](int x, int y) {
+                std::vector<unsigned char> rgba(4);
+                al_unmap_rgba(al_get_pixel(picture, x, y), &rgba[0], &rgba[1], &rgba[2],
+                              &rgba[3]);
+                return rgba;
+            };
+            // The filling's left end, top to bottom past its rounded corner: the filling or
+            // its word over it (the border's green never shows there).
+            for (int y = frame + 1; y < height - frame - 1; y++) {
+                const std::vector<unsigned char> rgba = pixel(frame + 8, y);
+                EXPECT_TRUE(rgba[1] == filling[1] && rgba[0] <= filling[0] && rgba[3] == 255)
+                    << "row " << y << ": " << (int)rgba[0] << "," << (int)rgba[1] << ","
+                    << (int)rgba[2];
+            }
+            int dark = 0;
+            for (int y = 0; y < height; y++) {
+                for (int x = 0; x < width; x++) {
+                    const std::vector<unsigned char> rgba = pixel(x, y);
+                    if (rgba[3] == 255 && rgba[0] < 100 && rgba[1] < 60) {
+                        dark++;
+                        EXPECT_TRUE(x >= frame && x < width - frame && y >= frame)
+                            << "text at " << x << "," << y << " outside the filling";
+                    }
+                }
+            }
+            EXPECT_GT(dark, 10) << "the word is drawn";
         }
     }
     al_set_target_bitmap(nullptr);

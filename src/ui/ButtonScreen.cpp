@@ -30,6 +30,8 @@ bool ButtonScreen::load(const Screen& screen, const AssetLoader& assets, ALLEGRO
     const int width = screenWidth / screen.widthDivisor;
     const int height = screenHeight / screen.heightDivisor;
     const int fontSize = screenHeight / screen.fontDivisor;
+    // One band for the whole column, no wider than its buttons' height allows.
+    const int frame = frameFor(height);
     for (const ScreenButton& entry : screen.buttons) {
         int size = (int)(fontSize / entry.fontDivisor);
         int w = width;
@@ -51,7 +53,7 @@ bool ButtonScreen::load(const Screen& screen, const AssetLoader& assets, ALLEGRO
         }
         buttons.push_back(new Button(*font, screen.border, screen.filling, entry.textColor,
                                      entry.text, w, h, x, y, entry.middle, entry.backlight,
-                                     entry.code));
+                                     entry.code, entry.foot ? Button::defaultFrame : frame));
     }
     makeSheet();
     // Each button's constructor left its own bitmap as the target.
@@ -60,6 +62,13 @@ bool ButtonScreen::load(const Screen& screen, const AssetLoader& assets, ALLEGRO
     }
     highlight = screen.state == MenuState ? menuChoice : MenuKeys::step(choosable(), -1, 1);
     return true;
+}
+
+int ButtonScreen::frameFor(int height) {
+    // The text's top stands a seventh of the height down: a wider band would cover it, and on
+    // a small screen leave a filling thinner than its rounded corners, a wedge. (Descenders
+    // reach into the lower band, as on every menu.)
+    return std::max(1, std::min(Button::defaultFrame, height / 7));
 }
 
 const ALLEGRO_FONT* ButtonScreen::sized(Fonts& fonts, const AssetLoader& assets, int size) {

@@ -88,6 +88,10 @@ class ButtonScreen {
     const RowLayout& rows() const { return layout; }
     int firstRowShown() const { return firstRow; }
 
+    // The border band of a column button of this height: the menu's 10 pixels where the
+    // button is tall enough for them to leave its text's top inside the filling, thinner below.
+    static int frameFor(int height);
+
   private:
     static void drawFocusMark(const Button& button);
     // The buttons' pictures copied into one sheet, a bitmap of the kind the new bitmap flags
