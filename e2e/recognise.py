@@ -45,16 +45,24 @@ def centre(button):
     return left + width // 2, top + height // 2
 
 
+def menu_frame(button_height):
+    """The border band of a column button: 10 pixels, no more than a seventh of its height."""
+    return max(1, min(10, button_height // 7))
+
+
 def filling_point(button):
-    """A point of the filling that the text never covers."""
-    left, top, _, _ = button
-    return left + 14, top + 14
+    """A point of the filling that the text never covers: just under the top band."""
+    left, top, width, height = button
+    frame = menu_frame(height)
+    if frame == 10:
+        return left + 14, top + 14
+    return left + width // 2, top + frame + 1
 
 
 def frame_point(button):
     """A point of the frame band at the left edge, half-way down."""
     left, top, _, height = button
-    return left + 4, top + height // 2
+    return left + min(4, menu_frame(height) // 2), top + height // 2
 
 
 # The keys' light: the pointer's, and a white frame in the outer part of the border band.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -350,6 +351,53 @@ TEST_F(ButtonScreenTest, EveryMenuButtonHoldsItsWordInsideItsFillingAtEverySize)
         }
     }
     al_set_target_bitmap(nullptr);
+}
+
+// At start the pointer rests wherever the desktop left it, over a button perhaps: it lights
+// that button, but the first key acts from Play, the menu's first (Down lights Settings, Enter
+// plays). Once the pointer moves, the keys go on from the button it lit.
+TEST_F(ButtonScreenTest, TheFirstKeyOnTheMenuActsFromPlayWhereverThePointerRests) {
+    const Screen menu = Screens::menu();
+    AssetLoader assets;
+    const int width = 800, height = 600;
+    // The middle of the screen: over Instruction, the third button.
+    const ALLEGRO_MOUSE_STATE resting = mouseAt(width / 2, height / 2);
+    // The column lays itself out as it is drawn.
+    al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
+    ALLEGRO_BITMAP* target = al_create_bitmap(width, height);
+    // The game's start: a fresh screen, lit by the pointer until a key is used.
+    std::unique_ptr<ButtonScreen> fresh;
+    auto load = [&] {
+        fresh = std::make_unique<ButtonScreen>();
+        ASSERT_TRUE(fresh->load(menu, assets, nullptr, width, height));
+        al_set_target_bitmap(target);
+        fresh->draw(resting, width, height);
+    };
+    const struct {
+        MenuKeys::Command command;
+        int lit;
+        int screen;
+    } cases[] = {{MenuKeys::Next, 1, 0}, {MenuKeys::Previous, 4, 0},
+                 {MenuKeys::Activate, 0, GameState}};
+    for (const auto& c : cases) {
+        load();
+        fresh->followPointer(resting, resting);
+        ASSERT_EQ(fresh->lit(), 2) << "the resting pointer lights Instruction";
+        const ButtonScreen::Choice choice =
+            fresh->takeCommands({c.command}, true, false, resting, resting);
+        EXPECT_EQ(choice.screen, c.screen);
+        if (c.command != MenuKeys::Activate) {
+            EXPECT_EQ(fresh->lit(), c.lit);
+        }
+    }
+    // A pointer moved onto Instruction: Down goes on from there, to Author.
+    load();
+    fresh->followPointer(resting, mouseAt(1, 1));
+    fresh->takeCommands({MenuKeys::Next}, true, false, resting, resting);
+    EXPECT_EQ(fresh->lit(), 3);
+    al_set_target_bitmap(nullptr);
+    fresh.reset();
+    al_destroy_bitmap(target);
 }
 
 } // namespace

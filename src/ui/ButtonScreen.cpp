@@ -24,7 +24,8 @@ bool ButtonScreen::load(const Screen& screen, const AssetLoader& assets, ALLEGRO
         if (display) {
             al_set_target_backbuffer(display);
         }
-        highlight = MenuKeys::step(choosable(), -1, 1);
+        highlight = keyStart = MenuKeys::step(choosable(), -1, 1);
+        pointerUsed = false;
         return loaded;
     }
     const int width = screenWidth / screen.widthDivisor;
@@ -60,7 +61,9 @@ bool ButtonScreen::load(const Screen& screen, const AssetLoader& assets, ALLEGRO
     if (display) {
         al_set_target_backbuffer(display);
     }
-    highlight = screen.state == MenuState ? menuChoice : MenuKeys::step(choosable(), -1, 1);
+    highlight = keyStart =
+        screen.state == MenuState ? menuChoice : MenuKeys::step(choosable(), -1, 1);
+    pointerUsed = false;
     return true;
 }
 
@@ -233,6 +236,7 @@ void ButtonScreen::followPointer(const ALLEGRO_MOUSE_STATE& mouse,
                                  const ALLEGRO_MOUSE_STATE& before) {
     if (mouse.x != before.x || mouse.y != before.y || mouse.buttons != before.buttons) {
         pointerLights = true;
+        pointerUsed = true;
     }
     if (pointerLights) {
         highlight = underPointer(mouse);
@@ -245,6 +249,11 @@ ButtonScreen::Choice ButtonScreen::takeCommands(const std::vector<MenuKeys::Comm
                                                 const ALLEGRO_MOUSE_STATE& before) {
     Choice choice;
     for (MenuKeys::Command command : commands) {
+        // A pointer that only rests where it was lights its button, but the keys begin where
+        // the screen's keys begin.
+        if (pointerLights && !pointerUsed) {
+            highlight = keyStart;
+        }
         pointerLights = false;
         if (command == MenuKeys::Previous || command == MenuKeys::Next) {
             highlight = MenuKeys::step(choosable(), highlight, command == MenuKeys::Next ? 1 : -1);

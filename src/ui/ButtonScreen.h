@@ -71,6 +71,7 @@ class ButtonScreen {
     void keepLight(int sHighlight, bool sPointerLights) {
         highlight = sHighlight;
         pointerLights = sPointerLights;
+        pointerUsed = sPointerLights;
     }
     bool lightsByPointer() const { return pointerLights; }
 
@@ -122,6 +123,10 @@ class ButtonScreen {
     bool pointerLights = true;
     // The menu button chosen last, lit again when the menu comes back by keyboard.
     int menuChoice = 0;
+    // Where the first key acts from (Play on the menu) until the pointer moves or clicks on
+    // this screen.
+    int keyStart = -1;
+    bool pointerUsed = false;
     // A list screen's rows (none on the other screens) and the first of them in sight.
     RowLayout layout;
     int firstRow = 0;
