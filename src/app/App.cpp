@@ -75,6 +75,10 @@ bool App::runFrame() {
         return true;
     }
     input.poll(Keyboard, Mouse);
+    if (!shownFirst) {
+        // The pointer rests where the desktop left it: it has not moved yet.
+        previousMouse = Mouse;
+    }
     // Another window took the focus, the window was minimised, or a gamepad was pulled out:
     // a game still being played waits for the player's return.
     const bool padLost = input.pads().takePadLoss();
