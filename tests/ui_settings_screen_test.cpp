@@ -119,6 +119,31 @@ TEST_F(SettingsScreenTest, TheScaleRowGoesFromAutomaticToFourTimesAndIsKept) {
     EXPECT_EQ(kept().scale, 1);
 }
 
+// At 1920 x 1080 a scale of 3 would show a view of 640 x 360: the row offers no more than 2
+// (960 x 540), and goes round from there.
+TEST_F(SettingsScreenTest, TheScaleRowOffersOnlyScalesWhoseViewIsLargeEnough) {
+    EXPECT_EQ(View::largestOffered(1920, 1080), 2);
+    EXPECT_EQ(View::largestOffered(1919, 1080), 1);
+    EXPECT_EQ(View::largestOffered(3840, 2160), 4);
+    EXPECT_EQ(View::largestOffered(7680, 4320), View::largestScale);
+    EXPECT_EQ(View::largestOffered(320, 240), 1);
+    rows.offerScalesFor(1920, 1080);
+    const struct {
+        MenuKeys::Command command;
+        SettingsScreen::Outcome outcome;
+        int scale;
+    } steps[] = {
+        {MenuKeys::More, SettingsScreen::LayOutAgain, 1},
+        {MenuKeys::More, SettingsScreen::LayOutAgain, 2},
+        {MenuKeys::More, SettingsScreen::Unchanged, 2}, // 3x is not offered
+        {MenuKeys::Activate, SettingsScreen::LayOutAgain, View::automaticScale},
+    };
+    for (const auto& step : steps) {
+        EXPECT_EQ(command(Screens::scaleRow, step.command), step.outcome) << step.scale;
+        EXPECT_EQ(rows.current().scale, step.scale);
+    }
+}
+
 TEST_F(SettingsScreenTest, TheDisplayRowGoesRoundTheModesAndSaysWhenEachApplies) {
     const struct {
         MenuKeys::Command command;

@@ -207,6 +207,7 @@ class App {
                                : settingsScreen.current().mobs;
     }
     void loadSettings() {
+        settingsScreen.offerScalesFor(screenWidth, screenHeight);
         loadScreen(settingsScreen.screen(View::automaticFor(screenWidth, screenHeight)));
     }
     // The Instruction screen: the key help.

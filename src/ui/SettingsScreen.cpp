@@ -1,5 +1,7 @@
 #include "ui/SettingsScreen.h"
 
+#include <algorithm>
+
 #include "input/KeyBits.h"
 #include "platform/ErrorLine.h"
 
@@ -38,11 +40,12 @@ SettingsScreen::Outcome SettingsScreen::change(int row, MenuKeys::Command comman
         settings.mobs = mobs;
     } else if (row == Screens::scaleRow) {
         // Automatic, then 1x to the largest; as the volume, Enter and a click go round.
-        int scale = settings.scale + step;
-        if (command == MenuKeys::Activate && scale > View::largestScale) {
+        // Automatic, then 1x to the largest the screen offers.
+        int scale = std::min(settings.scale, largestScale) + step;
+        if (command == MenuKeys::Activate && scale > largestScale) {
             scale = View::automaticScale;
         }
-        if (!View::validChoice(scale)) {
+        if (!View::validChoice(scale) || scale > largestScale) {
             return Unchanged;
         }
         settings.scale = scale;

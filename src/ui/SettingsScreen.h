@@ -41,6 +41,10 @@ class SettingsScreen {
         return Screens::settings(settings, displayNote, rebindingAction, automaticScale);
     }
 
+    // The Scale row offers no scale beyond View::largestOffered for a screen of this size.
+    void offerScalesFor(int screenWidth, int screenHeight) {
+        largestScale = View::largestOffered(screenWidth, screenHeight);
+    }
     // A command on the row of the given code (a button code of the screen).
     Outcome change(int row, MenuKeys::Command command, Sound& sound, WindowMode& mode,
                    ALLEGRO_DISPLAY* display);
@@ -62,4 +66,5 @@ class SettingsScreen {
     int rebindingAction = -1;
     // Under the display row: when its last change applies.
     std::string displayNote;
+    int largestScale = View::largestScale;
 };

@@ -168,9 +168,17 @@ double WorldFrame::drawCounter(ALLEGRO_FONT* font, const Camera& camera) const {
     // The counter stays on the world where a screen larger than the world leaves black around it.
     // It stands where the view puts it, on the screen.
     const int scale = picture ? picture->view().scale() : 1;
-    const int top = scale * (20 + std::max(0, camera.yMove));
-    al_draw_textf(font, al_map_rgb(0, 0, 0), scale * (20 + std::max(0, camera.xMove)), top, 0,
-                  "%d/%d", killed, all);
+    char text[32];
+    std::snprintf(text, sizeof text, "%d/%d", killed, all);
+    // Where the black margin around a world smaller than the screen holds the counter, it
+    // stands in the screen's corner, light on the black; elsewhere on the world's corner.
+    const int margin = 20 * scale;
+    const bool inCorner = scale * camera.xMove >= 2 * margin + al_get_text_width(font, text) ||
+                          scale * camera.yMove >= 2 * margin + al_get_font_line_height(font);
+    const int left = inCorner ? margin : scale * (20 + std::max(0, camera.xMove));
+    const int top = inCorner ? margin : scale * (20 + std::max(0, camera.yMove));
+    al_draw_text(font, inCorner ? al_map_rgb(255, 255, 255) : al_map_rgb(0, 0, 0), left, top, 0,
+                 text);
     return top + al_get_font_line_height(font);
 }
 
