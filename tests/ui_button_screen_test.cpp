@@ -308,8 +308,8 @@ TEST_F(ButtonScreenTest, EveryMenuButtonHoldsItsWordInsideItsFillingAtEverySize)
     AssetLoader assets;
     unsigned char filling[4];
     al_unmap_rgba(menu.filling, &filling[0], &filling[1], &filling[2], &filling[3]);
-    for (const auto& size : {std::pair<int, int>{320, 240}, {400, 300}, {480, 360},
-                             {1024, 768}, {1920, 1080}}) {
+    for (const auto& size :
+         {std::pair<int, int>{320, 240}, {400, 300}, {480, 360}, {1024, 768}, {1920, 1080}}) {
         ASSERT_TRUE(screen.load(menu, assets, nullptr, size.first, size.second));
         for (int which = 0; which < screen.count(); which++) {
             SCOPED_TRACE(std::to_string(size.first) + "x" + std::to_string(size.second) + " " +
@@ -324,8 +324,7 @@ TEST_F(ButtonScreenTest, EveryMenuButtonHoldsItsWordInsideItsFillingAtEverySize)
             EXPECT_GE(height - 2 * frame, 15) << "taller than its two rounded corners";
             auto pixel = [&](int x, int y) {
                 std::vector<unsigned char> rgba(4);
-                al_unmap_rgba(al_get_pixel(picture, x, y), &rgba[0], &rgba[1], &rgba[2],
-                              &rgba[3]);
+                al_unmap_rgba(al_get_pixel(picture, x, y), &rgba[0], &rgba[1], &rgba[2], &rgba[3]);
                 return rgba;
             };
             // The filling's left end, top to bottom past its rounded corner: the filling or
@@ -377,8 +376,8 @@ TEST_F(ButtonScreenTest, TheFirstKeyOnTheMenuActsFromPlayWhereverThePointerRests
         MenuKeys::Command command;
         int lit;
         int screen;
-    } cases[] = {{MenuKeys::Next, 1, 0}, {MenuKeys::Previous, 4, 0},
-                 {MenuKeys::Activate, 0, GameState}};
+    } cases[] = {
+        {MenuKeys::Next, 1, 0}, {MenuKeys::Previous, 4, 0}, {MenuKeys::Activate, 0, GameState}};
     for (const auto& c : cases) {
         load();
         fresh->followPointer(resting, resting);

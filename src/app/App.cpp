@@ -209,8 +209,8 @@ bool App::playAgainAsked() const {
 
 void App::chooseOnButtons(bool menuAtStart) {
     const ButtonScreen::Choice choice =
-        buttons.follow(input.menuCommands(previousKeyboard, Keyboard, keys()), Keyboard, Mouse,
-                       previousMouse, menuAtStart, button_state == SettingsState);
+        buttons.follow(input.menuCommands(previousKeyboard, Keyboard, keys(), al_get_time()),
+                       Keyboard, Mouse, previousMouse, menuAtStart, button_state == SettingsState);
     if (choice.screen) {
         sound.play(Sound::MenuClick);
         openScreen(choice.screen);
@@ -309,9 +309,9 @@ void App::startGame(unsigned int seed) {
     world->frame().drawThrough(&picture);
     feed.begin(*world, seed, mobs, view.width(), view.height());
     // A paused game names its world, so that a player can note it before the game ends.
-    world->frame().setPausedLines(WorldFrame::pausedLines(
-        KeyMap::keyName(keys().key(KeyMap::Pause)), RecordsText::world(seed),
-        world->frame().nextLines()));
+    world->frame().setPausedLines(
+        WorldFrame::pausedLines(KeyMap::keyName(keys().key(KeyMap::Pause)),
+                                RecordsText::world(seed), world->frame().nextLines()));
     paused = false;
     character = entity.front();
     // The atlas of the tiles is made now rather than in the game's first frame.

@@ -32,8 +32,7 @@ void GameFeed::runFrame(Map& world, std::list<Entity*>& actors, const Entity& he
                         const ALLEGRO_KEYBOARD_STATE& gameKeys, double horizontal, double vertical,
                         int screenWidth, int screenHeight) {
     if (paused) {
-        showStill(world, actors, hero, font, true, horizontal, vertical, screenWidth,
-                  screenHeight);
+        showStill(world, actors, hero, font, true, horizontal, vertical, screenWidth, screenHeight);
         return;
     }
     if (!player) {
