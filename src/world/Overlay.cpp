@@ -1,6 +1,7 @@
 #include "world/Overlay.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <allegro5/allegro_primitives.h>
 
@@ -31,8 +32,34 @@ double Overlay::bandMiddle(double bandHeight, double sHeight, double middle, dou
     return std::max(highest, std::min(lowest, middle * sHeight));
 }
 
+double Overlay::clearMiddle(double bandHeight, double sHeight, double clearTop, double keepTop,
+                            double keepBottom) {
+    const double top = roomTop(sHeight, clearTop);
+    const double bottom = roomBottom(sHeight);
+    const double above = keepTop - top;
+    const double below = bottom - keepBottom;
+    if (above >= bandHeight || (below < bandHeight && above >= below)) {
+        return std::max(top + bandHeight / 2, keepTop - bandHeight / 2);
+    }
+    return std::min(bottom - bandHeight / 2, keepBottom + bandHeight / 2);
+}
+
 void Overlay::draw(ALLEGRO_FONT* font, const std::vector<std::string>& lines, double sWidth,
                    double sHeight, double middle, double clearTop) {
+    drawBand(font, lines, sWidth, sHeight, clearTop,
+             [&](double bandHeight) { return bandMiddle(bandHeight, sHeight, middle, clearTop); });
+}
+
+void Overlay::drawClearOf(ALLEGRO_FONT* font, const std::vector<std::string>& lines, double sWidth,
+                          double sHeight, double clearTop, double keepTop, double keepBottom) {
+    drawBand(font, lines, sWidth, sHeight, clearTop, [&](double bandHeight) {
+        return clearMiddle(bandHeight, sHeight, clearTop, keepTop, keepBottom);
+    });
+}
+
+void Overlay::drawBand(ALLEGRO_FONT* font, const std::vector<std::string>& lines, double sWidth,
+                       double sHeight, double clearTop,
+                       const std::function<double(double)>& middleFor) {
     float textWidth = 0;
     for (const std::string& line : lines) {
         textWidth = std::max(textWidth, (float)al_get_text_width(font, line.c_str()));
@@ -49,8 +76,7 @@ void Overlay::draw(ALLEGRO_FONT* font, const std::vector<std::string>& lines, do
     ALLEGRO_TRANSFORM place;
     al_identity_transform(&place);
     al_scale_transform(&place, (float)scale, (float)scale);
-    al_translate_transform(&place, (float)(sWidth / 2),
-                           (float)bandMiddle(bandHeight * scale, sHeight, middle, clearTop));
+    al_translate_transform(&place, (float)(sWidth / 2), (float)middleFor(bandHeight * scale));
     al_compose_transform(&place, &saved);
     al_use_transform(&place);
 

@@ -193,7 +193,14 @@ void WorldFrame::drawWords(ALLEGRO_FONT* font, const Camera& camera,
     // Over every actor, and the words keep below it.
     const double counterBottom = drawCounter(font, camera);
     if (!lines.empty()) {
-        Overlay::draw(font, lines, sWidth, sHeight, middle, counterBottom);
+        // The pause's words and the ending's stand in one place, on the half of the screen
+        // that the player (its sprite and its bars under it) leaves free.
+        (void)middle;
+        const int scale = picture ? picture->view().scale() : 1;
+        const double playerTop = scale * ((height_size - hero->getYPos()) * size + camera.yMove);
+        const double playerBottom = playerTop + scale * size;
+        Overlay::drawClearOf(font, lines, sWidth, sHeight, counterBottom, playerTop,
+                             playerBottom + scale * size / 2);
     }
 }
 

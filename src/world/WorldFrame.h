@@ -127,7 +127,8 @@ class WorldFrame {
     void setNextLines(std::vector<std::string> lines);
     const std::vector<std::string>& nextLines() const { return next; }
     void setPausedLines(std::vector<std::string> lines) { pausedText = std::move(lines); }
-    // The paused words stand in the upper part of the screen, clear of the player and its bars.
+    // The words over a game, paused or ended, stand in the upper part of the screen, clear of
+    // the player and its bars, or in the lower part when the player stands in the upper half.
     static constexpr double pausedBandMiddle = 0.25;
 
   private:
