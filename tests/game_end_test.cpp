@@ -295,7 +295,9 @@ TEST_F(GameLostTest, TheLineAppearsCentredOnceThePlayerHasFallenAndStays) {
         const std::vector<int> box = whiteExtent();
         ASSERT_GE(box[0], 0) << "the lines are drawn";
         EXPECT_NEAR((box[0] + box[2]) / 2.0, kWidth / 2.0, 3);
-        EXPECT_NEAR((box[1] + box[3]) / 2.0, kHeight / 2.0, 12);
+        // Above the middle of the screen, where the camera keeps the player's last place: the
+        // words never cover it.
+        EXPECT_LT(box[3], kHeight / 2);
         EXPECT_NEAR(box[2] - box[0] + 1, textWidth, 6) << "as wide as the widest line";
         EXPECT_LT(box[3] - box[1], (int)lines.size() * lineHeight) << "three lines";
         EXPECT_GT(box[3] - box[1], ((int)lines.size() - 1) * lineHeight / 2);

@@ -1,7 +1,6 @@
 #include "world/Overlay.h"
 
 #include <algorithm>
-#include <functional>
 
 #include <allegro5/allegro_primitives.h>
 
@@ -46,20 +45,16 @@ double Overlay::clearMiddle(double bandHeight, double sHeight, double clearTop, 
 
 void Overlay::draw(ALLEGRO_FONT* font, const std::vector<std::string>& lines, double sWidth,
                    double sHeight, double middle, double clearTop) {
-    drawBand(font, lines, sWidth, sHeight, clearTop,
-             [&](double bandHeight) { return bandMiddle(bandHeight, sHeight, middle, clearTop); });
+    drawBand(font, lines, sWidth, sHeight, clearTop, Place{false, middle, 0, 0});
 }
 
 void Overlay::drawClearOf(ALLEGRO_FONT* font, const std::vector<std::string>& lines, double sWidth,
                           double sHeight, double clearTop, double keepTop, double keepBottom) {
-    drawBand(font, lines, sWidth, sHeight, clearTop, [&](double bandHeight) {
-        return clearMiddle(bandHeight, sHeight, clearTop, keepTop, keepBottom);
-    });
+    drawBand(font, lines, sWidth, sHeight, clearTop, Place{true, 0, keepTop, keepBottom});
 }
 
 void Overlay::drawBand(ALLEGRO_FONT* font, const std::vector<std::string>& lines, double sWidth,
-                       double sHeight, double clearTop,
-                       const std::function<double(double)>& middleFor) {
+                       double sHeight, double clearTop, const Place& where) {
     float textWidth = 0;
     for (const std::string& line : lines) {
         textWidth = std::max(textWidth, (float)al_get_text_width(font, line.c_str()));
@@ -76,7 +71,11 @@ void Overlay::drawBand(ALLEGRO_FONT* font, const std::vector<std::string>& lines
     ALLEGRO_TRANSFORM place;
     al_identity_transform(&place);
     al_scale_transform(&place, (float)scale, (float)scale);
-    al_translate_transform(&place, (float)(sWidth / 2), (float)middleFor(bandHeight * scale));
+    const double scaled = bandHeight * scale;
+    const double middle =
+        where.clearOf ? clearMiddle(scaled, sHeight, clearTop, where.keepTop, where.keepBottom)
+                      : bandMiddle(scaled, sHeight, where.middle, clearTop);
+    al_translate_transform(&place, (float)(sWidth / 2), (float)middle);
     al_compose_transform(&place, &saved);
     al_use_transform(&place);
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,8 +31,12 @@ class Overlay {
                             double keepBottom);
 
   private:
-    // The band, its middle from its scaled height.
+    // Where a band goes: at a share of the screen's height, or clear of the rows keepTop to
+    // keepBottom.
+    struct Place {
+        bool clearOf;
+        double middle, keepTop, keepBottom;
+    };
     static void drawBand(ALLEGRO_FONT* font, const std::vector<std::string>& lines, double sWidth,
-                         double sHeight, double clearTop,
-                         const std::function<double(double)>& middleFor);
+                         double sHeight, double clearTop, const Place& place);
 };
