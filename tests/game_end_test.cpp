@@ -168,7 +168,17 @@ TEST_F(GameEndTest, EndingSaysTheNotesItIsGiven) {
         EXPECT_EQ(judge->endingLines(), expected);
         EXPECT_EQ(judge->endingLines().end()[-2], "Enter to play again");
         EXPECT_EQ(judge->endingLines().back(), "Escape for the menu");
+        // Watched as a replay, the same ending says what Enter and Escape do there.
+        judge->setNextLines(WorldFrame::watchNext());
+        expected.resize(expected.size() - WorldFrame::nextLineCount);
+        expected.push_back("Enter to watch again");
+        expected.push_back("Escape to quit");
+        EXPECT_EQ(judge->endingLines(), expected);
     }
+    const std::vector<std::string> paused =
+        WorldFrame::pausedLines("P", "World 7", WorldFrame::watchNext());
+    EXPECT_EQ(paused, (std::vector<std::string>{"Paused", "P to play on", "Enter to watch again",
+                                                "Escape to quit", "World 7"}));
 }
 
 TEST_F(GameEndTest, MobsFelledBySkeletonFireCountInTheCornerButNotForThePlayer) {
