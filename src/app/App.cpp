@@ -211,7 +211,10 @@ void App::chooseOnButtons(bool menuAtStart) {
     const ButtonScreen::Choice choice =
         buttons.follow(input.menuCommands(previousKeyboard, Keyboard, keys(), al_get_time()),
                        Keyboard, Mouse, previousMouse, menuAtStart, button_state == SettingsState);
-    if (choice.screen) {
+    if (choice.back) {
+        sound.play(Sound::MenuClick);
+        loadMenu();
+    } else if (choice.screen) {
         sound.play(Sound::MenuClick);
         openScreen(choice.screen);
     } else if (choice.row) {
