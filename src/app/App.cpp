@@ -247,8 +247,8 @@ void App::adoptDisplaySize() {
 }
 
 void App::fitView() {
-    view = View(screenWidth, screenHeight,
-                givenScale >= 0 ? givenScale : settingsScreen.current().scale);
+    settingsScreen.offerScalesFor(screenWidth, screenHeight);
+    view = View(screenWidth, screenHeight, settingsScreen.scaleInEffect());
     const bool rescaled = font && view.scale() != picture.view().scale();
     picture.fit(view);
     failed = failed || (rescaled && !reloadFont());

@@ -13,6 +13,8 @@ class WindowMode {
     explicit WindowMode(DisplayMode made) : made_(made) {}
 
     DisplayMode made() const { return made_; }
+    // The mode in effect now: full screen after F11, else the window's own.
+    DisplayMode current() const { return fullScreenNow ? DisplayMode::FullScreen : made_; }
     // Applies the mode chosen on the Settings screen: full screen, and back to the mode the
     // window was made in, change at once; true when it applied now, false when it has to
     // wait for the next start.
