@@ -1,7 +1,6 @@
 """Each Play without --seed builds the world of a fresh seed: the last game's replay names it,
 the tiles the game shows are those that mirelock-worldgen prints for that seed, and the pause
-names the world
-as a game started with --seed and that seed names it.
+names the world as a game started with --seed and that seed names it.
 
 The test gives the game its own HOME and XDG_DATA_HOME in a temporary folder."""
 
