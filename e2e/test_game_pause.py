@@ -77,8 +77,7 @@ class GamePauseTest(unittest.TestCase):
             self.press_p(game)
             game.wait_screen(overlay_shows(PAUSED_LINES), "pause_again", timeout=5)
             game.back_to_menu("pause_back")
-            game.key_hold("Escape", 1.0)
-            self.assertEqual(game.wait_exit(5), 0, game.output())
+            self.assertEqual(game.exit_by_escape(), 0, game.output())
 
     def test_another_window_taking_the_focus_pauses(self):
         with Session(WIDTH, HEIGHT, args=ARGS) as game:
@@ -103,8 +102,7 @@ class GamePauseTest(unittest.TestCase):
             finally:
                 other.terminate()
                 other.wait(5)
-            game.key_hold("Escape", 1.0)
-            self.assertEqual(game.wait_exit(5), 0, game.output())
+            self.assertEqual(game.exit_by_escape(), 0, game.output())
 
 
 if __name__ == "__main__":

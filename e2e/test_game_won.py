@@ -7,6 +7,7 @@ test's fresh records, "Enter to play again" and "Escape for the menu") stays ove
 world until Enter plays the same world again from its start; a short Escape then returns to
 the menu."""
 
+import time
 import unittest
 
 from hunt import hunt
@@ -65,6 +66,12 @@ class GameWonTest(unittest.TestCase):
             later = game.screenshot("won_later")
             self.assertTrue(overlay_shows(VICTORY_LINES)(later), "the overlay stays")
             self.assertEqual(later, game.grab(), "nothing moves after the win")
+
+            # P (the pause key) after the end: the result stays, nothing pauses it.
+            game.press("p")
+            time.sleep(0.5)
+            self.assertTrue(overlay_shows(VICTORY_LINES)(game.screenshot("won_after_p")),
+                            "P after the win keeps the result")
 
             # Enter: the same world from its start, the zombie back and no words over it.
             game.press("Return")

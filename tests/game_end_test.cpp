@@ -168,7 +168,17 @@ TEST_F(GameEndTest, EndingSaysTheNotesItIsGiven) {
         EXPECT_EQ(judge->endingLines(), expected);
         EXPECT_EQ(judge->endingLines().end()[-2], "Enter to play again");
         EXPECT_EQ(judge->endingLines().back(), "Escape for the menu");
+        // Watched as a replay, the same ending says what Enter and Escape do there.
+        judge->setNextLines(WorldFrame::watchNext());
+        expected.resize(expected.size() - WorldFrame::nextLineCount);
+        expected.push_back("Enter to watch again");
+        expected.push_back("Escape to quit");
+        EXPECT_EQ(judge->endingLines(), expected);
     }
+    const std::vector<std::string> paused =
+        WorldFrame::pausedLines("P", "World 7", WorldFrame::watchNext());
+    EXPECT_EQ(paused, (std::vector<std::string>{"Paused", "P to play on", "Enter to watch again",
+                                                "Escape to quit", "World 7"}));
 }
 
 TEST_F(GameEndTest, MobsFelledBySkeletonFireCountInTheCornerButNotForThePlayer) {
@@ -295,7 +305,9 @@ TEST_F(GameLostTest, TheLineAppearsCentredOnceThePlayerHasFallenAndStays) {
         const std::vector<int> box = whiteExtent();
         ASSERT_GE(box[0], 0) << "the lines are drawn";
         EXPECT_NEAR((box[0] + box[2]) / 2.0, kWidth / 2.0, 3);
-        EXPECT_NEAR((box[1] + box[3]) / 2.0, kHeight / 2.0, 12);
+        // Above the middle of the screen, where the camera keeps the player's last place: the
+        // words never cover it.
+        EXPECT_LT(box[3], kHeight / 2);
         EXPECT_NEAR(box[2] - box[0] + 1, textWidth, 6) << "as wide as the widest line";
         EXPECT_LT(box[3] - box[1], (int)lines.size() * lineHeight) << "three lines";
         EXPECT_GT(box[3] - box[1], ((int)lines.size() - 1) * lineHeight / 2);

@@ -142,4 +142,25 @@ TEST(GameOverlay, ABandStandsWhereAskedUnlessItWouldCoverTheCounterOrLeaveTheScr
     EXPECT_DOUBLE_EQ(Overlay::bandMiddle(100, 1000, 0.98), 910) << "moved up";
 }
 
+// The words of a pause and of an ending stand in one place, the half of the screen the player
+// leaves free: a band of seven lines at 1024 x 768 never covers the player's sprite and bars,
+// wherever on the screen the camera leaves it.
+TEST(GameOverlay, TheWordsNeverCoverThePlayer) {
+    ensureAllegro();
+    ALLEGRO_FONT* gameFont = al_load_ttf_font("assets/fonts/ALGER.TTF", 30, 0);
+    ASSERT_NE(gameFont, nullptr);
+    const int height = 768;
+    const double counterBottom = 20 + al_get_font_line_height(gameFont);
+    const double lineHeight = al_get_font_line_height(gameFont);
+    const double band = 7 * lineHeight + lineHeight; // the lines and the padding
+    for (double playerTop = 0; playerTop + 64 <= height; playerTop += 16) {
+        const double playerBottom = playerTop + 64;
+        const double middle =
+            Overlay::clearMiddle(band, height, counterBottom, playerTop, playerBottom);
+        EXPECT_TRUE(middle + band / 2 <= playerTop || middle - band / 2 >= playerBottom)
+            << "player at " << playerTop << ", band around " << middle;
+    }
+    al_destroy_font(gameFont);
+}
+
 } // namespace

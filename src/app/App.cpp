@@ -76,19 +76,27 @@ bool App::runFrame() {
         return true;
     }
     input.poll(Keyboard, Mouse);
+    if (!shownFirst) {
+        // The pointer rests where the desktop left it: it has not moved yet.
+        previousMouse = Mouse;
+    }
     // Another window took the focus, the window was minimised, or a gamepad was pulled out:
-    // a game waits for the player's return.
+    // a game still being played waits for the player's return.
     const bool padLost = input.pads().takePadLoss();
-    if ((input.takeFocusLoss() || padLost) && button_state == GameState) {
+    if ((input.takeFocusLoss() || padLost) && gameGoesOn()) {
         setPaused(true);
     }
     if (window.takeResize()) {
         adoptDisplaySize();
     }
-    if (padGoesBack()) {
-        KeyBits::setDown(Keyboard, ALLEGRO_KEY_ESCAPE);
+    if (holdEnd > 0) {
+        holdPicture();
+    } else {
+        if (padGoesBack()) {
+            KeyBits::setDown(Keyboard, ALLEGRO_KEY_ESCAPE);
+        }
+        Input();
     }
-    Input();
     if (failed) {
         return false;
     }
@@ -142,8 +150,10 @@ void App::Input() {
         // A pause key bound to Enter does not pause the new game with the same press.
         pauseKeyWasDown = true;
     }
-    // The pause key as the player bound it reads as P on the game's keyboard.
-    if (button_state == GameState && pausePressed(gameKeyboard(), pauseKeyWasDown)) {
+    // The pause key as the player bound it reads as P on the game's keyboard. A game that
+    // has ended keeps its result on the screen: nothing pauses it.
+    if (button_state == GameState && pausePressed(gameKeyboard(), pauseKeyWasDown) &&
+        (paused || gameGoesOn())) {
         setPaused(!paused);
     }
     windowMode.followKeys(window.display(), Keyboard, previousKeyboard);
@@ -153,7 +163,6 @@ void App::Input() {
     if (button_state == GameState || buttons.empty()) {
         return;
     }
-    al_clear_to_color(Screens::background());
     if (settingsScreen.rebinding()) {
         followSettings(
             settingsScreen.takeRebinding(input.pads().firstPressed(), Keyboard, previousKeyboard));
@@ -163,15 +172,32 @@ void App::Input() {
 }
 
 void App::returnToMenu() {
-    // Pause so that a short press of Escape is over before the keyboard is read again; a press
-    // held beyond it ends the program.
-    al_rest(0.15);
+    // The screen's picture stays for a moment before the menu comes, frames still flipping;
+    // the Escape that left it is not seen again until released, so it never ends the program.
+    holdEnd = al_get_time() + returnPause;
+    holdPicture();
+}
+
+void App::holdPicture() {
+    // Nothing the player does while the picture is held counts; an Escape pressed meanwhile
+    // began outside the menu too.
+    if (al_key_down(&Keyboard, ALLEGRO_KEY_ESCAPE)) {
+        input.swallow(Keyboard, ALLEGRO_KEY_ESCAPE);
+    }
+    Mouse = previousMouse;
+    if (al_get_time() < holdEnd) {
+        return;
+    }
+    holdEnd = 0;
     if (button_state == GameState) {
         leaveGame();
     }
     // A replay's run ends when the replay is left.
     feed.watching() ? openScreen(LeavingState) : loadMenu();
-    al_get_keyboard_state(&Keyboard);
+}
+
+bool App::gameGoesOn() const {
+    return button_state == GameState && world->frame().outcome() == WorldFrame::Outcome::Playing;
 }
 
 void App::keepGame() {
@@ -203,9 +229,12 @@ bool App::playAgainAsked() const {
 
 void App::chooseOnButtons(bool menuAtStart) {
     const ButtonScreen::Choice choice =
-        buttons.follow(input.menuCommands(previousKeyboard, Keyboard, keys()), Keyboard, Mouse,
-                       previousMouse, menuAtStart, button_state == SettingsState);
-    if (choice.screen) {
+        buttons.follow(input.menuCommands(previousKeyboard, Keyboard, keys(), al_get_time()),
+                       Keyboard, Mouse, previousMouse, menuAtStart, button_state == SettingsState);
+    if (choice.back) {
+        sound.play(Sound::MenuClick);
+        loadMenu();
+    } else if (choice.screen) {
         sound.play(Sound::MenuClick);
         openScreen(choice.screen);
     } else if (choice.row) {
@@ -238,8 +267,8 @@ void App::adoptDisplaySize() {
 }
 
 void App::fitView() {
-    view = View(screenWidth, screenHeight,
-                givenScale >= 0 ? givenScale : settingsScreen.current().scale);
+    settingsScreen.offerScalesFor(screenWidth, screenHeight);
+    view = View(screenWidth, screenHeight, settingsScreen.scaleInEffect());
     const bool rescaled = font && view.scale() != picture.view().scale();
     picture.fit(view);
     failed = failed || (rescaled && !reloadFont());
@@ -277,7 +306,10 @@ void App::openScreen(int code) {
 }
 
 void App::Display() {
-    if (button_state == GameState) {
+    if (button_state == GameState && holdEnd > 0) {
+        feed.showStill(*world, entity, *character, font, paused, hor, ver, view.width(),
+                       view.height());
+    } else if (button_state == GameState) {
         // The step runs from the previous step to now, so drawing and flipping are part of it.
         feed.runFrame(*world, entity, *character, font, time.step(paused), paused, gameKeyboard(),
                       hor, ver, view.width(), view.height());
@@ -289,6 +321,7 @@ void App::Display() {
                 : gameRecord.noteEnd(world->frame(), [this] { return finishedReplay(); });
         }
     } else if (!buttons.empty()) {
+        al_clear_to_color(Screens::background());
         buttons.draw(Mouse, screenWidth, screenHeight);
     }
     sound.music().follow(MusicCue::of(button_state == GameState ? world : nullptr, paused));
@@ -305,8 +338,9 @@ void App::startGame(unsigned int seed) {
     world->frame().drawThrough(&picture);
     feed.begin(*world, seed, mobs, view.width(), view.height());
     // A paused game names its world, so that a player can note it before the game ends.
-    world->frame().setPausedLines(WorldFrame::pausedLines(
-        KeyMap::keyName(keys().key(KeyMap::Pause)), RecordsText::world(seed)));
+    world->frame().setPausedLines(
+        WorldFrame::pausedLines(KeyMap::keyName(keys().key(KeyMap::Pause)),
+                                RecordsText::world(seed), world->frame().nextLines()));
     paused = false;
     character = entity.front();
     // The atlas of the tiles is made now rather than in the game's first frame.

@@ -74,7 +74,7 @@ class App {
     void setRecords(Records* sRecords) { gameRecord.setRecords(sRecords); }
     // Every game of this run places only the first mobs of its world, at most this many,
     // whatever the settings say.
-    void setMobLimit(int limit) { mobLimit = limit; }
+    void setMobLimit(int limit) { settingsScreen.runHolds().mobs = limit; }
     // The player's settings and the file that keeps them; the keys and the volume apply at
     // once, the display mode was chosen before the App was made.
     void setSettings(const SettingsFile& file, const Settings& chosen) {
@@ -82,14 +82,19 @@ class App {
     }
     // The view scale for this run, whatever the settings say: 1 to View::largestScale, or
     // View::automaticScale.
-    void setScale(int chosen) { givenScale = chosen; }
+    void setScale(int chosen) { settingsScreen.runHolds().scale = chosen; }
+    // The command line chose the display mode for this run.
+    void holdDisplayMode() { settingsScreen.runHolds().display = true; }
     // The view the game's logic works in: the window's size divided by the scale.
     const View& gameView() const { return view; }
     // A muted game leaves sound alone: it neither opens a sound device nor loads the effects
     // or the music.
-    void setMuted(bool sMuted) { muted = sMuted; }
+    void setMuted(bool sMuted) { muted = settingsScreen.runHolds().muted = sMuted; }
     // The music's volume for this run, 0 to 100 %, whatever the settings say.
-    void setMusicVolume(int percent) { sound.music().setVolume(percent); }
+    void setMusicVolume(int percent) {
+        settingsScreen.runHolds().music = percent;
+        sound.music().setVolume(percent);
+    }
     // Every game played is kept as a replay in the folder (empty: none is kept).
     void setReplayFolder(const std::string& folder, const std::string& programVersion) {
         feed.keepIn(folder, programVersion);
@@ -146,8 +151,14 @@ class App {
     // for.
     ALLEGRO_KEYBOARD_STATE gameKeyboard() const { return input.gameKeys(Keyboard, keys()); }
     void Input();
-    // The Escape that leaves a screen: back to the menu, a game left counting as lost.
+    // The Escape that leaves a screen: back to the menu, a game left counting as lost, once
+    // the screen's picture has been held for returnPause.
     void returnToMenu();
+    // A frame of the held picture: input swallowed; once the pause is over, the menu.
+    void holdPicture();
+    // A game is on the screen and has not ended: the one kind of game a pause or a lost focus
+    // stops.
+    bool gameGoesOn() const;
     // The game's world and actors go, the game counting as lost unless it has ended.
     void leaveGame();
     // The game's result goes into the records and its replay is kept.
@@ -208,12 +219,12 @@ class App {
     void startGame(unsigned int seed);
     // The replay's number of mobs, else the command line's, else the settings'.
     int gameMobs() const {
-        return feed.watching() ? feed.replayMobs()
-               : mobLimit > 0  ? mobLimit
-                               : settingsScreen.current().mobs;
+        return feed.watching() ? feed.replayMobs() : settingsScreen.mobsInEffect();
     }
     void loadSettings() {
-        loadScreen(settingsScreen.screen(View::automaticFor(screenWidth, screenHeight)));
+        settingsScreen.offerScalesFor(screenWidth, screenHeight);
+        loadScreen(settingsScreen.screen(View::automaticFor(screenWidth, screenHeight),
+                                         windowMode.current()));
     }
     // The Instruction screen: the key help.
     void loadInctruction() {
@@ -249,8 +260,6 @@ class App {
     // The game's picture in the view's pixels, drawn scaled.
     ScaledPicture picture;
     View view;
-    // The command line's scale; -1 takes the settings'.
-    int givenScale = -1;
     Entity* character = nullptr;
     Map* world = nullptr;
     ButtonScreen buttons;
@@ -276,12 +285,15 @@ class App {
     Sound sound;
     bool muted = false;
 
-    // Set by the command line; 0 plays the settings' number of mobs.
-    int mobLimit = 0;
     // The first frame is on the screen and finishStartUp has run.
     bool shownFirst = false;
     // While paused, the game's world neither moves nor counts time.
     bool paused = false;
+    // Between an Escape and the menu the screen's picture is held this long, so that a short
+    // press is over before the menu reads the keys.
+    static constexpr double returnPause = 0.15;
+    // The library's clock when the held picture gives way to the menu; 0 while none is held.
+    double holdEnd = 0;
     // The pause key as the previous frame saw it, so that holding it switches the pause once.
     bool pauseKeyWasDown = false;
     SettingsScreen settingsScreen;

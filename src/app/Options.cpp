@@ -320,8 +320,9 @@ In a game: W/A/S/D walk, the arrows fire, left Shift sprints, left Ctrl sneaks,
 P pauses and resumes (so does leaving the window); the Settings screen changes
 the keys. Once a game has ended, or while it is paused, Enter (or a pad's A)
 plays the same world again and a short Escape goes to the menu; a game left
-before its end counts as lost. Escape in the main menu ends the program, and
-so does a held Escape anywhere.
+before its end counts as lost. Escape pressed in the main menu ends the
+program; an Escape that began on another screen only returns to the menu,
+however long it is held.
 The game's data (its assets folder) is looked for in $MIRELOCK_DATA_DIR, the
 working directory, ../share/mirelock beside the program, the program's folder
 and the folder above it.

@@ -165,6 +165,9 @@ int main(int argc, char** argv) {
     if (options.musicVolume() >= 0) {
         app->setMusicVolume(options.musicVolume());
     }
+    if (options.modeGiven()) {
+        app->holdDisplayMode();
+    }
     if (options.mobsGiven()) {
         app->setMobLimit(options.mobs());
     }

@@ -87,8 +87,12 @@ ALLEGRO_KEYBOARD_STATE FrameInput::gameKeys(const ALLEGRO_KEYBOARD_STATE& presse
 
 std::vector<MenuKeys::Command> FrameInput::menuCommands(const ALLEGRO_KEYBOARD_STATE& before,
                                                         const ALLEGRO_KEYBOARD_STATE& now,
-                                                        const KeyMap& keys) const {
+                                                        const KeyMap& keys, double seconds) {
     std::vector<MenuKeys::Command> commands = MenuKeys::pressed(before, now, keys);
+    const MenuKeys::Command repeated = repeat.take(before, now, keys, seconds);
+    if (repeated != MenuKeys::None) {
+        commands.push_back(repeated);
+    }
     for (MenuKeys::Command command : gamepads.menuCommands()) {
         commands.push_back(command);
     }

@@ -169,9 +169,17 @@ double WorldFrame::drawCounter(ALLEGRO_FONT* font, const Camera& camera) const {
     // The counter stays on the world where a screen larger than the world leaves black around it.
     // It stands where the view puts it, on the screen.
     const int scale = picture ? picture->view().scale() : 1;
-    const int top = scale * (20 + std::max(0, camera.yMove));
-    al_draw_textf(font, al_map_rgb(0, 0, 0), scale * (20 + std::max(0, camera.xMove)), top, 0,
-                  "%d/%d", killed, all);
+    char text[32];
+    std::snprintf(text, sizeof text, "%d/%d", killed, all);
+    // Where the black margin around a world smaller than the screen holds the counter, it
+    // stands in the screen's corner, light on the black; elsewhere on the world's corner.
+    const int margin = 20 * scale;
+    const bool inCorner = scale * camera.xMove >= 2 * margin + al_get_text_width(font, text) ||
+                          scale * camera.yMove >= 2 * margin + al_get_font_line_height(font);
+    const int left = inCorner ? margin : scale * (20 + std::max(0, camera.xMove));
+    const int top = inCorner ? margin : scale * (20 + std::max(0, camera.yMove));
+    al_draw_text(font, inCorner ? al_map_rgb(255, 255, 255) : al_map_rgb(0, 0, 0), left, top, 0,
+                 text);
     return top + al_get_font_line_height(font);
 }
 
@@ -186,7 +194,14 @@ void WorldFrame::drawWords(ALLEGRO_FONT* font, const Camera& camera,
     // Over every actor, and the words keep below it.
     const double counterBottom = drawCounter(font, camera);
     if (!lines.empty()) {
-        Overlay::draw(font, lines, sWidth, sHeight, middle, counterBottom);
+        // The pause's words and the ending's stand in one place, on the half of the screen
+        // that the player (its sprite and its bars under it) leaves free.
+        (void)middle;
+        const int scale = picture ? picture->view().scale() : 1;
+        const double playerTop = scale * ((height_size - hero->getYPos()) * size + camera.yMove);
+        const double playerBottom = playerTop + scale * size;
+        Overlay::drawClearOf(font, lines, sWidth, sHeight, counterBottom, playerTop,
+                             playerBottom + scale * size / 2);
     }
 }
 
@@ -344,9 +359,25 @@ std::vector<std::string> WorldFrame::victoryLines(int killed, int all, double se
     return {counter, time, aim, playAgainLine, menuLine};
 }
 
+std::vector<std::string> WorldFrame::playNext() {
+    return {playAgainLine, menuLine};
+}
+
+std::vector<std::string> WorldFrame::watchNext() {
+    // In a replay Enter watches it again from its start, and Escape ends the program.
+    return {"Enter to watch again", "Escape to quit"};
+}
+
+void WorldFrame::setNextLines(std::vector<std::string> lines) {
+    next = std::move(lines);
+    writeEndingText();
+}
+
 std::vector<std::string> WorldFrame::pausedLines(const std::string& pauseKey,
-                                                 const std::string& worldName) {
-    std::vector<std::string> lines = {"Paused", pauseKey + " to play on", playAgainLine, menuLine};
+                                                 const std::string& worldName,
+                                                 const std::vector<std::string>& next) {
+    std::vector<std::string> lines = {"Paused", pauseKey + " to play on"};
+    lines.insert(lines.end(), next.begin(), next.end());
     if (!worldName.empty()) {
         lines.push_back(worldName);
     }
@@ -369,5 +400,7 @@ void WorldFrame::writeEndingText() {
     } else {
         return;
     }
-    endingText.insert(endingText.end() - nextLineCount, endNotes.begin(), endNotes.end());
+    endingText.resize(endingText.size() - nextLineCount);
+    endingText.insert(endingText.end(), endNotes.begin(), endNotes.end());
+    endingText.insert(endingText.end(), next.begin(), next.end());
 }

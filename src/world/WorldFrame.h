@@ -113,13 +113,22 @@ class WorldFrame {
     static std::vector<std::string> lostLines(int killed, int all, int playerKills);
     static std::vector<std::string> victoryLines(int killed, int all, double seconds,
                                                  int playerKills, int shots, int hits);
-    // The pause's lines name the key that resumes and, when given, the world's name.
+    // The pause's lines name the key that resumes, what Enter and Escape do (next) and, when
+    // given, the world's name.
     static std::vector<std::string> pausedLines(const std::string& pauseKey = "P",
-                                                const std::string& worldName = "");
+                                                const std::string& worldName = "",
+                                                const std::vector<std::string>& next = playNext());
     // The ending's last lines: what the player can do next.
     static constexpr int nextLineCount = 2;
+    // What Enter and Escape do after a game played, and after a replay watched.
+    static std::vector<std::string> playNext();
+    static std::vector<std::string> watchNext();
+    // The ending says these nextLineCount lines as its last (playNext unless changed).
+    void setNextLines(std::vector<std::string> lines);
+    const std::vector<std::string>& nextLines() const { return next; }
     void setPausedLines(std::vector<std::string> lines) { pausedText = std::move(lines); }
-    // The paused words stand in the upper part of the screen, clear of the player and its bars.
+    // The words over a game, paused or ended, stand in the upper part of the screen, clear of
+    // the player and its bars, or in the lower part when the player stands in the upper half.
     static constexpr double pausedBandMiddle = 0.25;
 
   private:
@@ -175,6 +184,7 @@ class WorldFrame {
     std::vector<std::string> endNotes;
     std::vector<std::string> endingText;
     std::vector<std::string> pausedText = pausedLines();
+    std::vector<std::string> next = playNext();
     TileLayer tiles;
     // The actor taken out of the list in this frame's pass, if any.
     Entity* fallen = nullptr;
