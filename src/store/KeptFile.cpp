@@ -8,38 +8,16 @@
 #include <string>
 
 #include <allegro5/allegro_memfile.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+
+#include "platform/FileSystem.h"
 
 namespace {
-
-bool exists(const std::string& path) {
-    struct stat info;
-    return lstat(path.c_str(), &info) == 0;
-}
-
-// Renames from to to unless to exists, in one step where the file system allows it. False
-// with errno set, EEXIST when the name is taken.
-bool moveToFreeName(const std::string& from, const std::string& to) {
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
-        return true;
-    }
-    if (errno != EINVAL && errno != ENOSYS) {
-        return false;
-    }
-    if (exists(to)) {
-        errno = EEXIST;
-        return false;
-    }
-    return rename(from.c_str(), to.c_str()) == 0;
-}
 
 // The whole file, read from fd; false with errno set.
 bool readAll(int fd, long largest, std::string& bytes) {
     char chunk[4096];
     for (;;) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        const long long got = FileSystem::read(fd, chunk, sizeof chunk);
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -97,24 +75,25 @@ bool KeptFile::readBytes(const std::string& path, long largest, std::string& byt
                          std::string& problem, bool& missing) {
     missing = false;
     // Without O_NONBLOCK a named pipe in the file's place would stop the game.
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = FileSystem::openForReading(path);
     if (fd < 0) {
         // ENOTDIR: a file where a folder of the path should be, so no file either.
         missing = errno == ENOENT || errno == ENOTDIR;
         problem = missing ? "no such file" : strerror(errno);
         return false;
     }
-    struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(fd);
+    FileSystem::Kind kind;
+    long long size = 0;
+    if (!FileSystem::status(fd, kind, size) || kind != FileSystem::Kind::Regular) {
+        FileSystem::close(fd);
         problem = "not a regular file";
         return false;
     }
-    const bool readWhole = info.st_size <= largest && readAll(fd, largest, bytes);
+    const bool readWhole = size <= largest && readAll(fd, largest, bytes);
     const int readError = errno;
-    close(fd);
+    FileSystem::close(fd);
     if (!readWhole) {
-        problem = info.st_size > largest || readError == EFBIG
+        problem = size > largest || readError == EFBIG
                       ? "larger than " + std::to_string(largest / 1024) + " KiB"
                       : std::string(strerror(readError));
         return false;
@@ -162,7 +141,7 @@ std::string KeptFile::keepAside(const std::string& path, std::string& problem) {
     const std::string file = target(path);
     for (unsigned long number = 1;; number++) {
         const std::string kept = file + ".bad" + (number > 1 ? "." + std::to_string(number) : "");
-        if (moveToFreeName(file, kept)) {
+        if (FileSystem::moveToFreeName(file, kept)) {
             return kept;
         }
         if (errno != EEXIST) {
@@ -199,32 +178,32 @@ bool KeptFile::replace(const std::string& path, const std::function<bool(ALLEGRO
         return false;
     }
     std::string temporary = file + ".XXXXXX";
-    const int fd = mkstemp(&temporary[0]);
+    const int fd = FileSystem::createTemporary(temporary);
     if (fd < 0) {
         problem = strerror(errno);
         return false;
     }
-    ALLEGRO_FILE* out = al_fopen_fd(fd, "w");
+    ALLEGRO_FILE* out = al_fopen_fd(fd, "wb");
     if (!out) {
-        close(fd);
-        unlink(temporary.c_str());
+        FileSystem::close(fd);
+        FileSystem::remove(temporary);
         problem = "cannot write " + temporary;
         return false;
     }
     errno = 0;
     bool written = fill(out) && al_fflush(out);
     // On the disk before the rename, so the new name never points at a half-written file.
-    written = written && fsync(fd) == 0;
+    written = written && FileSystem::flushToDisk(fd);
     const int writeError = errno;
     written = al_fclose(out) && written;
     if (!written) {
-        unlink(temporary.c_str());
+        FileSystem::remove(temporary);
         problem = strerror(writeError ? writeError : EIO);
         return false;
     }
-    if (rename(temporary.c_str(), file.c_str()) != 0) {
+    if (!FileSystem::replace(temporary, file)) {
         problem = strerror(errno);
-        unlink(temporary.c_str());
+        FileSystem::remove(temporary);
         return false;
     }
     return true;
@@ -233,7 +212,7 @@ bool KeptFile::replace(const std::string& path, const std::function<bool(ALLEGRO
 bool KeptFile::makeFolders(const std::string& folder, std::string& problem) {
     for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
         const std::string part = folder.substr(0, slash);
-        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+        if (!FileSystem::makeFolder(part) && errno != EEXIST) {
             problem = strerror(errno);
             return false;
         }
@@ -241,8 +220,7 @@ bool KeptFile::makeFolders(const std::string& folder, std::string& problem) {
             break;
         }
     }
-    struct stat info;
-    if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    if (!FileSystem::isFolder(folder)) {
         problem = strerror(ENOTDIR);
         return false;
     }
@@ -261,20 +239,17 @@ std::string KeptFile::target(const std::string& path) {
     std::string current = path;
     // As many links as the system itself follows; a longer chain is left as it stands.
     for (int hop = 0; hop < 40; hop++) {
-        char link[PATH_MAX];
-        const ssize_t length = readlink(current.c_str(), link, sizeof link - 1);
-        if (length <= 0) {
+        std::string next;
+        if (!FileSystem::readLink(current, next)) {
             break;
         }
-        const std::string next(link, (std::size_t)length);
         const std::string folder = folderOf(current);
         current = next[0] == '/' || folder.empty() ? next : folder + "/" + next;
     }
     // The name a message shows: the target's folder without "..".
-    char* folder = realpath(folderOf(current).c_str(), nullptr);
-    if (folder) {
-        current = std::string(folder) + current.substr(current.rfind('/'));
-        free(folder);
+    const std::string folder = FileSystem::realFolder(folderOf(current));
+    if (!folder.empty()) {
+        current = folder + current.substr(current.rfind('/'));
     }
     return current;
 }
