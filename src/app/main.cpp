@@ -2,11 +2,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <allegro5/allegro.h>
 
 #include "app/App.h"
 #include "app/Options.h"
+#include "platform/CommandLine.h"
 #include "platform/DataDirectory.h"
 #include "platform/DisplayLoss.h"
 #include "platform/ErrorLine.h"
@@ -92,7 +94,12 @@ int verifyReplays(const std::vector<std::string>& files) {
 } // namespace
 
 int main(int argc, char** argv) {
-    Options options = Options::parse(argc, argv);
+    const std::vector<std::string> arguments = CommandLine::arguments(argc, argv);
+    std::vector<const char*> argumentText;
+    for (const std::string& argument : arguments) {
+        argumentText.push_back(argument.c_str());
+    }
+    Options options = Options::parse((int)argumentText.size(), argumentText.data());
     switch (options.action()) {
     case Options::Help:
         fputs(Options::helpText().c_str(), stdout);
