@@ -27,6 +27,8 @@ endfunction()
 
 if(TARGET mirelock)
     mirelock_windows_program(mirelock "Mirelock, a top-down action game")
+    # A windowed program: started from Explorer it opens no console window beside the game.
+    set_target_properties(mirelock PROPERTIES WIN32_EXECUTABLE ON)
 endif()
 if(TARGET mirelock-worldgen)
     mirelock_windows_program(mirelock-worldgen "Mirelock's world preview")
