@@ -172,14 +172,21 @@ TEST(FileSystem, NamesBeyondAsciiAreTheirOwnFiles) {
 TEST(FileSystem, TheLockIsMadeWhenMissingAndHeldAloneUntilClosed) {
     Folder folder;
     const std::string lock = folder.file("records.lock");
-    const int held = FileSystem::lockExclusive(lock);
+    bool timedOut = false;
+    const int held = FileSystem::lockExclusive(lock, 0.0, timedOut);
     ASSERT_GE(held, 0);
+    EXPECT_FALSE(timedOut);
     EXPECT_TRUE(FileSystem::exists(lock));
-    // Another holder waits for it (a slow machine can only make this pass, never fail).
+    // A short wait for a held lock ends without it, and says so.
+    bool shortWaitTimedOut = false;
+    EXPECT_LT(FileSystem::lockExclusive(lock, 0.05, shortWaitTimedOut), 0);
+    EXPECT_TRUE(shortWaitTimedOut);
+    // A long wait goes on until the holder lets go (a slow machine can only make this pass).
     std::atomic<bool> taken{false};
     std::thread other([&] {
-        const int fd = FileSystem::lockExclusive(lock);
-        taken = fd >= 0;
+        bool otherTimedOut = false;
+        const int fd = FileSystem::lockExclusive(lock, 60.0, otherTimedOut);
+        taken = fd >= 0 && !otherTimedOut;
         FileSystem::close(fd);
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -187,5 +194,8 @@ TEST(FileSystem, TheLockIsMadeWhenMissingAndHeldAloneUntilClosed) {
     FileSystem::close(held);
     other.join();
     EXPECT_TRUE(taken) << "closing the file releases the lock";
-    EXPECT_LT(FileSystem::lockExclusive(folder.file("missing/records.lock")), 0);
+    bool missingTimedOut = false;
+    EXPECT_LT(FileSystem::lockExclusive(folder.file("missing/records.lock"), 0.5, missingTimedOut),
+              0);
+    EXPECT_FALSE(missingTimedOut);
 }
