@@ -102,7 +102,8 @@ class WindowsRelease(unittest.TestCase):
         kept = "C:/users/%s/AppData/Roaming/Mirelock/replays/last.replay" % USER
         verified = self.wine("--verify", kept)
         self.assertEqual(verified.returncode, 0, verified.stdout + verified.stderr)
-        self.assertEqual(verified.stdout, "%s: same\n" % kept)
+        # Every file name it reports is quoted.
+        self.assertEqual(verified.stdout, "\"%s\": same\n" % kept)
 
     @unittest.skipUnless(os.environ.get("MIRELOCK_LINUX_WORLDGEN"), "no Linux mirelock-worldgen")
     def test_the_worlds_of_every_seed_are_the_linux_worlds(self):

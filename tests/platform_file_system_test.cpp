@@ -2,6 +2,7 @@
 // temporary file of its own, the rename that replaces and the one that never does, a folder
 // made twice, reading at an offset, the kinds of things a path names, and the lock.
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -198,4 +200,48 @@ TEST(FileSystem, TheLockIsMadeWhenMissingAndHeldAloneUntilClosed) {
     EXPECT_LT(FileSystem::lockExclusive(folder.file("missing/records.lock"), 0.5, missingTimedOut),
               0);
     EXPECT_FALSE(missingTimedOut);
+}
+
+TEST(FileSystem, AFolderListsItsNamesAndARegularFileTellsItsAge) {
+    Folder folder;
+    write(folder.file("records.ini.Ab3dE9"), "half");
+    write(folder.file("J\xC3\xBCrgen.ini"), "kept");
+    fs::create_directory(fs::u8path(folder.file("replays")));
+    std::vector<std::string> names;
+    ASSERT_TRUE(FileSystem::listFolder(folder.path(), names));
+    std::vector<std::string> real;
+    for (const std::string& name : names) {
+        if (name != "." && name != "..") {
+            real.push_back(name);
+        }
+    }
+    std::sort(real.begin(), real.end());
+    EXPECT_EQ(real,
+              (std::vector<std::string>{"J\xC3\xBCrgen.ini", "records.ini.Ab3dE9", "replays"}));
+    std::vector<std::string> none;
+    EXPECT_FALSE(FileSystem::listFolder(folder.file("missing"), none));
+    EXPECT_FALSE(FileSystem::listFolder("", none));
+
+    // Written two hours ago, as a temporary left by a killed save.
+    const std::string old = folder.file("records.ini.Ab3dE9");
+    fs::last_write_time(fs::u8path(old), fs::file_time_type::clock::now() - std::chrono::hours(2));
+    long long age = -1;
+    ASSERT_TRUE(FileSystem::regularFileAge(old, age));
+    EXPECT_GE(age, 2 * 3600 - 60);
+    EXPECT_LE(age, 2 * 3600 + 60);
+    ASSERT_TRUE(FileSystem::regularFileAge(folder.file("J\xC3\xBCrgen.ini"), age));
+    EXPECT_LT(age, 3600);
+    EXPECT_FALSE(FileSystem::regularFileAge(folder.file("replays"), age)) << "a folder";
+    EXPECT_FALSE(FileSystem::regularFileAge(folder.file("missing"), age));
+
+    // Neither a file nor a folder is a link or the null device.
+    for (const std::string& name : {old, folder.file("replays")}) {
+        EXPECT_FALSE(FileSystem::isLink(name)) << name;
+        EXPECT_FALSE(FileSystem::isNullDevice(name)) << name;
+    }
+    EXPECT_FALSE(FileSystem::isLink(folder.file("missing")));
+    const int fd = FileSystem::openForReading(old);
+    ASSERT_GE(fd, 0);
+    EXPECT_FALSE(FileSystem::isNullDevice(fd));
+    FileSystem::close(fd);
 }
