@@ -41,6 +41,10 @@ bool readAll(int fd, long largest, std::string& bytes) {
 enum class Kind { Regular, Folder, Missing, NullDevice, Other };
 
 Kind kindOf(const std::string& path) {
+    // First: the system may not tell the null device's kind (Windows' NUL).
+    if (FileSystem::isNullDevice(path)) {
+        return Kind::NullDevice;
+    }
     FileSystem::Kind kind;
     long long size = 0;
     if (!FileSystem::status(path, kind, size)) {
@@ -48,7 +52,6 @@ Kind kindOf(const std::string& path) {
     }
     return kind == FileSystem::Kind::Regular  ? Kind::Regular
            : kind == FileSystem::Kind::Folder ? Kind::Folder
-           : FileSystem::isNullDevice(path)   ? Kind::NullDevice
                                               : Kind::Other;
 }
 
@@ -109,7 +112,7 @@ bool KeptFile::readBytes(const std::string& path, long largest, std::string& byt
     long long size = 0;
     if (!FileSystem::status(fd, kind, size) || kind != FileSystem::Kind::Regular) {
         // A link to the null device keeps nothing: no file.
-        missing = FileSystem::isNullDevice(fd);
+        missing = FileSystem::isNullDevice(fd) || FileSystem::isNullDevice(path);
         FileSystem::close(fd);
         problem = missing ? "no such file" : "not a regular file";
         return false;
