@@ -439,18 +439,6 @@ void Entity::coolDown(double dt) {
     }
 }
 
-void Entity::fillBar(double x1, double y1, double x2, double y2, ALLEGRO_COLOR color) const {
-    if (barTexture == nullptr) {
-        al_draw_filled_rectangle(float(x1), float(y1), float(x2), float(y2), color);
-        return;
-    }
-    // The same corners as the rectangle's: the texel is 1 x 1, so the scale is the size itself.
-    const float left = float(x1);
-    const float top = float(y1);
-    al_draw_tinted_scaled_bitmap(barTexture, color, 0, 0, 1, 1, left, top, float(x2) - left,
-                                 float(y2) - top, 0);
-}
-
 void Entity::drawWithHealthBar(int mapHeight, int scale, int xMove, int yMove) {
     double sx = getXPos() * scale + xMove;
     double sy = (mapHeight - getYPos()) * scale + yMove;
@@ -462,9 +450,11 @@ void Entity::drawWithHealthBar(int mapHeight, int scale, int xMove, int yMove) {
     }
     double barTop = sy + length + 5;
     double barBottom = sy + length + 10;
-    fillBar(sx, barTop, sx + width, barBottom, al_map_rgb(0, 0, 0));
-    fillBar(sx, barTop, sx + width * actualHealtPoints / baseHealthPoints, barBottom,
-            al_map_rgb(255, 0, 0));
+    al_draw_filled_rectangle(float(sx), float(barTop), float(sx + width), float(barBottom),
+                             al_map_rgb(0, 0, 0));
+    al_draw_filled_rectangle(float(sx), float(barTop),
+                             float(sx + width * actualHealtPoints / baseHealthPoints),
+                             float(barBottom), al_map_rgb(255, 0, 0));
     al_draw_scaled_bitmap(entityTexture, 0, 0, al_get_bitmap_width(entityTexture),
                           al_get_bitmap_height(entityTexture), float(sx), float(sy), float(width),
                           float(length), 0);

@@ -73,11 +73,6 @@ class Entity {
     // The tile under the centre of the box (null outside the grid): the one that acts on it.
     Block* tileUnderCentre(Block*** map, double size, int mapHeight, int mapWidth) const;
 
-    // The bars are drawn from this texture, lent: a white texel of the sheet the sprites are
-    // parts of, tinted and stretched, so that sprites and bars can be drawn held, as one
-    // drawing (null: filled rectangles).
-    void drawBarsFrom(ALLEGRO_BITMAP* white) { barTexture = white; }
-
     // From now on the actors this one runs into are looked for in the grid, lent, which holds
     // the actors of the list its moves are given, where they stand (null: the whole list).
     void findNeighboursIn(ActorGrid* grid) { neighbours = grid; }
@@ -126,8 +121,6 @@ class Entity {
     void launch(double xStart, double yStart, double xVelocity, double yVelocity);
     // rest grows until it reaches the cooldown.
     void coolDown(double dt);
-    // A bar from (x1, y1) to (x2, y2) in one colour.
-    void fillBar(double x1, double y1, double x2, double y2, ALLEGRO_COLOR color) const;
     // A mob's drawing: sprite and health bar, only when near the window.
     void drawWithHealthBar(int mapHeight, int scale, int xMove, int yMove);
 
@@ -162,7 +155,6 @@ class Entity {
     bool touchesOnSide(const Entity* other, double x1, double x2, double y1, double y2, double size,
                        char direction) const;
     ActorGrid* neighbours = nullptr;
-    ALLEGRO_BITMAP* barTexture = nullptr;
 
     // The longest stretch walked between two blocking tests, so a long frame cannot skip a wall.
     static constexpr double maxPiece = 0.25;

@@ -145,15 +145,20 @@ void Player::displayBars(int mapHeight, int mapWidth, int scale, int xMove, int 
     if (actualCapacity < baseCapacity) {
         double top = sy - length / 4 + 4;
         double bottom = sy - length / 4 + 8;
-        fillBar(sx, top, sx + width, bottom, grey);
-        fillBar(sx, top, sx + width * reload / reloadTime, bottom, al_map_rgb(255, 255, 0));
+        al_draw_filled_rectangle(float(sx), float(top), float(sx + width), float(bottom), grey);
+        al_draw_filled_rectangle(float(sx), float(top), float(sx + width * reload / reloadTime),
+                                 float(bottom), al_map_rgb(255, 255, 0));
     }
     double panel = sy + length;
-    fillBar(sx, panel + 4, sx + width, panel + 16, grey);
-    fillBar(sx, panel + 4, sx + width * actualHealtPoints / baseHealthPoints, panel + 8,
-            al_map_rgb(255, 0, 0));
-    fillBar(sx, panel + 8, sx + width * actualStamina / baseStamina, panel + 12,
-            al_map_rgb(0, 255, 0));
-    fillBar(sx, panel + 12, sx + width * actualCapacity / baseCapacity, panel + 16,
-            al_map_rgb(0, 0, 255));
+    al_draw_filled_rectangle(float(sx), float(panel + 4), float(sx + width), float(panel + 16),
+                             grey);
+    al_draw_filled_rectangle(float(sx), float(panel + 4),
+                             float(sx + width * actualHealtPoints / baseHealthPoints),
+                             float(panel + 8), al_map_rgb(255, 0, 0));
+    al_draw_filled_rectangle(float(sx), float(panel + 8),
+                             float(sx + width * actualStamina / baseStamina), float(panel + 12),
+                             al_map_rgb(0, 255, 0));
+    al_draw_filled_rectangle(float(sx), float(panel + 12),
+                             float(sx + width * actualCapacity / baseCapacity), float(panel + 16),
+                             al_map_rgb(0, 0, 255));
 }

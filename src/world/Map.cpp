@@ -7,10 +7,10 @@ Map::Map(unsigned int seed, double sSize, std::list<Entity*>& entity, int screen
          int screenHeight, ALLEGRO_BITMAP* sDirt, ALLEGRO_BITMAP* sStone, ALLEGRO_BITMAP* sWater,
          ALLEGRO_BITMAP* sSand, ALLEGRO_BITMAP* sGravel, ALLEGRO_BITMAP* sLava,
          ALLEGRO_BITMAP* sPlayer, ALLEGRO_BITMAP* sZombie, ALLEGRO_BITMAP* sSkeleton,
-         ALLEGRO_BITMAP* sBullet, ALLEGRO_BITMAP* sBullet2, int sMobLimit, ALLEGRO_BITMAP* sBars)
+         ALLEGRO_BITMAP* sBullet, ALLEGRO_BITMAP* sBullet2, int sMobLimit)
     : random(seed), size(sSize), dirt(sDirt), water(sWater), stone(sStone), sand(sSand),
       gravel(sGravel), lava(sLava), player(sPlayer), zombie(sZombie), skeleton(sSkeleton),
-      bullet(sBullet), bullet2(sBullet2), bars(sBars) {
+      bullet(sBullet), bullet2(sBullet2) {
     generator();
     mobs(entity, screenWidth, screenHeight, sMobLimit);
 }
@@ -81,9 +81,6 @@ void Map::mobs(std::list<Entity*>& entity, int screenWidth, int screenHeight, in
     Entity* hero = nullptr;
     int all = 0;
     population.place(entity, actors, screenWidth, screenHeight, hero, all, random, mobLimit);
-    for (Entity* actor : actors) {
-        actor->drawBarsFrom(bars);
-    }
     frames =
         std::make_unique<WorldFrame>(map, width_size, height_size, size, lava, hero, all, random);
 }

@@ -26,8 +26,7 @@ class Map {
         int screenHeight, ALLEGRO_BITMAP* sDirt, ALLEGRO_BITMAP* sStone, ALLEGRO_BITMAP* sWater,
         ALLEGRO_BITMAP* sSand, ALLEGRO_BITMAP* sGravel, ALLEGRO_BITMAP* sLava,
         ALLEGRO_BITMAP* sPlayer, ALLEGRO_BITMAP* sZombie, ALLEGRO_BITMAP* sSkeleton,
-        ALLEGRO_BITMAP* sBullet, ALLEGRO_BITMAP* sBullet2, int sMobLimit = Population::mostMobs,
-        ALLEGRO_BITMAP* sBars = nullptr);
+        ALLEGRO_BITMAP* sBullet, ALLEGRO_BITMAP* sBullet2, int sMobLimit = Population::mostMobs);
     ~Map();
     Map(const Map&) = delete;
     Map& operator=(const Map&) = delete;
@@ -91,8 +90,6 @@ class Map {
     ALLEGRO_BITMAP* skeleton;
     ALLEGRO_BITMAP* bullet;
     ALLEGRO_BITMAP* bullet2;
-    // A white texel of the sheet the actors' textures are parts of, for their bars (or null).
-    ALLEGRO_BITMAP* bars;
     // Every actor created for this game, removed from the list or not.
     std::vector<Entity*> actors;
     std::unique_ptr<WorldFrame> frames;

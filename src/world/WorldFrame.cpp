@@ -236,12 +236,8 @@ void WorldFrame::display(ALLEGRO_KEYBOARD_STATE Keyboard, ALLEGRO_FONT* font,
     }
     drawGround(camera, xPlayerPos, yPlayerPos, horizontal, vertical, sWidth, sHeight);
 
-    // Sprites, bullets and bars are parts of one sheet: held, they reach the renderer as one
-    // drawing, in the order they were drawn.
-    al_hold_bitmap_drawing(true);
     advance(Keyboard, entity, camera, dt, vertical);
     drawBars(entity, camera);
-    al_hold_bitmap_drawing(false);
     drawMarkers(entity, camera, sWidth, sHeight);
     drawWords(font, camera, endingText, 0.5, sWidth, sHeight);
 }
@@ -284,10 +280,8 @@ void WorldFrame::drawStanding(ALLEGRO_FONT* font, const std::list<Entity*>& enti
     }
     drawGround(camera, xPlayerPos, yPlayerPos, horizontal, vertical, sWidth, sHeight);
     fallen = nullptr;
-    al_hold_bitmap_drawing(true);
     drawStill(entity, camera, vertical);
     drawBars(entity, camera);
-    al_hold_bitmap_drawing(false);
     drawMarkers(entity, camera, sWidth, sHeight);
     drawWords(font, camera, lines, bandMiddle, sWidth, sHeight);
 }

@@ -41,14 +41,10 @@ class WorldTextures {
     WorldTextures& operator=(const WorldTextures&) = delete;
 
     bool complete() const;
-    // The texture; the actors' and the bullets' are parts of one sheet (see gatherActorSheet).
     ALLEGRO_BITMAP* at(int texture) const { return textures[texture]; }
-    // A white part of the actors' sheet, tinted and stretched for the bars; null until the sheet
-    // is made.
-    ALLEGRO_BITMAP* bars() const { return barTexture; }
     // The texture's file in the game's assets/textures folder, e.g. "dirt.png".
     static const char* fileName(Texture texture);
-    // A square bitmap of the given side, transparent: a stand-in told apart by identity.
+    // A square bitmap of the given side, its pixels not set: a stand-in told apart by identity.
     static ALLEGRO_BITMAP* blank(int side);
 
     // Builds the world of the seed as a click on Play does: the player's actor and then the
@@ -65,14 +61,5 @@ class WorldTextures {
                         ScaledPicture* picture = nullptr) const;
 
   private:
-    // The actors', the bullets' and a white patch for the bars copied into one sheet, each with
-    // a border that repeats its edge pixels, so that filtering reads at a part's edge what it
-    // reads at the edge of the texture alone; each texture is then a part of the sheet. A game
-    // frame's sprites, bullets and bars, all drawn from it while held, go to the renderer as
-    // one drawing. Done only when every such texture is there.
-    void gatherActorSheet();
-
     ALLEGRO_BITMAP* textures[textureCount] = {};
-    ALLEGRO_BITMAP* actorSheet = nullptr;
-    ALLEGRO_BITMAP* barTexture = nullptr;
 };
