@@ -83,6 +83,7 @@ bool App::runFrame() {
     }
     if (window.takeResize()) {
         adoptDisplaySize();
+        redrawAsked = true;
     }
     if (padGoesBack()) {
         KeyBits::setDown(Keyboard, ALLEGRO_KEY_ESCAPE);
@@ -91,7 +92,16 @@ bool App::runFrame() {
     if (failed) {
         return false;
     }
-    if (!al_key_down(&Keyboard, ALLEGRO_KEY_ESCAPE)) {
+    // A game being played draws every frame; a screen that stands still (the button screens,
+    // a paused game) only when something may have changed it, and otherwise waits.
+    const bool active = input.takeActivity(Keyboard, Mouse);
+    const bool standsStill = button_state != GameState || paused;
+    const bool changed =
+        active || !shownFirst || button_state != drawnState || paused != drawnPaused || redrawAsked;
+    if (!al_key_down(&Keyboard, ALLEGRO_KEY_ESCAPE) && (!standsStill || changed)) {
+        redrawAsked = false;
+        drawnState = button_state;
+        drawnPaused = paused;
         Display();
     }
     if (!shownFirst) {

@@ -268,6 +268,11 @@ class App {
     int mobLimit = 0;
     // The first frame is on the screen and finishStartUp has run.
     bool shownFirst = false;
+    // What the last frame drawn showed, and a frame asked for whatever the input: a screen that
+    // stands still is drawn again only when one of them changes or input comes.
+    int drawnState = -1;
+    bool drawnPaused = false;
+    bool redrawAsked = true;
     // While paused, the game's world neither moves nor counts time.
     bool paused = false;
     // The pause key as the previous frame saw it, so that holding it switches the pause once.
