@@ -1,5 +1,7 @@
 #include "app/App.h"
 
+#include <algorithm>
+
 #include <functional>
 
 #include "actors/Entity.h"
@@ -83,7 +85,8 @@ bool App::runFrame() {
     }
     if (window.takeResize()) {
         adoptDisplaySize();
-        redrawAsked = true;
+        // The window system takes a frame or two to show a drawable of the new size.
+        framesToDraw = std::max(framesToDraw, resizeFrames);
     }
     if (padGoesBack()) {
         KeyBits::setDown(Keyboard, ALLEGRO_KEY_ESCAPE);
@@ -94,12 +97,13 @@ bool App::runFrame() {
     }
     // A game being played draws every frame; a screen that stands still (the button screens,
     // a paused game) only when something may have changed it, and otherwise waits.
-    const bool active = input.takeActivity(Keyboard, Mouse);
+    if (input.takeActivity(Keyboard, Mouse) || button_state != drawnState ||
+        paused != drawnPaused) {
+        framesToDraw = std::max(framesToDraw, 2);
+    }
     const bool standsStill = button_state != GameState || paused;
-    const bool changed =
-        active || !shownFirst || button_state != drawnState || paused != drawnPaused || redrawAsked;
-    if (!al_key_down(&Keyboard, ALLEGRO_KEY_ESCAPE) && (!standsStill || changed)) {
-        redrawAsked = false;
+    if (!al_key_down(&Keyboard, ALLEGRO_KEY_ESCAPE) && (!standsStill || framesToDraw > 0)) {
+        framesToDraw = std::max(0, framesToDraw - 1);
         drawnState = button_state;
         drawnPaused = paused;
         Display();

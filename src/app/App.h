@@ -268,11 +268,13 @@ class App {
     int mobLimit = 0;
     // The first frame is on the screen and finishStartUp has run.
     bool shownFirst = false;
-    // What the last frame drawn showed, and a frame asked for whatever the input: a screen that
-    // stands still is drawn again only when one of them changes or input comes.
+    // What the last frame drawn showed, and how many frames a screen that stands still draws
+    // before it waits again: a change draws it twice (both buffers of the window show it), a
+    // resize for a few frames more. The first frame is drawn as a change.
     int drawnState = -1;
     bool drawnPaused = false;
-    bool redrawAsked = true;
+    int framesToDraw = 2;
+    static constexpr int resizeFrames = 10;
     // While paused, the game's world neither moves nor counts time.
     bool paused = false;
     // The pause key as the previous frame saw it, so that holding it switches the pause once.
