@@ -107,6 +107,10 @@ bool App::runFrame() {
         drawnState = button_state;
         drawnPaused = paused;
         Display();
+    } else if (button_state == GameState && paused) {
+        // A paused game not drawn stamps its clock all the same: the first frame after the
+        // pause has no paused time to catch up.
+        time.step(true);
     }
     if (!shownFirst) {
         finishStartUp();
