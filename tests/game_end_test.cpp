@@ -140,8 +140,8 @@ TEST_F(GameEndTest, TheGameEndsWithThePlayersFallOrTheLastMobsAndWaitsForEscape)
     }
 }
 
-// The application adds the world's name and the records to the ending: after the line of a lost
-// game, before the last line of a won one; a game still going on says nothing.
+// The application adds the world's name and the records to the ending: after the lines of how
+// the game went, before the two that say what comes next; a game still going on says nothing.
 TEST_F(GameEndTest, EndingSaysTheNotesItIsGiven) {
     int column, row;
     groundBlock(7, 4, column, row);
@@ -163,7 +163,7 @@ TEST_F(GameEndTest, EndingSaysTheNotesItIsGiven) {
         }
         std::vector<std::string> expected = WorldFrame::lostLines(
             0, 1, judge->getGameTime(), 0, player->getShotsFired(), judge->getPlayerHits());
-        expected.insert(expected.begin() + 1, notes.begin(), notes.end());
+        expected.insert(expected.end() - 2, notes.begin(), notes.end());
         if (won) {
             expected = WorldFrame::victoryLines(1, 1, judge->getGameTime(), 1,
                                                 player->getShotsFired(), judge->getPlayerHits());

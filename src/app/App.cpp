@@ -16,6 +16,9 @@ App::~App() {
     if (font) {
         al_destroy_font(font);
     }
+    if (hudFont) {
+        al_destroy_font(hudFont);
+    }
 }
 
 bool App::Run() {
@@ -45,6 +48,7 @@ App::StartUp App::startUp() {
             return !failed;
         },
         [&] { return (font = assets.font(gameFontSize * view.scale())) != nullptr; },
+        [&] { return reloadHudFont(); },
     };
     for (const std::function<bool()>& load : loads) {
         if (!stillOpen() || !load()) {
@@ -222,7 +226,7 @@ void App::fitView() {
                 givenScale >= 0 ? givenScale : settingsScreen.current().scale);
     const bool rescaled = font && view.scale() != picture.view().scale();
     picture.fit(view);
-    failed = failed || (rescaled && !reloadFont());
+    failed = failed || (rescaled && !reloadFont()) || (hudFont && !reloadHudFont());
     // The same tile size shows more or less of the world; every actor, a fallen player too,
     // works in the view.
     hor = view.width() / tileSize;
@@ -259,6 +263,7 @@ void App::openScreen(int code) {
 void App::Display() {
     if (button_state == GameState) {
         // The step runs from the previous step to now, so drawing and flipping are part of it.
+        world->frame().setHudFont(hudFont);
         feed.runFrame(*world, entity, *character, font, time.step(paused), paused, gameKeyboard(),
                       hor, ver, view.width(), view.height());
         if (!paused) {
@@ -277,6 +282,7 @@ void App::startGame(unsigned int seed) {
     const int mobs = gameMobs();
     world = textures->newWorld(seed, entity, view.width(), view.height(), size, mobs);
     world->frame().drawThrough(&picture);
+    world->frame().setEffectsMode(effectsMode());
     feed.begin(*world, seed, mobs, view.width(), view.height());
     // A paused game names its world, so that a player can note it before the game ends.
     world->frame().setPausedLines(WorldFrame::pausedLines(

@@ -3,6 +3,7 @@
 #include "input/KeyMap.h"
 #include "platform/DisplayMode.h"
 #include "world/Population.h"
+#include "world/EffectsMode.h"
 #include "world/View.h"
 
 // What the player chose on the Settings screen, kept between runs by SettingsFile.
@@ -21,6 +22,8 @@ struct Settings {
     // chooses) or 1 to View::largestScale.
     int scale = View::automaticScale;
     int mobs = mostMobs;
+    // How much of a game's feedback is drawn: every effect, calm ones, or none.
+    EffectsMode effects = EffectsMode::Full;
     KeyMap keys;
 
     static bool validVolume(int volume) {
@@ -33,6 +36,6 @@ struct Settings {
     static bool validScale(int scale) { return scale >= 1 && scale <= View::largestScale; }
     bool operator==(const Settings& other) const {
         return volume == other.volume && display == other.display && scale == other.scale &&
-               mobs == other.mobs && keys == other.keys;
+               mobs == other.mobs && effects == other.effects && keys == other.keys;
     }
 };
