@@ -258,7 +258,7 @@ void Effects::drawOverActors(const Camera& camera, double size, int rows) const 
         onView(muzzle.x, muzzle.y, camera, size, rows, px, py);
         const float radius = (float)(size * (0.09 - 0.04 * t));
         al_draw_filled_circle(px, py, radius, faded(1, 0.9f, 0.5f, 0.9 * (1 - t)));
-        al_draw_filled_circle(px, py, radius * 0.5f, faded(1, 1, 0.9f, 1 - t));
+        al_draw_filled_circle(px, py, radius * 0.5f, faded(1, 0.96f, 0.75f, 1 - t));
     }
     if (heroFall.running && heroFall.texture) {
         // The sprite sinks to the ground, widening a little, and fades.

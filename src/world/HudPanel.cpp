@@ -77,7 +77,7 @@ void HudPanel::draw(ALLEGRO_FONT* font, const Player& hero, bool fallen, double 
     const float barHeight = std::max(3.0f, std::round(m.line * 0.45f));
     for (int row = 0; row < 3; row++) {
         const float top = box.top + m.pad + row * m.line;
-        al_draw_text(font, al_map_rgb(240, 240, 240), box.left + m.pad, top, 0, text[row]);
+        al_draw_text(font, al_map_rgb(222, 222, 222), box.left + m.pad, top, 0, text[row]);
         const float barTop = std::round(top + (m.line - barHeight) / 2);
         al_draw_filled_rectangle(barLeft, barTop, barLeft + m.barWidth, barTop + barHeight,
                                  al_map_rgb(70, 70, 74));
