@@ -291,7 +291,8 @@ void BM_EffectsCost(benchmark::State& state) {
         return;
     }
     const int width = screen.width, height = screen.height;
-    ALLEGRO_FONT* hudFont = al_load_ttf_font("assets/fonts/ALGER.TTF", std::max(12, height / 48), 0);
+    ALLEGRO_FONT* hudFont =
+        al_load_ttf_font("assets/fonts/ALGER.TTF", std::max(12, height / 48), 0);
     struct Game {
         std::list<Entity*> entity;
         std::unique_ptr<Map> world;

@@ -104,9 +104,8 @@ TEST_F(GameEndTest, TheGameEndsWithThePlayersFallOrTheLastMobsAndWaitsForEscape)
 
         std::vector<std::string> expected;
         if (c.outcome == Outcome::Lost) {
-            expected =
-                WorldFrame::lostLines(c.killed, c.mobs, judge->getGameTime(), c.playerKills,
-                                      player->getShotsFired(), judge->getPlayerHits());
+            expected = WorldFrame::lostLines(c.killed, c.mobs, judge->getGameTime(), c.playerKills,
+                                             player->getShotsFired(), judge->getPlayerHits());
         } else if (c.outcome == Outcome::Won) {
             expected =
                 WorldFrame::victoryLines(c.killed, c.mobs, judge->getGameTime(), c.playerKills,

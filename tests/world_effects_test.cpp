@@ -2,8 +2,8 @@
 // without any comes out the same at every checkpoint, and the effects saw the game's events.
 
 #include <list>
-#include <string>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -48,10 +48,9 @@ PlayedGame play(const Replay& replay, EffectsMode mode) {
     uint32_t frames = 0;
     while (!player.finished()) {
         const Replay::Frame& frame = player.take(actors);
-        world->displayMap(GameActions::toKeys(frame.actions), target.font, actors,
-                          hero->getXPos(), hero->getYPos(), frame.viewWidth / kTile,
-                          frame.viewHeight / kTile, Replay::seconds(frame.dtUnits),
-                          frame.viewWidth, frame.viewHeight);
+        world->displayMap(GameActions::toKeys(frame.actions), target.font, actors, hero->getXPos(),
+                          hero->getYPos(), frame.viewWidth / kTile, frame.viewHeight / kTile,
+                          Replay::seconds(frame.dtUnits), frame.viewWidth, frame.viewHeight);
         const FrameEvents& events = world->getEvents();
         for (int at = 0; at < events.placedCount; at++) {
             played.hits += events.placed[at].kind == PlacedEvent::Hit;
@@ -78,8 +77,8 @@ TEST(EffectsAreDrawingOnly, EveryCheckpointOfAKeptGameIsTheSameWithEffectsFullCa
         SCOPED_TRACE(name);
         Replay replay;
         std::string problem;
-        ASSERT_TRUE(ReplayFile::load(std::string("tests/replays/") + name + ".replay", replay,
-                                     problem))
+        ASSERT_TRUE(
+            ReplayFile::load(std::string("tests/replays/") + name + ".replay", replay, problem))
             << problem;
         const PlayedGame full = play(replay, EffectsMode::Full);
         const PlayedGame calm = play(replay, EffectsMode::Calm);

@@ -279,7 +279,8 @@ bool Options::fail(const std::string& problem) {
 
 std::string Options::usageLine() {
     return "usage: mirelock [--windowed [WxH] | --fullscreen] [--scale N|auto] [--seed N] "
-           "[--mobs N] [--effects MODE] [--mute] [--replay FILE [--timedemo]] [--verify FILE...] [--records] "
+           "[--mobs N] [--effects MODE] [--mute] [--replay FILE [--timedemo]] [--verify FILE...] "
+           "[--records] "
            "[--help] [--version]";
 }
 

@@ -145,7 +145,9 @@ float Sound::gainFor(int volumePercent) {
     return gain * (float)percent / 100.0f;
 }
 
-void Sound::play(Effect effect) { play(effect, 0.0f, 1.0f); }
+void Sound::play(Effect effect) {
+    play(effect, 0.0f, 1.0f);
+}
 
 void Sound::play(Effect effect, float pan, float nearness) {
     if (deviceOpen && volume > 0 && effect >= 0 && effect < EffectCount && samples[effect]) {
@@ -179,11 +181,11 @@ void Sound::placeOf(const FrameEvents& events, Effect effect, float& pan, float&
     const PlacedEvent* nearest = nullptr;
     for (int at = 0; at < events.placedCount; at++) {
         const PlacedEvent& event = events.placed[at];
-        const bool fits = event.kind == kind &&
-                          (effect == SkeletonShot    ? event.actor == PlacedEvent::Skeleton
-                           : effect == ZombieDeath   ? event.actor == PlacedEvent::Zombie
-                           : effect == SkeletonDeath ? event.actor == PlacedEvent::Skeleton
-                                                     : event.actor != PlacedEvent::Player);
+        const bool fits =
+            event.kind == kind && (effect == SkeletonShot    ? event.actor == PlacedEvent::Skeleton
+                                   : effect == ZombieDeath   ? event.actor == PlacedEvent::Zombie
+                                   : effect == SkeletonDeath ? event.actor == PlacedEvent::Skeleton
+                                                             : event.actor != PlacedEvent::Player);
         if (fits && (!nearest || event.nearness > nearest->nearness)) {
             nearest = &event;
         }

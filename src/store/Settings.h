@@ -2,8 +2,8 @@
 
 #include "input/KeyMap.h"
 #include "platform/DisplayMode.h"
-#include "world/Population.h"
 #include "world/EffectsMode.h"
+#include "world/Population.h"
 #include "world/View.h"
 
 // What the player chose on the Settings screen, kept between runs by SettingsFile.

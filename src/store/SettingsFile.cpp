@@ -38,8 +38,7 @@ bool known(const char* section, const char* key) {
         return strcmp(key, "volume") == 0;
     }
     if (strcmp(section, displaySection) == 0) {
-        return strcmp(key, "mode") == 0 || strcmp(key, "scale") == 0 ||
-               strcmp(key, "effects") == 0;
+        return strcmp(key, "mode") == 0 || strcmp(key, "scale") == 0 || strcmp(key, "effects") == 0;
     }
     if (strcmp(section, gameSection) == 0) {
         return strcmp(key, "mobs") == 0;

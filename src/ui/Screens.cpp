@@ -73,14 +73,14 @@ Screen Screens::settings(const Settings& settings, const std::string& displayNot
         button.middle = false;
         return button;
     };
-    screen.buttons = {row("Volume: " + std::to_string(settings.volume) + " %", volumeRow),
-                      row(std::string("Display: ") + displayName(settings.display) +
-                              (displayNote.empty() ? "" : " - " + displayNote),
-                          displayRow),
-                      row("Mobs: " + std::to_string(settings.mobs), mobsRow),
-                      row("Scale: " + scaleName(settings.scale, automaticScale), scaleRow),
-                      row(std::string("Effects: ") + effectsModeName(settings.effects),
-                          effectsRow)};
+    screen.buttons = {
+        row("Volume: " + std::to_string(settings.volume) + " %", volumeRow),
+        row(std::string("Display: ") + displayName(settings.display) +
+                (displayNote.empty() ? "" : " - " + displayNote),
+            displayRow),
+        row("Mobs: " + std::to_string(settings.mobs), mobsRow),
+        row("Scale: " + scaleName(settings.scale, automaticScale), scaleRow),
+        row(std::string("Effects: ") + effectsModeName(settings.effects), effectsRow)};
     for (int action = 0; action < KeyMap::ActionCount; action++) {
         const KeyMap::Action which = KeyMap::Action(action);
         const int button = settings.keys.button(which);

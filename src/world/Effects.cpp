@@ -18,8 +18,7 @@ ALLEGRO_COLOR faded(float r, float g, float b, double alpha) {
 }
 
 // The view pixel of a world point.
-void onView(double x, double y, const Camera& camera, double size, int rows, float& px,
-            float& py) {
+void onView(double x, double y, const Camera& camera, double size, int rows, float& px, float& py) {
     px = (float)(x * size + camera.xMove);
     py = (float)((rows - y) * size + camera.yMove);
 }
@@ -72,7 +71,7 @@ void Effects::start(const PlacedEvent& event, const Entity* hero, double size) {
             const double c = std::cos(turn), s = std::sin(turn);
             Spot& spot = sparks.add();
             spot = Spot{event.x, event.y, event.dx * c - event.dy * s, event.dx * s + event.dy * c,
-                        0, {}};
+                        0,       {}};
         }
         break;
     }
@@ -90,8 +89,13 @@ void Effects::start(const PlacedEvent& event, const Entity* hero, double size) {
         if (event.who == hero && hero) {
             heroStanding = false;
             healthShare = 0;
-            heroFall = HeroFall{true,           0, hero->getTexture(), heroLeft, heroTop,
-                                hero->boxWidth(), hero->boxLength()};
+            heroFall = HeroFall{true,
+                                0,
+                                hero->getTexture(),
+                                heroLeft,
+                                heroTop,
+                                hero->boxWidth(),
+                                hero->boxLength()};
         } else {
             Spot& mark = marks.add();
             mark = Spot{event.x, event.y, 0, 0, 0, {}};
@@ -182,10 +186,9 @@ void Effects::drawOnActor(const Entity* ent, bool isHero, double sx, double sy) 
         al_set_blender(ALLEGRO_ADD, ALLEGRO_ONE, ALLEGRO_ONE);
         ALLEGRO_BITMAP* texture = ent->getTexture();
         const float k = (float)strength;
-        al_draw_tinted_scaled_bitmap(texture, al_map_rgba_f(k, k, k, k), 0, 0,
-                                     (float)al_get_bitmap_width(texture),
-                                     (float)al_get_bitmap_height(texture), (float)sx, (float)sy,
-                                     w, h, 0);
+        al_draw_tinted_scaled_bitmap(
+            texture, al_map_rgba_f(k, k, k, k), 0, 0, (float)al_get_bitmap_width(texture),
+            (float)al_get_bitmap_height(texture), (float)sx, (float)sy, w, h, 0);
         al_set_blender(op, src, dst);
         if (!isHero) {
             // A mob's health bar stands under its sprite.
@@ -200,8 +203,8 @@ void Effects::drawOnActor(const Entity* ent, bool isHero, double sx, double sy) 
         const float tipX = cx + fx * (w / 2 + 7), tipY = cy + fy * (h / 2 + 7);
         const float baseX = cx + fx * (w / 2 + 1), baseY = cy + fy * (h / 2 + 1);
         const float side = 4;
-        al_draw_filled_triangle(tipX, tipY, baseX - fy * side, baseY + fx * side,
-                                baseX + fy * side, baseY - fx * side, al_map_rgb(255, 236, 120));
+        al_draw_filled_triangle(tipX, tipY, baseX - fy * side, baseY + fx * side, baseX + fy * side,
+                                baseY - fx * side, al_map_rgb(255, 236, 120));
     }
 }
 
@@ -271,8 +274,8 @@ void Effects::drawOverActors(const Camera& camera, double size, int rows) const 
         ALLEGRO_BITMAP* texture = heroFall.texture;
         al_draw_tinted_scaled_bitmap(texture, al_map_rgba_f(k, k, k, k), 0, 0,
                                      (float)al_get_bitmap_width(texture),
-                                     (float)al_get_bitmap_height(texture), (float)left,
-                                     (float)top, (float)width, (float)std::max(1.0, height), 0);
+                                     (float)al_get_bitmap_height(texture), (float)left, (float)top,
+                                     (float)width, (float)std::max(1.0, height), 0);
     }
 }
 
@@ -304,10 +307,11 @@ void Effects::drawEdges(double screenWidth, double screenHeight) const {
     const ALLEGRO_COLOR none = al_map_rgba_f(0, 0, 0, 0);
     // Outer corners, then inner ones, clockwise from the top left: four trapezoids.
     const float outer[4][2] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
-    const float inner[4][2] = {{band, band}, {w - band, band}, {w - band, h - band}, {band, h - band}};
+    const float inner[4][2] = {
+        {band, band}, {w - band, band}, {w - band, h - band}, {band, h - band}};
     ALLEGRO_VERTEX vertices[24];
     int n = 0;
-    auto vertex = [&](const float (&p)[2], ALLEGRO_COLOR colour) {
+    auto vertex = [&](const float(&p)[2], ALLEGRO_COLOR colour) {
         vertices[n++] = ALLEGRO_VERTEX{p[0], p[1], 0, 0, 0, colour};
     };
     for (int side = 0; side < 4; side++) {

@@ -200,7 +200,7 @@ void FrameReport::noteHurt(const Entity* ent, double lost, const Camera& camera)
     middleOf(ent, x, y);
     PlacedEvent event = placedAt(PlacedEvent::Hurt, ent, x, y, camera);
     event.amount = lost;
-    event.cause = static_cast<const Player*>(ent)->wasTouched() ? PlacedEvent::Touch
-                                                                : PlacedEvent::Ground;
+    event.cause =
+        static_cast<const Player*>(ent)->wasTouched() ? PlacedEvent::Touch : PlacedEvent::Ground;
     counts.add(event);
 }

@@ -5,9 +5,9 @@
 #include <cstdio>
 
 #include "actors/Entity.h"
+#include "actors/Player.h"
 #include "tiles/Block.h"
 #include "world/EdgeMarker.h"
-#include "actors/Player.h"
 #include "world/GameTime.h"
 #include "world/HudPanel.h"
 #include "world/Overlay.h"
@@ -201,7 +201,10 @@ void WorldFrame::drawWords(ALLEGRO_FONT* font, const Camera& camera,
     }
     // Over every actor, and the words keep below it.
     const double counterBottom = drawCounter(font, camera);
-    effects.drawEdges(sWidth, sHeight);
+    if (moving) {
+        // The hurt's glow fades with the frames: a world standing still shows none.
+        effects.drawEdges(sWidth, sHeight);
+    }
     drawHud(sWidth, sHeight);
     if (!lines.empty()) {
         Overlay::draw(font, lines, sWidth, sHeight, middle, counterBottom);
@@ -275,8 +278,8 @@ void WorldFrame::display(ALLEGRO_KEYBOARD_STATE Keyboard, ALLEGRO_FONT* font,
     // The frame's events start their effects, which show from the next frame on.
     effects.take(report.events(), dt, hero, size);
     static const std::vector<std::string> noLines;
-    drawWords(font, camera, effects.holdsLossWords() ? noLines : endingText, 0.5, sWidth,
-              sHeight);
+    moving = true;
+    drawWords(font, camera, effects.holdsLossWords() ? noLines : endingText, 0.5, sWidth, sHeight);
 }
 
 void WorldFrame::advance(ALLEGRO_KEYBOARD_STATE& Keyboard, std::list<Entity*>& entity,
@@ -322,6 +325,7 @@ void WorldFrame::drawStanding(ALLEGRO_FONT* font, const std::list<Entity*>& enti
     effects.drawOverActors(camera, size, height_size);
     drawBars(entity, camera);
     drawMarkers(entity, camera, sWidth, sHeight);
+    moving = false;
     drawWords(font, camera, lines, bandMiddle, sWidth, sHeight);
 }
 
@@ -384,7 +388,7 @@ const char* const menuLine = "Escape for the menu";
 } // namespace
 
 std::vector<std::string> WorldFrame::lostLines(int killed, int all, double seconds, int playerKills,
-                                              int shots, int hits) {
+                                               int shots, int hits) {
     // As a win says it: the time survived, the player's kills, shots and hits.
     const std::string time =
         "Time " + GameTime::text(seconds) + " \u00b7 your kills " + std::to_string(playerKills);
@@ -424,8 +428,8 @@ void WorldFrame::setEndNotes(std::vector<std::string> notes) {
 
 void WorldFrame::writeEndingText() {
     if (ending == Outcome::Lost) {
-        endingText = lostLines(killed, all, gameTime, playerKills, hero->getShotsFired(),
-                               playerHits);
+        endingText =
+            lostLines(killed, all, gameTime, playerKills, hero->getShotsFired(), playerHits);
     } else if (ending == Outcome::Won) {
         endingText =
             victoryLines(killed, all, gameTime, playerKills, hero->getShotsFired(), playerHits);

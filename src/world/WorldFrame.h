@@ -192,6 +192,8 @@ class WorldFrame {
     FrameReport report;
     Effects effects;
     ALLEGRO_FONT* hudFont = nullptr;
+    // Whether the frame drawn is one in which time passes (not paused, not a replay's last).
+    bool moving = false;
     // The player's sprite where it was last drawn, in the view's pixels.
     double heroLeft = 0;
     double heroTop = 0;
