@@ -152,8 +152,9 @@ class SettingsTest(unittest.TestCase):
     def test_walk_right_rebound_on_the_settings_screen_and_kept(self):
         with self.session() as game:
             self.open_settings_by_keys(game, "rebind_settings")
-            # Down from the volume: the display, the number of mobs, the scale, then the keys.
-            for row in [1, 2, 3, 4, 5, 6, 7]:
+            # Down from the volume: the display, the number of mobs, the scale, the effects,
+            # then the keys.
+            for row in [1, 2, 3, 4, 5, 6, 7, 8]:
                 game.press("Down")
                 game.wait_screen(looks_like_settings(WIDTH, HEIGHT, lit=row), "rebind_row")
             game.press("Return")
