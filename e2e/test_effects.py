@@ -1,9 +1,13 @@
-"""A game's events seen where they happen, at 1024x768, in the kept won game of tests/replays
+"""A game's events seen where they happen, at 1024x768, in kept games of tests/replays. The won game
+
 (`--seed 55 --mobs 1`: the zombie comes down onto the player, sits on it and takes four of its
 bullets): watched with every effect, the frame after a bullet hits the zombie shows its sprite
 brighter than its texture, the player in contact shows the screen's edges red, and the panel's
 health falls; watched with `--effects off`, the zombie's sprite is its texture in every frame
-and the edges stay the ground's, while the panel shows the health falling all the same."""
+and the edges stay the ground's, while the panel shows the health falling all the same. In
+zombie_felled.replay (`--seed 55 --mobs 2`: the player fells the zombie, then stands still while
+the other mob is far away) the zombie's place shows its mark for seconds after its fall, and
+the ground again once the mark has faded; without effects, the ground at once."""
 
 import os
 import re
@@ -13,11 +17,14 @@ import unittest
 import PIL.Image
 import PIL.ImageGrab
 
+from image import Image
 from project import asset_path, shots_dir
+from recognise import mob_sprites
 from session import Session
 
 WIDTH, HEIGHT = 1024, 768
 WON_REPLAY = os.path.join("tests", "replays", "won.replay")
+FELLED_REPLAY = os.path.join("tests", "replays", "zombie_felled.replay")
 # The replay lasts 8.3 s of game; with start-up and the win's lines well within this.
 WATCH_SECONDS = 16
 # Where the zombie sits on the player, at the screen's middle: the box read in every frame.
@@ -245,6 +252,76 @@ class EffectsTest(unittest.TestCase):
             self.assertTrue(bars, "the panel shows")
             self.assertLess(min(bars), max(bars[:2]) - 10, "the bar shortens with the health")
             self.assertNotEqual(watched.first_panel, watched.last_panel, "the number changes")
+
+
+class Felled:
+    """The zombie's last place and the screens after its fall in the kept game, as watched."""
+
+    def __init__(self, mode):
+        self.last_seen = None
+        self.fell_at = None
+        self.after = []
+        unseen = []
+        with Session(WIDTH, HEIGHT, args=["--replay", FELLED_REPLAY, "--effects", mode],
+                     start_timeout=30) as game:
+            start = time.monotonic()
+            # The game lasts 18.5 s: the zombie falls about 9.5 s in.
+            while time.monotonic() - start < 25:
+                image = game.grab()
+                now = time.monotonic()
+                if self.fell_at is None:
+                    mobs = mob_sprites(image)
+                    if mobs:
+                        self.last_seen = mobs[0]
+                        unseen = []
+                    elif self.last_seen is not None:
+                        # Unseen for half a second: fallen (a flash hides its bar 0.1 s).
+                        unseen.append((now, image))
+                        if now - unseen[0][0] > 0.5:
+                            self.fell_at = unseen[0][0]
+                            self.after = [(then - self.fell_at, seen) for then, seen in unseen]
+                else:
+                    self.after.append((now - self.fell_at, image))
+                    if now - self.fell_at > 7:
+                        break
+            game.save(self.at(2.2), "felled_%s_mark" % mode)
+
+    def at(self, seconds):
+        """The screen read closest to that many seconds after the fall was seen."""
+        return min(self.after, key=lambda entry: abs(entry[0] - seconds))[1]
+
+    def place(self):
+        """The upper part of the zombie's sprite where it was last seen, as a box: it fell on
+        the player, whose reload bar above its sprite comes and goes under the lower part."""
+        left, top = self.last_seen
+        return (left, top, left + SPRITE, top + SPRITE * 9 // 16)
+
+
+def mean_difference(first, second, box):
+    total = count = 0
+    for (_, _, a), (_, _, b) in zip(first.pixels(box), second.pixels(box)):
+        total += sum(abs(a[i] - b[i]) for i in range(3))
+        count += 1
+    return total / (3 * count)
+
+
+class FallenMarkTest(unittest.TestCase):
+    def test_a_fallen_mobs_place_differs_from_the_ground_for_seconds(self):
+        full = Felled("full")
+        off = Felled("off")
+        self.assertIsNotNone(full.fell_at, "the zombie falls")
+        self.assertIsNotNone(off.fell_at)
+        place = full.place()
+        self.assertLess(max(abs(a - b) for a, b in zip(place, off.place())), 20,
+                        "the same place in both")
+        # The world stands as it was with nothing moving near: after its fall without effects
+        # the place is the ground, in one screen as in the next.
+        self.assertLess(mean_difference(off.at(2.2), off.at(5.5), place), 2)
+        for seconds in (0.8, 1.5, 2.2):
+            self.assertGreater(mean_difference(full.at(seconds), off.at(seconds), place), 8,
+                               "the mark %.1f s after the fall" % seconds)
+        # Faded after five seconds: the ground again.
+        self.assertLess(mean_difference(full.at(6.5), off.at(6.5), place), 2)
 
 
 if __name__ == "__main__":
