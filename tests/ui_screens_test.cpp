@@ -19,10 +19,11 @@ std::vector<std::string> texts(const Screen& screen) {
 }
 
 TEST(Screens, TheKeyHelpNamesTheKeysInUse) {
+    const std::string panel = " \u00b7 panel: Health, Stamina, Shots left and the reload";
     ensureAllegro();
     EXPECT_EQ(texts(Screens::instruction(KeyMap())),
               (std::vector<std::string>{"W/A/S/D - Move", "Arrows - shot", "Shift - sprint",
-                                        "Ctrl - sneak", "Esc - Exit", "P - pause"}));
+                                        "Ctrl - sneak", "Esc - Exit", "P - pause" + panel}));
     KeyMap rebound;
     rebound.bind(KeyMap::WalkUp, ALLEGRO_KEY_Z);
     rebound.bind(KeyMap::WalkLeft, ALLEGRO_KEY_Q);
@@ -32,12 +33,13 @@ TEST(Screens, TheKeyHelpNamesTheKeysInUse) {
     EXPECT_EQ(texts(Screens::instruction(rebound)),
               (std::vector<std::string>{"Z/Q/S/D - Move", "Up/Left/K/Right - shot",
                                         "Right Shift - sprint", "Space - sneak", "Esc - Exit",
-                                        "P - pause"}));
+                                        "P - pause" + panel}));
 }
 
 // The five lines of the key help stay in the column as they were; the pause key has a smaller
-// line of its own at the foot, which names the pad's pause button too once a pad is connected.
-TEST(Screens, TheKeyHelpsFootNamesThePauseKeyAndThePadsButton) {
+// line of its own at the foot, which names the pad's pause button too once a pad is connected,
+// and the bars of a game's corner panel.
+TEST(Screens, TheKeyHelpsFootNamesThePauseKeyThePadsButtonAndThePanel) {
     ensureAllegro();
     const Screen screen = Screens::instruction(KeyMap(), true);
     ASSERT_EQ(screen.buttons.size(), 6u);
@@ -67,7 +69,9 @@ TEST(Screens, TheKeyHelpsFootNamesThePauseKeyAndThePadsButton) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Screens::pauseText(c.keys, c.pad), c.text);
-        EXPECT_EQ(Screens::instruction(c.keys, c.pad).buttons.back().text, c.text);
+        EXPECT_EQ(Screens::instruction(c.keys, c.pad).buttons.back().text,
+                  std::string(c.text) +
+                      " \u00b7 panel: Health, Stamina, Shots left and the reload");
     }
 }
 

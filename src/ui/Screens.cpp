@@ -1,5 +1,7 @@
 #include "ui/Screens.h"
 
+#include "world/HudPanel.h"
+
 namespace {
 
 ALLEGRO_COLOR black() {
@@ -106,11 +108,18 @@ Screen Screens::instruction(const KeyMap& keys, bool padConnected) {
         {label(keys.walkKeysText() + " - Move"), label(keys.fireKeysText() + " - shot"),
          label(KeyMap::keyName(keys.key(KeyMap::Sprint)) + " - sprint"),
          label(KeyMap::keyName(keys.key(KeyMap::Sneak)) + " - sneak"), label("Esc - Exit")}};
-    ScreenButton foot = label(pauseText(keys, padConnected), footFontDivisor);
+    // The foot also names what the corner panel of a game shows. UTF-8 middle dot.
+    ScreenButton foot =
+        label(pauseText(keys, padConnected) + " \u00b7 " + panelText(), footFontDivisor);
     foot.middle = false;
     foot.foot = true;
     screen.buttons.push_back(foot);
     return screen;
+}
+
+std::string Screens::panelText() {
+    return std::string("panel: ") + HudPanel::healthLabel + ", " + HudPanel::staminaLabel + ", " +
+           HudPanel::shotsLabel + " left and the reload";
 }
 
 std::string Screens::pauseText(const KeyMap& keys, bool padConnected) {

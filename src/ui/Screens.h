@@ -86,6 +86,8 @@ class Screens {
     // pause button when a pad is connected).
     static Screen instruction(const KeyMap& keys, bool padConnected = false);
     // The foot line of the Instruction screen.
+    // What the corner panel of a game shows, named by its labels.
+    static std::string panelText();
     static std::string pauseText(const KeyMap& keys, bool padConnected);
     static Screen author();
 
