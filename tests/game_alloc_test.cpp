@@ -129,7 +129,7 @@ TEST(GameFrameMemory, EffectsOfABusyFrameAllocateNothing) {
     Effects effects;
     Camera camera;
     auto frame = [&] {
-        effects.take(busy, 1.0 / 60, player, 64);
+        effects.take(busy, 1.0 / 60, player);
         effects.drawMarks(camera, 64, 50);
         effects.drawOnActor(mob, false, 10, 10);
         effects.drawOnActor(player, true, 40, 40);

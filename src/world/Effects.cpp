@@ -25,7 +25,7 @@ void onView(double x, double y, const Camera& camera, double size, int rows, flo
 
 } // namespace
 
-void Effects::take(const FrameEvents& events, double dt, const Entity* hero, double size) {
+void Effects::take(const FrameEvents& events, double dt, const Entity* hero) {
     if (mode_ == EffectsMode::Off) {
         return;
     }
@@ -45,14 +45,14 @@ void Effects::take(const FrameEvents& events, double dt, const Entity* hero, dou
         heroFall.running = heroFall.age < heroFallTime;
     }
     for (int at = 0; at < events.placedCount; at++) {
-        start(events.placed[at], hero, size);
+        start(events.placed[at], hero);
     }
     if (hero && heroStanding) {
         healthShare = std::max(0.0, hero->getHealth() / hero->getBaseHealth());
     }
 }
 
-void Effects::start(const PlacedEvent& event, const Entity* hero, double size) {
+void Effects::start(const PlacedEvent& event, const Entity* hero) {
     switch (event.kind) {
     case PlacedEvent::Shot: {
         Spot& muzzle = muzzles.add();
@@ -102,7 +102,6 @@ void Effects::start(const PlacedEvent& event, const Entity* hero, double size) {
         }
         break;
     }
-    (void)size;
 }
 
 void Effects::flash(const Entity* actor) {

@@ -21,8 +21,8 @@ class Effects {
 
     // After a frame's rules: ages every effect by dt seconds (none while paused), then starts
     // those the frame's events call for. hero is the player's actor, whose hurt and fall
-    // reach the whole screen; a tile is size pixels.
-    void take(const FrameEvents& events, double dt, const Entity* hero, double size);
+    // reach the whole screen.
+    void take(const FrameEvents& events, double dt, const Entity* hero);
 
     // ---- the drawing, in the view's pixels unless said ----
     // The marks of the fallen, on the ground under every actor.
@@ -105,7 +105,7 @@ class Effects {
         double length = 0;
     };
 
-    void start(const PlacedEvent& event, const Entity* hero, double size);
+    void start(const PlacedEvent& event, const Entity* hero);
     void flash(const Entity* actor);
     double flashOf(const Entity* actor) const;
     void burst(const PlacedEvent& event);

@@ -276,7 +276,7 @@ void WorldFrame::display(ALLEGRO_KEYBOARD_STATE Keyboard, ALLEGRO_FONT* font,
     drawMarkers(entity, camera, sWidth, sHeight);
     al_use_transform(&steady);
     // The frame's events start their effects, which show from the next frame on.
-    effects.take(report.events(), dt, hero, size);
+    effects.take(report.events(), dt, hero);
     static const std::vector<std::string> noLines;
     moving = true;
     drawWords(font, camera, effects.holdsLossWords() ? noLines : endingText, 0.5, sWidth, sHeight);
