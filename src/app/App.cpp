@@ -19,6 +19,9 @@ App::~App() {
     if (font) {
         al_destroy_font(font);
     }
+    if (hudFont) {
+        al_destroy_font(hudFont);
+    }
 }
 
 bool App::Run() {
@@ -48,6 +51,7 @@ App::StartUp App::startUp() {
             return !failed;
         },
         [&] { return (font = assets.font(gameFontSize * view.scale())) != nullptr; },
+        [&] { return reloadHudFont(); },
     };
     for (const std::function<bool()>& load : loads) {
         if (!stillOpen() || !load()) {
@@ -289,7 +293,7 @@ void App::fitView() {
     view = View(screenWidth, screenHeight, settingsScreen.scaleInEffect());
     const bool rescaled = font && view.scale() != picture.view().scale();
     picture.fit(view);
-    failed = failed || (rescaled && !reloadFont());
+    failed = failed || (rescaled && !reloadFont()) || (hudFont && !reloadHudFont());
     // The same tile size shows more or less of the world; every actor, a fallen player too,
     // works in the view.
     hor = view.width() / tileSize;
@@ -329,6 +333,7 @@ void App::Display() {
                        view.height());
     } else if (button_state == GameState) {
         // The step runs from the previous step to now, so drawing and flipping are part of it.
+        world->frame().setHudFont(hudFont);
         feed.runFrame(*world, entity, *character, font, time.step(paused), paused, gameKeyboard(),
                       hor, ver, view.width(), view.height());
         if (!paused) {
@@ -354,6 +359,7 @@ void App::startGame(unsigned int seed) {
     const int mobs = gameMobs();
     world = textures->newWorld(seed, entity, view.width(), view.height(), size, mobs);
     world->frame().drawThrough(&picture);
+    world->frame().setEffectsMode(effectsMode());
     feed.begin(*world, seed, mobs, view.width(), view.height());
     // A paused game names its world, so that a player can note it before the game ends.
     world->frame().setPausedLines(

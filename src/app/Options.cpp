@@ -85,7 +85,8 @@ bool Options::parseArgument(int argc, const char* const* argv, int& index) {
         {"--seed", &Options::parseSeedOption},   {"--mobs", &Options::parseMobs},
         {"--scale", &Options::parseScale},       {"--replay", &Options::parseReplay},
         {"--timedemo", &Options::parseTimedemo}, {"--verify", &Options::parseVerify},
-        {"--music-volume", &Options::parseMusic}};
+        {"--music-volume", &Options::parseMusic},
+        {"--effects", &Options::parseEffects}};
     for (const auto& parser : parsers) {
         if (option.name == parser.name) {
             return (this->*parser.parse)(option);
@@ -252,6 +253,21 @@ bool Options::parseScale(Argument& option) {
     return true;
 }
 
+bool Options::parseEffects(Argument& option) {
+    std::string chosen;
+    if (!takeValue(option, chosen)) {
+        return false;
+    }
+    for (EffectsMode mode : {EffectsMode::Full, EffectsMode::Calm, EffectsMode::Off}) {
+        if (chosen == effectsModeName(mode)) {
+            effects_ = mode;
+            effectsGiven_ = true;
+            return true;
+        }
+    }
+    return fail("option '--effects' takes full, calm or off, not " + quote(chosen));
+}
+
 std::string Options::quote(const std::string& text) {
     return ErrorLine::quote(text, '\'');
 }
@@ -278,7 +294,7 @@ bool Options::fail(const std::string& problem) {
 
 std::string Options::usageLine() {
     return "usage: mirelock [--windowed [WxH] | --fullscreen] [--scale N|auto] [--seed N] "
-           "[--mobs N] [--mute] [--music-volume N] [--replay FILE [--timedemo]] [--verify FILE...] "
+           "[--mobs N] [--effects MODE] [--mute] [--music-volume N] [--replay FILE [--timedemo]] [--verify FILE...] "
            "[--records] "
            "[--help] [--version]";
 }
@@ -299,6 +315,9 @@ Options:
                     game has a world of its own, named on the game's end screen
   --mobs N          place only the world's first N mobs (1 to 50) in this run's
                     games, whatever the Settings' number of mobs
+  --effects MODE    draw the game's effects in this run: full (every one),
+                    calm (no shake, nothing flashing over the whole screen) or
+                    off (none but the panel), whatever the Settings' choice
   --mute            start without sound: no effects and no music
   --music-volume N  play the music at N % (0 to 100) in this run, whatever the
                     Settings' music volume

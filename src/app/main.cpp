@@ -190,6 +190,9 @@ int main(int argc, char** argv) {
     if (options.scaleGiven()) {
         app->setScale(options.scale());
     }
+    if (options.effectsGiven()) {
+        app->setEffects(options.effects());
+    }
     if (options.seeded()) {
         app->setWorldSeed(options.seed());
     }
