@@ -22,19 +22,20 @@ TEST(Screens, TheKeyHelpNamesTheKeysInUse) {
     const std::string panel = " \u00b7 panel: Health, Stamina, Shots left and the reload";
     ensureAllegro();
     EXPECT_EQ(texts(Screens::instruction(KeyMap())),
-              (std::vector<std::string>{"W/A/S/D - Move", "Arrows - shot", "Shift - sprint",
-                                        "Ctrl - sneak", "Esc - Exit",
-                                        "P - pause \u00b7 Esc in the menu - quit" + panel, "Back"}));
+              (std::vector<std::string>{
+                  "W/A/S/D - Move", "Arrows - shot", "Shift - sprint", "Ctrl - sneak", "Esc - Exit",
+                  "P - pause \u00b7 Esc in the menu - quit" + panel, "Back"}));
     KeyMap rebound;
     rebound.bind(KeyMap::WalkUp, ALLEGRO_KEY_Z);
     rebound.bind(KeyMap::WalkLeft, ALLEGRO_KEY_Q);
     rebound.bind(KeyMap::FireDown, ALLEGRO_KEY_K);
     rebound.bind(KeyMap::Sprint, ALLEGRO_KEY_RSHIFT);
     rebound.bind(KeyMap::Sneak, ALLEGRO_KEY_SPACE);
-    EXPECT_EQ(texts(Screens::instruction(rebound)),
-              (std::vector<std::string>{"Z/Q/S/D - Move", "Up/Left/K/Right - shot",
-                                        "Right Shift - sprint", "Space - sneak", "Esc - Exit",
-                                        "P - pause \u00b7 Esc in the menu - quit" + panel, "Back"}));
+    EXPECT_EQ(
+        texts(Screens::instruction(rebound)),
+        (std::vector<std::string>{"Z/Q/S/D - Move", "Up/Left/K/Right - shot",
+                                  "Right Shift - sprint", "Space - sneak", "Esc - Exit",
+                                  "P - pause \u00b7 Esc in the menu - quit" + panel, "Back"}));
 }
 
 // The five lines of the key help stay in the column as they were; the pause key has a smaller
@@ -76,8 +77,9 @@ TEST(Screens, TheKeyHelpsFootNamesThePauseKeyThePadsButtonAndThePanel) {
     for (const auto& c : cases) {
         EXPECT_EQ(Screens::pauseText(c.keys, c.pad), c.text);
         EXPECT_EQ(Screens::instruction(c.keys, c.pad).buttons[5].text,
-                  c.text + std::string(" \u00b7 Esc in the menu - quit \u00b7 panel: Health, Stamina, "
-                                       "Shots left and the reload"));
+                  c.text +
+                      std::string(" \u00b7 Esc in the menu - quit \u00b7 panel: Health, Stamina, "
+                                  "Shots left and the reload"));
     }
 }
 

@@ -79,14 +79,13 @@ bool Options::parseArgument(int argc, const char* const* argv, int& index) {
         const char* name;
         bool (Options::*parse)(Argument&);
     } parsers[] = {
-        {"--help", &Options::parseHelp},         {"--version", &Options::parseVersion},
-        {"--records", &Options::parseRecords},   {"--fullscreen", &Options::parseFullscreen},
-        {"--mute", &Options::parseMute},         {"--windowed", &Options::parseWindowed},
-        {"--seed", &Options::parseSeedOption},   {"--mobs", &Options::parseMobs},
-        {"--scale", &Options::parseScale},       {"--replay", &Options::parseReplay},
-        {"--timedemo", &Options::parseTimedemo}, {"--verify", &Options::parseVerify},
-        {"--music-volume", &Options::parseMusic},
-        {"--effects", &Options::parseEffects}};
+        {"--help", &Options::parseHelp},          {"--version", &Options::parseVersion},
+        {"--records", &Options::parseRecords},    {"--fullscreen", &Options::parseFullscreen},
+        {"--mute", &Options::parseMute},          {"--windowed", &Options::parseWindowed},
+        {"--seed", &Options::parseSeedOption},    {"--mobs", &Options::parseMobs},
+        {"--scale", &Options::parseScale},        {"--replay", &Options::parseReplay},
+        {"--timedemo", &Options::parseTimedemo},  {"--verify", &Options::parseVerify},
+        {"--music-volume", &Options::parseMusic}, {"--effects", &Options::parseEffects}};
     for (const auto& parser : parsers) {
         if (option.name == parser.name) {
             return (this->*parser.parse)(option);
@@ -294,7 +293,8 @@ bool Options::fail(const std::string& problem) {
 
 std::string Options::usageLine() {
     return "usage: mirelock [--windowed [WxH] | --fullscreen] [--scale N|auto] [--seed N] "
-           "[--mobs N] [--effects MODE] [--mute] [--music-volume N] [--replay FILE [--timedemo]] [--verify FILE...] "
+           "[--mobs N] [--effects MODE] [--mute] [--music-volume N] [--replay FILE [--timedemo]] "
+           "[--verify FILE...] "
            "[--records] "
            "[--help] [--version]";
 }
