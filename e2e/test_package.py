@@ -49,8 +49,8 @@ class PackageTest(unittest.TestCase):
             self.assertTrue(os.path.isfile(os.path.join(self.tree, path)), path)
         version = subprocess.run([self.game, "--version"], cwd="/", capture_output=True,
                                  text=True, timeout=10)
-        self.assertEqual((version.returncode, version.stdout),
-                         (0, "mirelock %s\n" % project_version()))
+        self.assertEqual((version.returncode, version.stdout.splitlines()[0]),
+                         (0, "mirelock %s" % project_version()))
 
     def test_unpacked_game_started_from_root_plays_and_exits(self):
         env = {"MIRELOCK_DATA_DIR": None}

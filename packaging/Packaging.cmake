@@ -1,6 +1,6 @@
 # Installing and packaging. `cmake --install` lays out a relocatable tree: the programs in
-# bin, the game's data in share/mirelock/assets (the game finds it at <program>/../share/
-# mirelock), a desktop entry, AppStream metainfo, icons in the hicolor theme, manual pages and
+# bin, the game's data in share/mirelock/assets (share/games/mirelock in the Debian package;
+# the game finds it from its own folder), a desktop entry, AppStream metainfo, icons in the hicolor theme, manual pages and
 # the licences. CPack turns the same tree into a Debian package (scripts/package).
 
 include(GNUInstallDirs)
@@ -13,6 +13,24 @@ set(MIRELOCK_MAINTAINER "The Mirelock developers <maintainers@mirelock.invalid>"
 set(MIRELOCK_RELEASE_DATE 2026-12-16)
 option(MIRELOCK_DEBIAN_PACKAGE
        "Install the Debian copyright file and changelog in place of the plain licence file" OFF)
+
+# Where the game's data goes: Debian keeps a game's data under share/games.
+if(MIRELOCK_DEBIAN_PACKAGE)
+    set(data_default ${CMAKE_INSTALL_DATADIR}/games/mirelock)
+else()
+    set(data_default ${CMAKE_INSTALL_DATADIR}/mirelock)
+endif()
+set(MIRELOCK_INSTALL_DATADIR ${data_default} CACHE STRING
+    "Where the game's data (its assets folder) is installed, under the prefix")
+# The installed game finds its data from its own folder, so that the tree stays relocatable.
+if(IS_ABSOLUTE "${MIRELOCK_INSTALL_DATADIR}")
+    set(data_full ${MIRELOCK_INSTALL_DATADIR})
+else()
+    set(data_full ${CMAKE_INSTALL_PREFIX}/${MIRELOCK_INSTALL_DATADIR})
+endif()
+file(RELATIVE_PATH data_from_program ${CMAKE_INSTALL_FULL_BINDIR} ${data_full})
+target_compile_definitions(mirelock_platform PRIVATE
+                           MIRELOCK_DATA_FROM_PROGRAM="${data_from_program}")
 
 set(packaging_dir ${CMAKE_SOURCE_DIR}/packaging)
 set(packaging_out ${CMAKE_BINARY_DIR}/packaging)
@@ -41,7 +59,7 @@ endforeach()
 # The game's data, the font with its licence beside it.
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/textures ${CMAKE_SOURCE_DIR}/assets/fonts
                   ${CMAKE_SOURCE_DIR}/assets/sounds
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/mirelock/assets)
+        DESTINATION ${MIRELOCK_INSTALL_DATADIR}/assets)
 
 # Desktop integration.
 install(FILES ${packaging_dir}/${MIRELOCK_APP_ID}.desktop
@@ -147,6 +165,7 @@ add_test(NAME install_tree_is_complete
          COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR}
                  -DPREFIX=${CMAKE_BINARY_DIR}/install-check -DBINDIR=${CMAKE_INSTALL_BINDIR}
                  -DDATADIR=${CMAKE_INSTALL_DATADIR} -DMANDIR=${CMAKE_INSTALL_MANDIR}
+                 -DGAME_DATADIR=${MIRELOCK_INSTALL_DATADIR}
                  -DAPP_ID=${MIRELOCK_APP_ID} -DVERSION=${PROJECT_VERSION}
                  "-DDOC_FILES=${doc_files}"
                  -P ${packaging_dir}/check_install.cmake)

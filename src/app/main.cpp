@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
         return badReplayFile;
     }
 
-    DataDirectory data = DataDirectory::locateForThisProcess();
+    DataDirectory data = DataDirectory::locateForThisProcess(options.dataDir());
     if (!data.found()) {
         fprintf(stderr, "mirelock: %s\n", data.failure().c_str());
         return 1;
