@@ -41,9 +41,9 @@ class PackageTest(unittest.TestCase):
         for path in ["usr/games/mirelock", "usr/games/mirelock-worldgen",
                      "usr/share/mirelock/assets/textures/dirt.png",
                      "usr/share/mirelock/assets/fonts/ALGER.TTF",
-                     "usr/share/applications/io.github.mirelock.Mirelock.desktop",
-                     "usr/share/metainfo/io.github.mirelock.Mirelock.metainfo.xml",
-                     "usr/share/icons/hicolor/48x48/apps/io.github.mirelock.Mirelock.png",
+                     "usr/share/applications/io.github.mirelock.mirelock.desktop",
+                     "usr/share/metainfo/io.github.mirelock.mirelock.metainfo.xml",
+                     "usr/share/icons/hicolor/48x48/apps/io.github.mirelock.mirelock.png",
                      "usr/share/man/man6/mirelock.6.gz", "usr/share/doc/mirelock/copyright",
                      "usr/share/doc/mirelock/changelog.Debian.gz"]:
             self.assertTrue(os.path.isfile(os.path.join(self.tree, path)), path)

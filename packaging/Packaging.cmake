@@ -5,7 +5,7 @@
 
 include(GNUInstallDirs)
 
-set(MIRELOCK_APP_ID io.github.mirelock.Mirelock)
+set(MIRELOCK_APP_ID io.github.mirelock.mirelock)
 set(MIRELOCK_HOMEPAGE https://mirelock.github.io/)
 set(MIRELOCK_MAINTAINER "The Mirelock developers <maintainers@mirelock.invalid>")
 # The day this version was released; the manual pages show it and the metainfo and the Debian
@@ -58,7 +58,7 @@ endforeach()
 
 # The game's data, the font with its licence beside it.
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/textures ${CMAKE_SOURCE_DIR}/assets/fonts
-                  ${CMAKE_SOURCE_DIR}/assets/sounds
+                  ${CMAKE_SOURCE_DIR}/assets/sounds ${CMAKE_SOURCE_DIR}/assets/icons
         DESTINATION ${MIRELOCK_INSTALL_DATADIR}/assets)
 
 # Desktop integration.
@@ -67,7 +67,7 @@ install(FILES ${packaging_dir}/${MIRELOCK_APP_ID}.desktop
 install(FILES ${packaging_dir}/${MIRELOCK_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 foreach(size 16 24 32 48 64 128 256)
-    install(FILES ${packaging_dir}/icons/${size}x${size}.png
+    install(FILES ${CMAKE_SOURCE_DIR}/assets/icons/${size}x${size}.png
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
             RENAME ${MIRELOCK_APP_ID}.png)
 endforeach()
@@ -157,7 +157,8 @@ include(CPack)
 add_test(NAME desktop_entry_is_valid
          COMMAND desktop-file-validate ${packaging_dir}/${MIRELOCK_APP_ID}.desktop)
 add_test(NAME metainfo_is_valid
-         COMMAND appstreamcli validate --no-net ${packaging_dir}/${MIRELOCK_APP_ID}.metainfo.xml)
+         COMMAND ${CMAKE_COMMAND} -DMETAINFO=${packaging_dir}/${MIRELOCK_APP_ID}.metainfo.xml
+                 -P ${packaging_dir}/check_metainfo.cmake)
 set_tests_properties(desktop_entry_is_valid metainfo_is_valid PROPERTIES LABELS packaging)
 
 # The installed tree: every file in its place, and the programs run from it.

@@ -32,6 +32,7 @@ foreach(sound player_shot skeleton_shot mob_hit player_hit zombie_death skeleton
     list(APPEND expected ${GAME_DATADIR}/assets/sounds/${sound}.wav)
 endforeach()
 foreach(size 16 24 32 48 64 128 256)
+    list(APPEND expected ${GAME_DATADIR}/assets/icons/${size}x${size}.png)
     list(APPEND expected ${DATADIR}/icons/hicolor/${size}x${size}/apps/${APP_ID}.png)
 endforeach()
 foreach(file ${expected})

@@ -39,6 +39,8 @@ App::StartUp App::startUp() {
     bool closed = false;
     const auto stillOpen = [&] { return !(closed = closed || window.closeRequested()); };
     const std::function<bool()> loads[] = {
+        // Without its icons the window keeps the library's: the game plays on.
+        [&] { return !assets.windowIcons(icons) || (icons.showOn(window.display()), true); },
         [&] { return (textures = assets.textures(stillOpen)) != nullptr; },
         [&] {
             feed.watching() ? void() : loadMenu(); // a replay's run has no menu

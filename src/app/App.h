@@ -128,6 +128,7 @@ class App {
     // compiles its code for them before the player clicks Play rather than after.
     void finishStartUp() {
         shownFirst = true;
+        window.nameForDesktop();
         failed = failed || (!muted && !assets.sounds(sound));
         textures->rehearseFrames(font, view.width(), view.height(), tileSize, &picture);
     }
@@ -254,6 +255,8 @@ class App {
     int screenHeight;
 
     AssetLoader assets;
+    // The window's icons, kept while the window shows them.
+    WindowIcons icons;
     WorldSeed seeds;
     // The current game's seed and its result in the records.
     GameRecord gameRecord;

@@ -83,6 +83,7 @@ bool GameWindow::createDisplay(int width, int height, DisplayMode mode) {
     }
     // The frameless window covers the desktop exactly.
     al_set_new_window_position(0, 0);
+
     display_ = al_create_display(width, height);
     if (!display_) {
         const std::string failure =

@@ -4,6 +4,7 @@
 
 #include "input/FrameInput.h"
 #include "platform/DisplayMode.h"
+#include "platform/WindowClass.h"
 
 // The library and what the frame loop runs on: the add-ons, the keyboard and the mouse, the
 // frame timer, the event queue and the display. Owns what it made and destroys it, and shuts
@@ -25,6 +26,9 @@ class GameWindow {
     // Every bitmap made afterwards is filtered linearly when drawn scaled.
     // The display's events reach the queue from the moment it exists.
     bool createDisplay(int width, int height, DisplayMode mode);
+    // Names the window's class after the game's desktop entry (WindowClass), once the first
+    // frame is shown: the library's own naming, sent with its first requests, must come first.
+    void nameForDesktop() { WindowClass::name(display_); }
     // The frames begin: the timer, the keyboard, the mouse and the joysticks reach the queue,
     // the pads plugged in now are taken, and the timer starts.
     void startFrames(FrameInput& input);

@@ -96,7 +96,8 @@ std::string Records::defaultPath(const char* xdgDataHome, const char* home) {
     return XdgPath::gameFile(xdgDataHome, home, "/.local/share", "records.ini");
 }
 
-Records::Records(std::string path) : path_(std::move(path)), replays_(path_) {}
+Records::Records(std::string path, std::string lockPath)
+    : path_(std::move(path)), lockPath_(std::move(lockPath)), replays_(path_) {}
 
 std::string Records::load() {
     if (path_.empty()) {
@@ -292,7 +293,17 @@ Records::Standing Records::standingOf(const Result& result) const {
 std::string Records::add(const Result& result, Standing& standing) {
     std::string line;
     // Another game sharing the file waits here until this one has written it.
-    const FileLock lock(path_.empty() ? "" : KeptFile::target(path_) + ".lock");
+    std::string lockPath = lockPath_;
+    std::string unused;
+    if (path_.empty()) {
+        lockPath.clear();
+    } else if (lockPath.empty()) {
+        lockPath = KeptFile::target(path_) + ".lock";
+    } else {
+        // The state folder may not be there yet; without it the lock is not held.
+        KeptFile::makeFolders(KeptFile::folderOf(lockPath), unused);
+    }
+    const FileLock lock(lockPath);
     if (!path_.empty()) {
         line = mergeFile();
     }

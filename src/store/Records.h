@@ -53,7 +53,9 @@ class Records {
     // or relative, $HOME/.local/share/mirelock/records.ini. Empty when neither can be had.
     static std::string defaultPath(const char* xdgDataHome, const char* home);
 
-    explicit Records(std::string path);
+    // lockPath: the lock a game's end takes while it merges; empty for one beside the file
+    // (its target's path + ".lock").
+    explicit Records(std::string path, std::string lockPath = "");
     Records(const Records&) = delete;
     Records& operator=(const Records&) = delete;
 
@@ -105,6 +107,7 @@ class Records {
     World* findWorld(unsigned int seed, int mobs);
 
     std::string path_;
+    std::string lockPath_;
     RecordReplays replays_;
     // The file is damaged and could not be kept aside: it must not be overwritten.
     bool damagedInPlace = false;
