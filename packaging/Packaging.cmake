@@ -57,9 +57,25 @@ foreach(program mirelock mirelock-worldgen)
 endforeach()
 
 # The game's data, the font with its licence beside it.
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/textures ${CMAKE_SOURCE_DIR}/assets/fonts
-                  ${CMAKE_SOURCE_DIR}/assets/sounds ${CMAKE_SOURCE_DIR}/assets/icons
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/textures ${CMAKE_SOURCE_DIR}/assets/sounds
+                  ${CMAKE_SOURCE_DIR}/assets/icons
         DESTINATION ${MIRELOCK_INSTALL_DATADIR}/assets)
+# The font is DejaVu Serif Bold, byte for byte: the Debian package links to Debian's own copy
+# (fonts-dejavu-core, a dependency) instead of shipping another; other installs ship the file.
+set(MIRELOCK_SYSTEM_FONT /usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf)
+if(MIRELOCK_DEBIAN_PACKAGE)
+    # Relative, as Debian wants a link within /usr.
+    set(font_link ${data_full}/assets/fonts/ALGER.TTF)
+    get_filename_component(font_folder ${font_link} DIRECTORY)
+    file(RELATIVE_PATH font_target ${font_folder} ${MIRELOCK_SYSTEM_FONT})
+    install(CODE "
+        file(MAKE_DIRECTORY \"\$ENV{DESTDIR}${font_folder}\")
+        file(CREATE_LINK \"${font_target}\" \"\$ENV{DESTDIR}${font_link}\" SYMBOLIC)")
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
+else()
+    install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/fonts
+            DESTINATION ${MIRELOCK_INSTALL_DATADIR}/assets)
+endif()
 
 # Desktop integration.
 install(FILES ${packaging_dir}/${MIRELOCK_APP_ID}.desktop
@@ -70,6 +86,12 @@ foreach(size 16 24 32 48 64 128 256)
     install(FILES ${CMAKE_SOURCE_DIR}/assets/icons/${size}x${size}.png
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
             RENAME ${MIRELOCK_APP_ID}.png)
+endforeach()
+
+# The bash completion of both programs, one script that bash-completion loads for either.
+foreach(program mirelock mirelock-worldgen)
+    install(FILES ${packaging_dir}/completion/mirelock
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME ${program})
 endforeach()
 
 # Manual pages, gzipped without a time stamp so that every build makes the same files.
@@ -85,14 +107,12 @@ foreach(page mirelock mirelock-worldgen)
 endforeach()
 
 if(MIRELOCK_DEBIAN_PACKAGE)
-    # The machine-readable copyright file holds both licences, so the package needs no other.
+    # The machine-readable copyright file holds the licence, so the package needs no other
+    # (the font, a link to fonts-dejavu-core's, comes with that package's).
     file(READ ${CMAKE_SOURCE_DIR}/LICENSE code_licence)
-    file(READ ${CMAKE_SOURCE_DIR}/assets/fonts/LICENSE.txt font_notice)
-    string(FIND "${font_notice}" "Permission is hereby granted" font_licence_at)
-    string(SUBSTRING "${font_notice}" ${font_licence_at} -1 font_licence)
     string(FIND "${code_licence}" "Permission is hereby granted" code_licence_at)
     string(SUBSTRING "${code_licence}" ${code_licence_at} -1 code_licence)
-    foreach(text code_licence font_licence)
+    foreach(text code_licence)
         # Continuation lines start with a space; an empty line is a lone dot.
         string(STRIP "${${text}}" ${text})
         string(REGEX REPLACE "\n\n" "\n.\n" ${text} "${${text}}")
@@ -107,15 +127,7 @@ if(MIRELOCK_DEBIAN_PACKAGE)
          "Files: *\n"
          "Copyright: 2026 The Mirelock developers\n"
          "License: Expat\n"
-         "${code_licence}\n"
-         "\n"
-         "Files: assets/fonts/*\n"
-         "Copyright: 2003 Bitstream, Inc.\n"
-         "Comment: DejaVu Serif Bold from the DejaVu fonts, installed as\n"
-         " usr/share/mirelock/assets/fonts/ALGER.TTF. DejaVu's changes to the Bitstream Vera\n"
-         " fonts are in the public domain.\n"
-         "License: Bitstream-Vera\n"
-         "${font_licence}\n")
+         "${code_licence}\n")
     add_custom_command(OUTPUT ${packaging_out}/changelog.Debian.gz
                        COMMAND gzip -9nc ${packaging_dir}/debian/changelog > changelog.Debian.gz
                        DEPENDS ${packaging_dir}/debian/changelog
@@ -153,6 +165,10 @@ string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "seed builds, so that players can share and replay worlds.")
 include(CPack)
 
+if(NOT BUILD_TESTING)
+    return()
+endif()
+
 # Checks of the desktop files; the tools come from scripts/setup.
 add_test(NAME desktop_entry_is_valid
          COMMAND desktop-file-validate ${packaging_dir}/${MIRELOCK_APP_ID}.desktop)
@@ -171,3 +187,17 @@ add_test(NAME install_tree_is_complete
                  "-DDOC_FILES=${doc_files}"
                  -P ${packaging_dir}/check_install.cmake)
 set_tests_properties(install_tree_is_complete PROPERTIES LABELS packaging)
+
+# What the bash completion offers, and that it knows every option the programs name.
+if(TARGET mirelock AND TARGET mirelock-worldgen)
+    add_test(NAME bash_completion
+             COMMAND bash ${packaging_dir}/check_completion.bash ${packaging_dir}/completion/mirelock
+                     $<TARGET_FILE:mirelock> $<TARGET_FILE:mirelock-worldgen>)
+    set_tests_properties(bash_completion PROPERTIES LABELS packaging)
+endif()
+
+# A packager's build without the tests asks for none of what only the tests need.
+add_test(NAME build_without_tests
+         COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
+                 -DBUILD_DIR=${CMAKE_BINARY_DIR}/without-tests -P ${packaging_dir}/check_without_tests.cmake)
+set_tests_properties(build_without_tests PROPERTIES LABELS packaging)

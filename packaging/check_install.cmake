@@ -19,7 +19,9 @@ set(expected
     ${DATADIR}/applications/${APP_ID}.desktop
     ${DATADIR}/metainfo/${APP_ID}.metainfo.xml
     ${MANDIR}/man6/mirelock.6.gz
-    ${MANDIR}/man6/mirelock-worldgen.6.gz)
+    ${MANDIR}/man6/mirelock-worldgen.6.gz
+    ${DATADIR}/bash-completion/completions/mirelock
+    ${DATADIR}/bash-completion/completions/mirelock-worldgen)
 foreach(doc ${DOC_FILES})
     get_filename_component(name ${doc} NAME)
     list(APPEND expected ${DATADIR}/doc/mirelock/${name})

@@ -93,6 +93,9 @@ bool App::runFrame() {
     if (failed) {
         return false;
     }
+    // No screen saver over a game or a replay running; in the menus and while paused it may.
+    window.keepScreenAwake(button_state == GameState && !paused && world &&
+                           world->frame().outcome() == WorldFrame::Outcome::Playing);
     if (!al_key_down(&Keyboard, ALLEGRO_KEY_ESCAPE)) {
         Display();
     }

@@ -100,6 +100,15 @@ bool GameWindow::createDisplay(int width, int height, DisplayMode mode) {
     return true;
 }
 
+void GameWindow::keepScreenAwake(bool awake) {
+    if (awake != screenKeptAwake) {
+        // The library's inhibition reaches what the system offers beyond the X server's own.
+        al_inhibit_screensaver(awake);
+        screenSaver.suspend(awake);
+        screenKeptAwake = awake;
+    }
+}
+
 bool GameWindow::closeRequested() {
     ALLEGRO_EVENT event;
     bool close = false;
