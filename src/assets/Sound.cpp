@@ -1,9 +1,8 @@
 #include "assets/Sound.h"
 
-#include <cstdio>
+#include <cstdlib>
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <dlfcn.h>
 
 #include <allegro5/allegro_acodec.h>
 
@@ -11,34 +10,24 @@
 
 namespace {
 
-// Sends this process's stderr to /dev/null until destroyed. Probing for a sound device makes
-// the audio libraries print a screenful about every device they could not open.
-class QuietStderr {
-  public:
-    QuietStderr() {
-        std::fflush(stderr);
-        saved = dup(STDERR_FILENO);
-        int null = ::open("/dev/null", O_WRONLY);
-        if (saved >= 0 && null >= 0) {
-            dup2(null, STDERR_FILENO);
-        }
-        if (null >= 0) {
-            close(null);
-        }
-    }
-    ~QuietStderr() {
-        std::fflush(stderr);
-        if (saved >= 0) {
-            dup2(saved, STDERR_FILENO);
-            close(saved);
-        }
-    }
-    QuietStderr(const QuietStderr&) = delete;
-    QuietStderr& operator=(const QuietStderr&) = delete;
+// ALSA's error handler, as libasound declares it; one that says nothing.
+void saySilently(const char*, int, const char*, int, const char*, ...) {}
 
-  private:
-    int saved = -1;
-};
+// Probing for a sound device makes the audio libraries print a screenful about every device
+// they could not open. Their own log settings quiet them, and nothing else: a line another
+// thread writes meanwhile still reaches stderr. A player's own ALSOFT_LOGLEVEL is kept.
+void quietAudioLibraries() {
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    // OpenAL's ALSA backend reports through ALSA's error handler, shared by the process.
+    if (void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL)) {
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetHandler = int (*)(Handler);
+        if (auto setHandler = (SetHandler)dlsym(alsa, "snd_lib_error_set_handler")) {
+            setHandler(saySilently);
+        }
+        // Kept loaded: the handler lives here as long as the library may call it.
+    }
+}
 
 } // namespace
 
@@ -53,7 +42,6 @@ Sound::~Sound() {
         }
     }
     if (deviceOpen) {
-        QuietStderr quiet;
         al_uninstall_audio();
     }
 }
@@ -127,7 +115,7 @@ bool Sound::load(const std::string& folder, std::string& failedPath) {
 
 bool Sound::open() {
     deviceTried = true;
-    QuietStderr quiet;
+    quietAudioLibraries();
     if (!al_install_audio()) {
         return false;
     }
