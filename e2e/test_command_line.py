@@ -94,7 +94,8 @@ class HelpVersionAndBadOptionsTest(unittest.TestCase):
         variables = [name for entry in entries for name in entry if name != "HOME"]
         self.assertEqual(sorted(variables), sorted(set(variables)), environment)
         self.assertEqual(sorted(variables),
-                         ["MIRELOCK_DATA_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME"])
+                         ["MIRELOCK_DATA_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME",
+                          "XDG_STATE_HOME"])
         # The records' rule about a game left with Escape is told.
         self.assertIn("left before its end with Escape is recorded as a lost game",
                       " ".join(text.split()))

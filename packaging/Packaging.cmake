@@ -29,6 +29,10 @@ else()
     set(data_full ${CMAKE_INSTALL_PREFIX}/${MIRELOCK_INSTALL_DATADIR})
 endif()
 file(RELATIVE_PATH data_from_program ${CMAKE_INSTALL_FULL_BINDIR} ${data_full})
+# For the manual page.
+set(MIRELOCK_DATA_FROM_PROGRAM ${data_from_program})
+set(MIRELOCK_DATA_FULL ${data_full})
+set(MIRELOCK_BIN_FULL ${CMAKE_INSTALL_FULL_BINDIR})
 target_compile_definitions(mirelock_platform PRIVATE
                            MIRELOCK_DATA_FROM_PROGRAM="${data_from_program}")
 

@@ -336,17 +336,19 @@ the keys. Once a game has ended, or while it is paused, Enter (or a pad's A)
 plays the same world again and a short Escape goes to the menu; a game left
 before its end counts as lost. Escape in the main menu ends the program, and
 so does a held Escape anywhere.
-The game's data (its assets folder) is looked for in $MIRELOCK_DATA_DIR, the
-working directory, ../share/mirelock beside the program, the program's folder
-and the folder above it.
+The game's data (its assets folder) is looked for in --data-dir's folder,
+$MIRELOCK_DATA_DIR, the installed data beside the program (../share/mirelock,
+or ../share/games/mirelock for the Debian package), the program's folder and
+the folder above it; never in the working directory.
 
 The settings (volume, display mode, scale, number of mobs, keys) are kept in
 $XDG_CONFIG_HOME/mirelock/settings.ini, by default ~/.config/mirelock/settings.ini.
 Records (per world, the fastest victory and the most kills in a lost game) are
 kept in $XDG_DATA_HOME/mirelock/records.ini, by default
-~/.local/share/mirelock/records.ini. Every game is kept as a replay in
-$XDG_DATA_HOME/mirelock/replays/last.replay, and each world in the records
-keeps the replay of its record there too (world-SEED-MOBS.replay).
+~/.local/share/mirelock/records.ini, and each world in the records keeps the
+replay of its record in $XDG_DATA_HOME/mirelock/replays/world-SEED-MOBS.replay.
+The last game is kept as a replay in $XDG_STATE_HOME/mirelock/last.replay, by
+default ~/.local/state/mirelock/last.replay, beside the records' lock.
 
 Exit status: 0 after Exit, Escape or a closed window; 1 when start-up fails
 or a replay does not come out as kept; 2 for a bad command line or a replay
