@@ -45,6 +45,8 @@ App::StartUp App::startUp() {
     bool closed = false;
     const auto stillOpen = [&] { return !(closed = closed || window.closeRequested()); };
     const std::function<bool()> loads[] = {
+        // Without its icons the window keeps the library's: the game plays on.
+        [&] { return !assets.windowIcons(icons) || (icons.showOn(window.display()), true); },
         [&] { return (textures = assets.textures(stillOpen)) != nullptr; },
         [&] {
             feed.watching() ? void() : loadMenu(); // a replay's run has no menu
@@ -108,6 +110,9 @@ bool App::runFrame() {
     if (failed) {
         return false;
     }
+    // No screen saver over a game or a replay running; in the menus and while paused it may.
+    window.keepScreenAwake(button_state == GameState && !paused && world &&
+                           world->frame().outcome() == WorldFrame::Outcome::Playing);
     // A game being played draws every frame; a screen that stands still (the button screens,
     // a paused game) only when something may have changed it, and otherwise waits.
     if (input.takeActivity(Keyboard, Mouse) || button_state != drawnState ||

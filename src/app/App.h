@@ -148,6 +148,7 @@ class App {
     // Play rather than after.
     void finishStartUp() {
         shownFirst = true;
+        window.nameForDesktop();
         failed = failed || (!muted && !assets.sounds(sound));
         // The music, but none for a timedemo: a measurement, not a game to hear.
         muted || failed || feed.timedemo() ? void() : assets.music(sound);
@@ -300,6 +301,8 @@ class App {
     int screenHeight;
 
     AssetLoader assets;
+    // The window's icons, kept while the window shows them.
+    WindowIcons icons;
     WorldSeed seeds;
     // The current game's seed and its result in the records.
     GameRecord gameRecord;

@@ -32,7 +32,9 @@ class Options {
 
     // argv[0] is the program name and is skipped. Every argument is checked before any acts:
     // a fault anywhere makes the action Error; otherwise the first of --help, --version and
-    // --records decides it. A later mode or seed replaces an earlier one.
+    // --records decides it. A later mode or seed replaces an earlier one. "--" ends the
+    // options: every argument after it is a file for --verify (given before it), whatever it
+    // starts with.
     static Options parse(int argc, const char* const* argv);
 
     Action action() const { return action_; }
@@ -59,6 +61,8 @@ class Options {
     bool timedemo() const { return timedemo_; }
     // The replay files of --verify.
     const std::vector<std::string>& verifyFiles() const { return verifyFiles_; }
+    // The folder --data-dir names for the game's data; empty when not given.
+    const std::string& dataDir() const { return dataDir_; }
     // The view scale: 1 to View::largestScale, or View::automaticScale.
     int scale() const { return scale_; }
     // Whether --scale chose it, which then wins over the settings for this run.
@@ -74,7 +78,9 @@ class Options {
 
     static std::string usageLine();
     static std::string helpText();
-    static std::string versionText();
+    // The version, the copyright and the licence, as GNU programs give them, for this
+    // program or another of the game's (mirelock-worldgen).
+    static std::string versionText(const std::string& program = "mirelock");
 
   private:
     // An option as written, "--name" or "--name=value", and the arguments after it.
@@ -112,6 +118,9 @@ class Options {
     bool parseVerify(Argument& option);
     bool parseScale(Argument& option);
     bool parseEffects(Argument& option);
+    bool parseDataDir(Argument& option);
+    // The arguments after "--", from index on.
+    bool takeOperands(int argc, const char* const* argv, int index);
     // The option's value, after '=' or as the next argument; false, reported, when missing.
     bool takeValue(Argument& option, std::string& value);
     // False, reported, when a flag was given a value.
@@ -135,6 +144,8 @@ class Options {
     std::string replayFile_;
     bool timedemo_ = false;
     std::vector<std::string> verifyFiles_;
+    bool verifyGiven_ = false;
+    std::string dataDir_;
     int scale_ = View::automaticScale;
     bool scaleGiven_ = false;
     EffectsMode effects_ = EffectsMode::Full;
