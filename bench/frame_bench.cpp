@@ -183,7 +183,7 @@ void BM_GameFrame(benchmark::State& state) {
         return;
     }
     const int width = screen.width, height = screen.height;
-    ALLEGRO_KEYBOARD_STATE keyboard{};
+    Controls keyboard;
     std::list<Entity*> entity;
     Map* world = screen.assets.newWorld(7, entity, width, height);
     Entity* character = entity.front();
@@ -220,7 +220,7 @@ void BM_StartGame(benchmark::State& state) {
         return;
     }
     const int width = screen.width, height = screen.height;
-    ALLEGRO_KEYBOARD_STATE keyboard{};
+    Controls keyboard;
     unsigned seed = 7;
     screen.assets.textures->rehearseFrames(screen.assets.font, width, height);
     al_clear_to_color(al_map_rgb(0, 0, 0));

@@ -32,10 +32,10 @@ void Entity::display(int, int, int, int, int, bool, bool, bool, bool) {}
 
 void Entity::displayBars(int, int, int, int, int, bool, bool, bool, bool) {}
 
-void Entity::move(ALLEGRO_KEYBOARD_STATE, ALLEGRO_BITMAP*, const std::list<Entity*>&, Block***,
-                  double, double, int, int, GameRandom&) {}
+void Entity::move(const Controls&, ALLEGRO_BITMAP*, const std::list<Entity*>&, Block***, double,
+                  double, int, int, GameRandom&) {}
 
-void Entity::shot(ALLEGRO_KEYBOARD_STATE keyboard, double size) {
+void Entity::shot(const Controls& controls, double size) {
     if (!canShoot()) {
         return;
     }
@@ -45,31 +45,39 @@ void Entity::shot(ALLEGRO_KEYBOARD_STATE keyboard, double size) {
     double yStart = getYPos();
 
     // The actor's own walking adds half its speed.
-    if (al_key_down(&keyboard, ALLEGRO_KEY_W)) {
+    if (controls.has(Controls::WalkUp)) {
         yVelocity += actualSpeed / 2;
-    } else if (al_key_down(&keyboard, ALLEGRO_KEY_S)) {
+    } else if (controls.has(Controls::WalkDown)) {
         yVelocity -= actualSpeed / 2;
     }
-    if (al_key_down(&keyboard, ALLEGRO_KEY_D)) {
+    if (controls.has(Controls::WalkRight)) {
         xVelocity += actualSpeed / 2;
-    } else if (al_key_down(&keyboard, ALLEGRO_KEY_A)) {
+    } else if (controls.has(Controls::WalkLeft)) {
         xVelocity -= actualSpeed / 2;
     }
 
-    // The arrows aim; the bullet starts half a box towards each aimed side.
-    if (al_key_down(&keyboard, ALLEGRO_KEY_UP)) {
-        yStart += length / size / 2;
-        yVelocity += actualBulletVelocity;
-    } else if (al_key_down(&keyboard, ALLEGRO_KEY_DOWN)) {
-        yStart -= length / size / 2;
-        yVelocity -= actualBulletVelocity;
-    }
-    if (al_key_down(&keyboard, ALLEGRO_KEY_RIGHT)) {
-        xStart += width / size / 2;
-        xVelocity += actualBulletVelocity;
-    } else if (al_key_down(&keyboard, ALLEGRO_KEY_LEFT)) {
-        xStart -= width / size / 2;
-        xVelocity -= actualBulletVelocity;
+    if (controls.firesArrows()) {
+        // The arrows aim; the bullet starts half a box towards each aimed side.
+        if (controls.has(Controls::FireUp)) {
+            yStart += length / size / 2;
+            yVelocity += actualBulletVelocity;
+        } else if (controls.has(Controls::FireDown)) {
+            yStart -= length / size / 2;
+            yVelocity -= actualBulletVelocity;
+        }
+        if (controls.has(Controls::FireRight)) {
+            xStart += width / size / 2;
+            xVelocity += actualBulletVelocity;
+        } else if (controls.has(Controls::FireLeft)) {
+            xStart -= width / size / 2;
+            xVelocity -= actualBulletVelocity;
+        }
+    } else if (controls.has(Controls::FireAim)) {
+        // Toward the aim at the bullet speed, from where a bullet is drawn on the actor's middle.
+        double xAim, yAim;
+        controls.aimVector(xAim, yAim);
+        xVelocity += actualBulletVelocity * xAim;
+        yVelocity += actualBulletVelocity * yAim;
     }
 
     launch(xStart, yStart, xVelocity, yVelocity);

@@ -6,6 +6,7 @@
 #include "input/KeyBits.h"
 #include "platform/ErrorLine.h"
 #include "store/RecordsText.h"
+#include "ui/Crosshair.h"
 #include "world/Map.h"
 
 // Destroys only what Run got to make, so a failed start-up tears down cleanly too; the
@@ -136,9 +137,8 @@ void App::Input() {
         // A pause key bound to Enter does not pause the new game with the same press.
         pauseKeyWasDown = true;
     }
-    // The pause key as the player bound it reads as P on the game's keyboard. A game that
-    // has ended keeps its result on the screen: nothing pauses it.
-    if (button_state == GameState && pausePressed(gameKeyboard(), pauseKeyWasDown) &&
+    // A game that has ended keeps its result on the screen: nothing pauses it.
+    if (button_state == GameState && pausePressed(pauseDown(), pauseKeyWasDown) &&
         (paused || gameGoesOn())) {
         setPaused(!paused);
     }
@@ -288,7 +288,7 @@ void App::Display() {
                        view.height());
     } else if (button_state == GameState) {
         // The step runs from the previous step to now, so drawing and flipping are part of it.
-        feed.runFrame(*world, entity, *character, font, time.step(paused), paused, gameKeyboard(),
+        feed.runFrame(*world, entity, *character, font, time.step(paused), paused, gameControls(),
                       hor, ver, view.width(), view.height());
         if (!paused) {
             sound.play(world->getEvents());
@@ -298,7 +298,22 @@ void App::Display() {
         al_clear_to_color(Screens::background());
         buttons.draw(Mouse, screenWidth, screenHeight);
     }
+    if (button_state == GameState && aimMode() == MouseAim::Mouse && !feed.watching()) {
+        Crosshair::draw(Mouse.x, Mouse.y, picture.view().scale());
+    }
     al_flip_display();
+}
+
+Controls App::gameControls() const {
+    Controls controls = input.gameControls(Keyboard, keys());
+    if (aimMode() == MouseAim::Mouse) {
+        // From the player's middle as the last frame showed it, in the screen's pixels.
+        double x, y;
+        world->frame().playerMiddleOnView(x, y);
+        const int scale = picture.view().scale();
+        MouseAim::addControls(controls, Mouse, x * scale, y * scale);
+    }
+    return controls;
 }
 
 void App::startGame(unsigned int seed) {

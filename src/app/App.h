@@ -81,6 +81,11 @@ class App {
     // The view scale for this run, whatever the settings say: 1 to View::largestScale, or
     // View::automaticScale.
     void setScale(int chosen) { givenScale = chosen; }
+    // How the player aims in this run's games, whatever the settings say.
+    void setAim(MouseAim::Mode chosen) {
+        aim = chosen;
+        givenAim = true;
+    }
     // The view the game's logic works in: the window's size divided by the scale.
     const View& gameView() const { return view; }
     // A muted game leaves sound alone: it neither opens a sound device nor loads the effects.
@@ -100,10 +105,9 @@ class App {
     static bool returnsToMenu(int button_state, const ALLEGRO_KEYBOARD_STATE& keyboard) {
         return button_state != MenuState && al_key_down(&keyboard, ALLEGRO_KEY_ESCAPE);
     }
-    // P pressed anew (down now, up in the previous frame, kept in wasDown): the game's pause
-    // is switched.
-    static bool pausePressed(const ALLEGRO_KEYBOARD_STATE& keyboard, bool& wasDown) {
-        const bool down = al_key_down(&keyboard, ALLEGRO_KEY_P);
+    // The pause key pressed anew (down now, up in the previous frame, kept in wasDown): the
+    // game's pause is switched.
+    static bool pausePressed(bool down, bool& wasDown) {
         const bool pressed = down && !wasDown;
         wasDown = down;
         return pressed;
@@ -134,9 +138,16 @@ class App {
     // A gamepad's B pressed in this frame acts as a short Escape: everywhere but in a game
     // still being played (where it fires) and in the main menu.
     bool padGoesBack() const;
-    // The keyboard the actors read: the default keys of the actions the keys and the pads ask
-    // for.
-    ALLEGRO_KEYBOARD_STATE gameKeyboard() const { return input.gameKeys(Keyboard, keys()); }
+    // The actors' controls: the actions the keys and the pads ask for, the right stick's aim
+    // and, with aim by the mouse, the left button's toward the pointer.
+    Controls gameControls() const;
+    // The pause key as the player bound it, on the keyboard or a pad.
+    bool pauseDown() const {
+        return keys().down(KeyMap::Pause, Keyboard) ||
+               input.pads().actionDown(KeyMap::Pause, keys());
+    }
+    // How the player aims in this run: --aim, else the settings.
+    MouseAim::Mode aimMode() const { return givenAim ? aim : settingsScreen.current().aim; }
     void Input();
     // The Escape that leaves a screen: back to the menu, a game left counting as lost, once
     // the screen's picture has been held for returnPause.
@@ -246,6 +257,9 @@ class App {
     View view;
     // The command line's scale; -1 takes the settings'.
     int givenScale = -1;
+    // The command line's aim, when given.
+    MouseAim::Mode aim = MouseAim::Keys;
+    bool givenAim = false;
     Entity* character = nullptr;
     Map* world = nullptr;
     ButtonScreen buttons;

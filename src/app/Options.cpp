@@ -79,12 +79,13 @@ bool Options::parseArgument(int argc, const char* const* argv, int& index) {
         const char* name;
         bool (Options::*parse)(Argument&);
     } parsers[] = {
-        {"--help", &Options::parseHelp},         {"--version", &Options::parseVersion},
-        {"--records", &Options::parseRecords},   {"--fullscreen", &Options::parseFullscreen},
-        {"--mute", &Options::parseMute},         {"--windowed", &Options::parseWindowed},
-        {"--seed", &Options::parseSeedOption},   {"--mobs", &Options::parseMobs},
-        {"--scale", &Options::parseScale},       {"--replay", &Options::parseReplay},
-        {"--timedemo", &Options::parseTimedemo}, {"--verify", &Options::parseVerify}};
+        {"--help", &Options::parseHelp},       {"--version", &Options::parseVersion},
+        {"--records", &Options::parseRecords}, {"--fullscreen", &Options::parseFullscreen},
+        {"--mute", &Options::parseMute},       {"--windowed", &Options::parseWindowed},
+        {"--seed", &Options::parseSeedOption}, {"--mobs", &Options::parseMobs},
+        {"--scale", &Options::parseScale},     {"--aim", &Options::parseAim},
+        {"--replay", &Options::parseReplay},   {"--timedemo", &Options::parseTimedemo},
+        {"--verify", &Options::parseVerify}};
     for (const auto& parser : parsers) {
         if (option.name == parser.name) {
             return (this->*parser.parse)(option);
@@ -237,6 +238,18 @@ bool Options::parseScale(Argument& option) {
     return true;
 }
 
+bool Options::parseAim(Argument& option) {
+    std::string mode;
+    if (!takeValue(option, mode)) {
+        return false;
+    }
+    if (!MouseAim::readMode(mode, aim_)) {
+        return fail("option '--aim' takes 'keys' or 'mouse', not " + quote(mode));
+    }
+    aimGiven_ = true;
+    return true;
+}
+
 std::string Options::quote(const std::string& text) {
     return ErrorLine::quote(text, '\'');
 }
@@ -263,7 +276,8 @@ bool Options::fail(const std::string& problem) {
 
 std::string Options::usageLine() {
     return "usage: mirelock [--windowed [WxH] | --fullscreen] [--scale N|auto] [--seed N] "
-           "[--mobs N] [--mute] [--replay FILE [--timedemo]] [--verify FILE...] [--records] "
+           "[--mobs N] [--aim keys|mouse] [--mute] [--replay FILE [--timedemo]] [--verify FILE...] "
+           "[--records] "
            "[--help] [--version]";
 }
 
@@ -283,6 +297,9 @@ Options:
                     game has a world of its own, named on the game's end screen
   --mobs N          place only the world's first N mobs (1 to 50) in this run's
                     games, whatever the Settings' number of mobs
+  --aim keys|mouse  aim in this run's games by the keys alone, or by the mouse
+                    too: the left button fires toward the crosshair, whatever
+                    the Settings' Aim
   --mute            start without sound
   --replay FILE     watch a kept game again instead of the menu: P pauses,
                     Escape leaves; nothing goes into the records
@@ -298,8 +315,9 @@ Options:
 With no option the game takes the display mode of its settings, by default a
 frameless window over the whole desktop; F11 or Alt+Enter switches full screen
 and back at any time.
-In a game: W/A/S/D walk, the arrows fire, left Shift sprints, left Ctrl sneaks,
-P pauses and resumes (so does leaving the window); the Settings screen changes
+In a game: W/A/S/D walk, the arrows fire (with mouse aim, so does the left
+button, toward the pointer; a pad's right stick fires where it points), left
+Shift sprints, left Ctrl sneaks, P pauses and resumes (so does leaving the window); the Settings screen changes
 the keys. Once a game has ended, or while it is paused, Enter (or a pad's A)
 plays the same world again and a short Escape goes to the menu; a game left
 before its end counts as lost. Escape pressed in the main menu ends the
@@ -309,7 +327,7 @@ The game's data (its assets folder) is looked for in $MIRELOCK_DATA_DIR, the
 working directory, ../share/mirelock beside the program, the program's folder
 and the folder above it.
 
-The settings (volume, display mode, scale, number of mobs, keys) are kept in
+The settings (volume, display mode, scale, number of mobs, aim, keys) are kept in
 $XDG_CONFIG_HOME/mirelock/settings.ini, by default ~/.config/mirelock/settings.ini.
 Records (per world, the fastest victory and the most kills in a lost game) are
 kept in $XDG_DATA_HOME/mirelock/records.ini, by default

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "input/MouseAim.h"
 #include "platform/DisplayMode.h"
 #include "world/Population.h"
 #include "world/View.h"
@@ -60,6 +61,9 @@ class Options {
     int scale() const { return scale_; }
     // Whether --scale chose it, which then wins over the settings for this run.
     bool scaleGiven() const { return scaleGiven_; }
+    // How the player aims, when --aim chose it for this run over the settings.
+    MouseAim::Mode aim() const { return aim_; }
+    bool aimGiven() const { return aimGiven_; }
 
     // Whether the display mode can be had on a desktop of this size; otherwise error()
     // names the problem and the action becomes Error. A window of the default size shrinks
@@ -104,6 +108,7 @@ class Options {
     bool parseTimedemo(Argument& option);
     bool parseVerify(Argument& option);
     bool parseScale(Argument& option);
+    bool parseAim(Argument& option);
     // The option's value, after '=' or as the next argument; false, reported, when missing.
     bool takeValue(Argument& option, std::string& value);
     // False, reported, when a flag was given a value.
@@ -128,4 +133,6 @@ class Options {
     std::vector<std::string> verifyFiles_;
     int scale_ = View::automaticScale;
     bool scaleGiven_ = false;
+    MouseAim::Mode aim_ = MouseAim::Keys;
+    bool aimGiven_ = false;
 };

@@ -9,7 +9,9 @@
 // the bytes before it. Reading checks everything and names what is wrong in a few words.
 class ReplayFile {
   public:
-    static constexpr int formatVersion = 1;
+    // Written in formatVersion; format 1, the same without aims, is read as well.
+    static constexpr int formatVersion = 2;
+    static constexpr int oldestFormat = 1;
     // A replay file larger than this is not one the game wrote (hours of play are a few MB).
     static constexpr long largestFile = 64L * 1024 * 1024;
 

@@ -24,10 +24,11 @@ void ReplayRecorder::begin(unsigned int seed, int mobs, int viewWidth, int viewH
     replay.viewHeight = viewSide(viewHeight);
     realTotal = 0;
     unitsTotal = 0;
+    aim = 0;
     started = true;
 }
 
-Replay::Frame ReplayRecorder::frame(double realSeconds, uint16_t actions, int viewWidth,
+Replay::Frame ReplayRecorder::frame(double realSeconds, const Controls& controls, int viewWidth,
                                     int viewHeight) {
     realTotal += std::max(0.0, realSeconds);
     const uint64_t unitsNow = (uint64_t)std::llround(realTotal * Replay::unitsPerSecond);
@@ -36,7 +37,10 @@ Replay::Frame ReplayRecorder::frame(double realSeconds, uint16_t actions, int vi
     frame.dtUnits =
         (uint32_t)std::min<uint64_t>(unitsNow - unitsTotal, 86400ull * Replay::unitsPerSecond);
     unitsTotal = unitsNow;
-    frame.actions = actions;
+    frame.actions = controls.actions;
+    // An aim that fires nothing changes no game: the file keeps the last one that did.
+    frame.aim = controls.has(Controls::FireAim) ? controls.aim : aim;
+    aim = frame.aim;
     frame.viewWidth = viewSide(viewWidth);
     frame.viewHeight = viewSide(viewHeight);
     if (started) {

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "actors/Entity.h"
-#include "input/GameActions.h"
 #include "replay/ReplayPlayer.h"
 #include "world/Map.h"
 #include "world/WorldTextures.h"
@@ -19,10 +18,9 @@ ReplayRun::Verdict ReplayRun::verify(const Replay& replay, const WorldTextures& 
     ReplayPlayer player(replay);
     while (!player.finished()) {
         const Replay::Frame& frame = player.take(actors);
-        world->frame().play(GameActions::toKeys(frame.actions), actors, hero->getXPos(),
-                            hero->getYPos(), frame.viewWidth / tileSize,
-                            frame.viewHeight / tileSize, Replay::seconds(frame.dtUnits),
-                            frame.viewWidth, frame.viewHeight);
+        world->frame().play(frame.controls(), actors, hero->getXPos(), hero->getYPos(),
+                            frame.viewWidth / tileSize, frame.viewHeight / tileSize,
+                            Replay::seconds(frame.dtUnits), frame.viewWidth, frame.viewHeight);
         player.afterFrame(*world, actors);
         if (!player.matched()) {
             break;

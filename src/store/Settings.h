@@ -1,6 +1,7 @@
 #pragma once
 
 #include "input/KeyMap.h"
+#include "input/MouseAim.h"
 #include "platform/DisplayMode.h"
 #include "world/Population.h"
 #include "world/View.h"
@@ -21,6 +22,8 @@ struct Settings {
     // chooses) or 1 to View::largestScale.
     int scale = View::automaticScale;
     int mobs = mostMobs;
+    // Whether the mouse aims in a game, beside the keys.
+    MouseAim::Mode aim = MouseAim::Keys;
     KeyMap keys;
 
     static bool validVolume(int volume) {
@@ -33,6 +36,6 @@ struct Settings {
     static bool validScale(int scale) { return scale >= 1 && scale <= View::largestScale; }
     bool operator==(const Settings& other) const {
         return volume == other.volume && display == other.display && scale == other.scale &&
-               mobs == other.mobs && keys == other.keys;
+               mobs == other.mobs && aim == other.aim && keys == other.keys;
     }
 };

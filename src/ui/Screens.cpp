@@ -78,7 +78,8 @@ Screen Screens::settings(const Settings& settings, const std::string& displayNot
                               (displayNote.empty() ? "" : " - " + displayNote),
                           displayRow),
                       row("Mobs: " + std::to_string(settings.mobs), mobsRow),
-                      row("Scale: " + scaleName(settings.scale, automaticScale), scaleRow)};
+                      row("Scale: " + scaleName(settings.scale, automaticScale), scaleRow),
+                      row(std::string("Aim: ") + MouseAim::modeName(settings.aim), aimRow)};
     for (int action = 0; action < KeyMap::ActionCount; action++) {
         const KeyMap::Action which = KeyMap::Action(action);
         const int button = settings.keys.button(which);

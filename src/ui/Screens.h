@@ -66,6 +66,7 @@ class Screens {
     static const int restoreRow = 12;
     static const int mobsRow = 13;
     static const int scaleRow = 14;
+    static const int aimRow = 15;
     static const int firstKeyRow = 20;
 
     // "desktop-sized window", "framed window", "full screen".

@@ -58,6 +58,9 @@ SettingsScreen::Outcome SettingsScreen::change(int row, MenuKeys::Command comman
         }
         settings.display = order[(at + step + 3) % 3];
         displayNote = mode.apply(display, settings.display) ? "applied now" : "at the next start";
+    } else if (row == Screens::aimRow) {
+        // Two choices: every command flips between them.
+        settings.aim = settings.aim == MouseAim::Keys ? MouseAim::Mouse : MouseAim::Keys;
     } else if (row == Screens::restoreRow && command == MenuKeys::Activate) {
         // The keys' defaults: the volume and the display have their own rows.
         settings.keys.restoreDefaults();
