@@ -113,7 +113,7 @@ def looks_like_menu(width, height, hovered=ANY):
 # the number of mobs, the view scale, the eleven actions' keys, Restore defaults) in a centred
 # list, and a hint line at the foot. Each row's frame band is a twelfth of its height (2 pixels
 # at least).
-SETTINGS_ROWS = 16
+SETTINGS_ROWS = 17
 
 
 def settings_left(width):

@@ -54,6 +54,9 @@ TEST_F(EntityRules, ShotDirectionAndStartPointFollowTheKeysWithTheFirstNamedKeyW
 // and an arrow held fires its way instead.
 TEST_F(EntityRules, AnAimedShotFliesAtTheBulletSpeedTowardItsAim) {
     const double root3 = std::sqrt(3.0);
+    // From the corner to where the bullet's corner stands: a quarter tile to the middle, less a
+    // twelfth to the bullet's corner.
+    const double m = 0.25 - 1.0 / 12;
     const struct {
         const char* name;
         double aimX, aimY;
@@ -61,11 +64,11 @@ TEST_F(EntityRules, AnAimedShotFliesAtTheBulletSpeedTowardItsAim) {
         double xStart, yStart;
         double xVelocity, yVelocity;
     } cases[] = {
-        {"right", 1, 0, {}, 0, 0, 10, 0},
-        {"up", 0, 1, {}, 0, 0, 0, 10},
-        {"down and left", -1, -1, {}, 0, 0, -10 / std::sqrt(2.0), -10 / std::sqrt(2.0)},
-        {"30 degrees", root3, 1, {}, 0, 0, 5 * root3, 5},
-        {"30 degrees walking up", root3, 1, {ALLEGRO_KEY_W}, 0, 0, 5 * root3, 6.5},
+        {"right", 1, 0, {}, m, -m, 10, 0},
+        {"up", 0, 1, {}, m, -m, 0, 10},
+        {"down and left", -1, -1, {}, m, -m, -10 / std::sqrt(2.0), -10 / std::sqrt(2.0)},
+        {"30 degrees", root3, 1, {}, m, -m, 5 * root3, 5},
+        {"30 degrees walking up", root3, 1, {ALLEGRO_KEY_W}, m, -m, 5 * root3, 6.5},
         {"the arrows first", root3, 1, {ALLEGRO_KEY_DOWN}, 0, -0.25, 0, -10},
     };
     for (const auto& c : cases) {

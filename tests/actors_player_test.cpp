@@ -369,7 +369,8 @@ TEST_F(PlayerFrame, AShotTowardAPointAt30DegreesFliesAtTheBulletSpeedAndRange) {
     useGrid(std::vector<std::string>(30, std::string(30, '.')));
     auto player = makePlayer(textures, 3.25, 3.75);
     Controls aimed;
-    // From the player's middle toward a point 2 tiles right and 2 / sqrt(3) up.
+    // From the player's middle toward a point 2 tiles right and 2 / sqrt(3) up: the bullet's
+    // box centred on the player's box at first.
     aimed.fireToward(2.0, 2.0 / std::sqrt(3.0));
     walk(*player, aimed, 1, kExactDt);
     ASSERT_EQ(player->getBullets().size(), 1u);
@@ -382,6 +383,8 @@ TEST_F(PlayerFrame, AShotTowardAPointAt30DegreesFliesAtTheBulletSpeedAndRange) {
     // Alone in the air, with no key held, it flies until it has flown its range.
     const double x0 = bullet->getXPos() - bullet->getXVelocity() * kExactDt;
     const double y0 = bullet->getYPos() - bullet->getYVelocity() * kExactDt;
+    EXPECT_NEAR(x0, 3.25 + 1.0 / 6, 1e-12);
+    EXPECT_NEAR(y0, 3.75 - 1.0 / 6, 1e-12);
     int frames = 1;
     double lastX = bullet->getXPos(), lastY = bullet->getYPos();
     while (!player->getBullets().empty() && frames < 200) {

@@ -73,7 +73,10 @@ void Entity::shot(const Controls& controls, double size) {
             xVelocity -= actualBulletVelocity;
         }
     } else if (controls.has(Controls::FireAim)) {
-        // Toward the aim at the bullet speed, from where a bullet is drawn on the actor's middle.
+        // Toward the aim at the bullet speed, the bullet's box (a third of the actor's) centred
+        // on the actor's middle.
+        xStart += width / size / 3;
+        yStart -= length / size / 3;
         double xAim, yAim;
         controls.aimVector(xAim, yAim);
         xVelocity += actualBulletVelocity * xAim;

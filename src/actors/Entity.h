@@ -37,7 +37,8 @@ class Entity {
                       int mapHeight, int mapWidth, GameRandom& random);
 
     // Fires one bullet as the controls aim it, if the cooldown allows: along the arrows asked
-    // for, else toward the aim direction; the actor's walking adds half its speed.
+    // for, else from the actor's middle toward the aim direction; the actor's walking adds half
+    // its speed.
     void shot(const Controls& controls, double size);
     // Hit by: the first of another actor's bullets (enemysBullet) that overlaps this actor's
     // box, or null.

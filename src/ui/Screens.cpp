@@ -78,8 +78,7 @@ Screen Screens::settings(const Settings& settings, const std::string& displayNot
                               (displayNote.empty() ? "" : " - " + displayNote),
                           displayRow),
                       row("Mobs: " + std::to_string(settings.mobs), mobsRow),
-                      row("Scale: " + scaleName(settings.scale, automaticScale), scaleRow),
-                      row(std::string("Aim: ") + MouseAim::modeName(settings.aim), aimRow)};
+                      row("Scale: " + scaleName(settings.scale, automaticScale), scaleRow)};
     for (int action = 0; action < KeyMap::ActionCount; action++) {
         const KeyMap::Action which = KeyMap::Action(action);
         const int button = settings.keys.button(which);
@@ -91,6 +90,8 @@ Screen Screens::settings(const Settings& settings, const std::string& displayNot
         screen.buttons.push_back(
             row(std::string(KeyMap::actionName(which)) + ": " + key, firstKeyRow + action));
     }
+    // How the player aims, beside the keys.
+    screen.buttons.push_back(row(std::string("Aim: ") + MouseAim::modeName(settings.aim), aimRow));
     screen.buttons.push_back(row("Restore defaults", restoreRow));
     return screen;
 }
