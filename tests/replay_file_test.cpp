@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -224,4 +225,26 @@ TEST(ReplayFile, SavedWholeAndLoadedBack) {
     std::remove(path.c_str());
     std::remove((std::string(folder) + "/replays").c_str());
     std::remove(folder);
+}
+
+// The games kept aimed by the mouse and by the right stick hold aims all round, not only the
+// arrows' eight ways; ctest verifies that they play out as kept.
+TEST(KeptReplays, TheAimedGamesHoldAimsAtManyAngles) {
+    for (const char* name :
+         {"tests/replays/mouse_aimed.replay", "tests/replays/stick_aimed.replay"}) {
+        Replay replay;
+        std::string problem;
+        ASSERT_TRUE(ReplayFile::load(name, replay, problem)) << name << ": " << problem;
+        std::vector<uint16_t> aims;
+        bool offTheEightWays = false;
+        for (const Replay::Frame& frame : replay.frames) {
+            if ((frame.actions & Controls::FireAim) &&
+                std::find(aims.begin(), aims.end(), frame.aim) == aims.end()) {
+                aims.push_back(frame.aim);
+                offTheEightWays = offTheEightWays || frame.aim % Controls::aimSide != 0;
+            }
+        }
+        EXPECT_GE(aims.size(), 8u) << name;
+        EXPECT_TRUE(offTheEightWays) << name;
+    }
 }
