@@ -399,4 +399,42 @@ TEST_F(ButtonScreenTest, TheFirstKeyOnTheMenuActsFromPlayWhereverThePointerRests
     al_destroy_bitmap(target);
 }
 
+// The mouse alone: a click on Back (or Enter on it, lit by the keys) goes back to the menu from
+// any screen; on the Settings screen the primary button steps a row forward, the secondary one
+// and the wheel's turn down step it back, the wheel's turn up forward.
+TEST_F(ButtonScreenTest, BackAndTheSettingsRowsAnswerTheMouseAlone) {
+    build({{Screens::volumeRow, true}, {Screens::backCode, true}});
+    const ALLEGRO_KEYBOARD_STATE keyboard = keyboardWith({});
+    for (bool settingsRows : {false, true}) {
+        SCOPED_TRACE(settingsRows ? "settings" : "instruction");
+        EXPECT_TRUE(
+            screen.follow({}, keyboard, pointerOver(1, 1), pointerOver(1), false, settingsRows)
+                .back);
+        EXPECT_FALSE(
+            screen.follow({}, keyboard, pointerOver(1, 1), pointerOver(1, 1), false, settingsRows)
+                .back)
+            << "a button held down counts once";
+    }
+    screen.follow({}, keyboard, away, pointerOver(1), false, true);
+    EXPECT_TRUE(keys({MenuKeys::Next, MenuKeys::Next, MenuKeys::Activate}, false).back);
+
+    ALLEGRO_MOUSE_STATE wheelUp = pointerOver(0), wheelDown = pointerOver(0);
+    wheelUp.z = 1;
+    wheelDown.z = -1;
+    const struct {
+        ALLEGRO_MOUSE_STATE now;
+        MenuKeys::Command command;
+    } cases[] = {{pointerOver(0, 1), MenuKeys::Activate},
+                 {pointerOver(0, 2), MenuKeys::Less},
+                 {wheelUp, MenuKeys::More},
+                 {wheelDown, MenuKeys::Less}};
+    for (const auto& c : cases) {
+        const ButtonScreen::Choice choice =
+            screen.follow({}, keyboard, c.now, pointerOver(0), false, true);
+        EXPECT_EQ(choice.row, (int)Screens::volumeRow);
+        EXPECT_EQ(choice.command, c.command);
+        EXPECT_FALSE(choice.back);
+    }
+}
+
 } // namespace

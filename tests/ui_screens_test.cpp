@@ -22,7 +22,8 @@ TEST(Screens, TheKeyHelpNamesTheKeysInUse) {
     ensureAllegro();
     EXPECT_EQ(texts(Screens::instruction(KeyMap())),
               (std::vector<std::string>{"W/A/S/D - Move", "Arrows - shot", "Shift - sprint",
-                                        "Ctrl - sneak", "Esc - Exit", "P - pause"}));
+                                        "Ctrl - sneak", "Esc - Exit",
+                                        "P - pause \u00b7 Esc in the menu - quit", "Back"}));
     KeyMap rebound;
     rebound.bind(KeyMap::WalkUp, ALLEGRO_KEY_Z);
     rebound.bind(KeyMap::WalkLeft, ALLEGRO_KEY_Q);
@@ -32,7 +33,7 @@ TEST(Screens, TheKeyHelpNamesTheKeysInUse) {
     EXPECT_EQ(texts(Screens::instruction(rebound)),
               (std::vector<std::string>{"Z/Q/S/D - Move", "Up/Left/K/Right - shot",
                                         "Right Shift - sprint", "Space - sneak", "Esc - Exit",
-                                        "P - pause"}));
+                                        "P - pause \u00b7 Esc in the menu - quit", "Back"}));
 }
 
 // The five lines of the key help stay in the column as they were; the pause key has a smaller
@@ -40,7 +41,7 @@ TEST(Screens, TheKeyHelpNamesTheKeysInUse) {
 TEST(Screens, TheKeyHelpsFootNamesThePauseKeyAndThePadsButton) {
     ensureAllegro();
     const Screen screen = Screens::instruction(KeyMap(), true);
-    ASSERT_EQ(screen.buttons.size(), 6u);
+    ASSERT_EQ(screen.buttons.size(), 7u);
     for (int line = 0; line < 5; line++) {
         EXPECT_TRUE(screen.buttons[line].middle);
         EXPECT_FALSE(screen.buttons[line].foot);
@@ -50,6 +51,11 @@ TEST(Screens, TheKeyHelpsFootNamesThePauseKeyAndThePadsButton) {
     EXPECT_TRUE(screen.buttons[5].foot);
     EXPECT_GT(screen.buttons[5].fontDivisor, 1) << "smaller than the five lines";
     EXPECT_FALSE(screen.buttons[5].backlight);
+    // Back, in the corner, lit by the pointer and the keys: the way out for the mouse alone.
+    EXPECT_TRUE(screen.buttons[6].corner);
+    EXPECT_TRUE(screen.buttons[6].backlight);
+    EXPECT_EQ(screen.buttons[6].code, Screens::backCode);
+    EXPECT_EQ(Screens::author().buttons.back().code, Screens::backCode);
 
     KeyMap rebound;
     rebound.bind(KeyMap::Pause, ALLEGRO_KEY_F);
@@ -67,7 +73,8 @@ TEST(Screens, TheKeyHelpsFootNamesThePauseKeyAndThePadsButton) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Screens::pauseText(c.keys, c.pad), c.text);
-        EXPECT_EQ(Screens::instruction(c.keys, c.pad).buttons.back().text, c.text);
+        EXPECT_EQ(Screens::instruction(c.keys, c.pad).buttons[5].text,
+                  c.text + std::string(" \u00b7 Esc in the menu - quit"));
     }
 }
 
@@ -80,7 +87,7 @@ TEST(Screens, TheSettingsRowsShowWhatIsSetAndWhichKeyIsAwaited) {
     settings.keys.bindButton(KeyMap::WalkDown, 7); // Start: the pause has none now
     const Screen screen = Screens::settings(settings, "applied now", KeyMap::FireUp);
     const std::vector<std::string> rows = texts(screen);
-    ASSERT_EQ(rows.size(), 4u + KeyMap::ActionCount + 2);
+    ASSERT_EQ(rows.size(), 4u + KeyMap::ActionCount + 3);
     EXPECT_EQ(rows[0], "Volume: 40 %");
     EXPECT_EQ(rows[1], "Display: full screen - applied now");
     EXPECT_EQ(rows[2], "Mobs: 50");
@@ -92,7 +99,10 @@ TEST(Screens, TheSettingsRowsShowWhatIsSetAndWhichKeyIsAwaited) {
     EXPECT_EQ(rows[10], "Fire down: Down / Button 1");
     EXPECT_EQ(rows[14], "Pause: P");
     EXPECT_EQ(rows[15], "Aim: keys");
-    EXPECT_EQ(rows.back(), "Restore defaults");
+    // Named for what it restores; Back last, for the mouse alone.
+    EXPECT_EQ(rows.end()[-2], "Restore default keys");
+    EXPECT_EQ(rows.back(), "Back");
+    EXPECT_EQ(screen.buttons.back().code, Screens::backCode);
     EXPECT_EQ(texts(Screens::settings(Settings(), "", -1))[1], "Display: desktop-sized window");
     settings.mobs = 35;
     EXPECT_EQ(texts(Screens::settings(settings, "", -1))[2], "Mobs: 35");

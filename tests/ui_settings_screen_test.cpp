@@ -138,6 +138,32 @@ TEST_F(SettingsScreenTest, TheScaleRowGoesFromAutomaticToFourTimesAndIsKept) {
 
 // At 1920 x 1080 a scale of 3 would show a view of 640 x 360: the row offers no more than 2
 // (960 x 540), and goes round from there.
+// Under --mute, --mobs, --scale or a display mode from the command line, the rows show the value
+// in effect and say where it comes from; changing a held row lets go of the hold.
+TEST_F(SettingsScreenTest, RowsShowWhatTheCommandLineHoldsForThisRun) {
+    rows.runHolds().muted = true;
+    rows.runHolds().mobs = 10;
+    rows.runHolds().scale = 1;
+    rows.runHolds().display = true;
+    EXPECT_EQ(rowText(Screens::volumeRow), "Volume: 100 % (muted by --mute this run)");
+    EXPECT_EQ(rowText(Screens::mobsRow), "Mobs: 10 (--mobs this run)");
+    EXPECT_EQ(rowText(Screens::scaleRow), "Scale: 1\u00d7 (--scale this run)");
+    EXPECT_EQ(rows.screen(1, DisplayMode::Window).buttons[1].text,
+              "Display: framed window (command line, this run)");
+    EXPECT_EQ(rows.mobsInEffect(), 10);
+    EXPECT_EQ(rows.scaleInEffect(), 1);
+    // A step goes from the value in effect, which is then the player's own, and kept.
+    EXPECT_EQ(command(Screens::mobsRow, MenuKeys::More), SettingsScreen::LayOutAgain);
+    EXPECT_EQ(rowText(Screens::mobsRow), "Mobs: 15");
+    EXPECT_EQ(rows.mobsInEffect(), 15);
+    EXPECT_EQ(kept().mobs, 15);
+    EXPECT_EQ(command(Screens::scaleRow, MenuKeys::More), SettingsScreen::LayOutAgain);
+    EXPECT_EQ(rowText(Screens::scaleRow), "Scale: 2\u00d7");
+    // The mute holds for the run: the volume changes for the next one.
+    EXPECT_EQ(command(Screens::volumeRow, MenuKeys::Less), SettingsScreen::LayOutAgain);
+    EXPECT_EQ(rowText(Screens::volumeRow), "Volume: 90 % (muted by --mute this run)");
+}
+
 TEST_F(SettingsScreenTest, TheScaleRowOffersOnlyScalesWhoseViewIsLargeEnough) {
     EXPECT_EQ(View::largestOffered(1920, 1080), 2);
     EXPECT_EQ(View::largestOffered(1919, 1080), 1);
@@ -166,10 +192,12 @@ TEST_F(SettingsScreenTest, TheDisplayRowGoesRoundTheModesAndSaysWhenEachApplies)
         MenuKeys::Command command;
         const char* text;
     } steps[] = {
+        // From the mode in effect, full screen, whatever the settings say.
+        {MenuKeys::More, "Display: desktop-sized window - at the next start"},
         {MenuKeys::More, "Display: framed window - at the next start"},
         {MenuKeys::More, "Display: full screen - applied now"},
-        {MenuKeys::More, "Display: desktop-sized window - at the next start"},
-        {MenuKeys::Less, "Display: full screen - applied now"},
+        {MenuKeys::Less, "Display: framed window - at the next start"},
+        {MenuKeys::More, "Display: full screen - applied now"},
     };
     for (const auto& step : steps) {
         EXPECT_EQ(command(Screens::displayRow, step.command), SettingsScreen::LayOutAgain);
@@ -177,6 +205,10 @@ TEST_F(SettingsScreenTest, TheDisplayRowGoesRoundTheModesAndSaysWhenEachApplies)
     }
     EXPECT_EQ(kept().display, DisplayMode::FullScreen);
     EXPECT_FALSE(mode.takeNewSize()) << "a window made full screen never changes its size";
+    // Before any change the row shows the mode in effect, not the saved one.
+    SettingsScreen fresh;
+    fresh.adopt(SettingsFile(path), Settings(), sound);
+    EXPECT_EQ(fresh.screen(1, DisplayMode::FullScreen).buttons[1].text, "Display: full screen");
 }
 
 TEST_F(SettingsScreenTest, AKeyRowWaitsForAKeyPassesOverTheGamesOwnAndSwapsAKeyInUse) {

@@ -211,7 +211,10 @@ void App::chooseOnButtons(bool menuAtStart) {
     const ButtonScreen::Choice choice =
         buttons.follow(input.menuCommands(previousKeyboard, Keyboard, keys(), al_get_time()),
                        Keyboard, Mouse, previousMouse, menuAtStart, button_state == SettingsState);
-    if (choice.screen) {
+    if (choice.back) {
+        sound.play(Sound::MenuClick);
+        loadMenu();
+    } else if (choice.screen) {
         sound.play(Sound::MenuClick);
         openScreen(choice.screen);
     } else if (choice.row) {
@@ -244,8 +247,8 @@ void App::adoptDisplaySize() {
 }
 
 void App::fitView() {
-    view = View(screenWidth, screenHeight,
-                givenScale >= 0 ? givenScale : settingsScreen.current().scale);
+    settingsScreen.offerScalesFor(screenWidth, screenHeight);
+    view = View(screenWidth, screenHeight, settingsScreen.scaleInEffect());
     const bool rescaled = font && view.scale() != picture.view().scale();
     picture.fit(view);
     failed = failed || (rescaled && !reloadFont());

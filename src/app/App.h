@@ -72,7 +72,7 @@ class App {
     void setRecords(Records* sRecords) { gameRecord.setRecords(sRecords); }
     // Every game of this run places only the first mobs of its world, at most this many,
     // whatever the settings say.
-    void setMobLimit(int limit) { mobLimit = limit; }
+    void setMobLimit(int limit) { settingsScreen.runHolds().mobs = limit; }
     // The player's settings and the file that keeps them; the keys and the volume apply at
     // once, the display mode was chosen before the App was made.
     void setSettings(const SettingsFile& file, const Settings& chosen) {
@@ -80,16 +80,18 @@ class App {
     }
     // The view scale for this run, whatever the settings say: 1 to View::largestScale, or
     // View::automaticScale.
-    void setScale(int chosen) { givenScale = chosen; }
+    void setScale(int chosen) { settingsScreen.runHolds().scale = chosen; }
+    // The command line chose the display mode for this run.
+    void holdDisplayMode() { settingsScreen.runHolds().display = true; }
     // How the player aims in this run's games, whatever the settings say.
     void setAim(MouseAim::Mode chosen) {
-        aim = chosen;
-        givenAim = true;
+        settingsScreen.runHolds().aimHeld = true;
+        settingsScreen.runHolds().aim = chosen;
     }
     // The view the game's logic works in: the window's size divided by the scale.
     const View& gameView() const { return view; }
     // A muted game leaves sound alone: it neither opens a sound device nor loads the effects.
-    void setMuted(bool sMuted) { muted = sMuted; }
+    void setMuted(bool sMuted) { muted = settingsScreen.runHolds().muted = sMuted; }
     // Every game played is kept as a replay in the folder (empty: none is kept).
     void setReplayFolder(const std::string& folder, const std::string& programVersion) {
         feed.keepIn(folder, programVersion);
@@ -147,7 +149,7 @@ class App {
                input.pads().actionDown(KeyMap::Pause, keys());
     }
     // How the player aims in this run: --aim, else the settings.
-    MouseAim::Mode aimMode() const { return givenAim ? aim : settingsScreen.current().aim; }
+    MouseAim::Mode aimMode() const { return settingsScreen.aimInEffect(); }
     void Input();
     // The Escape that leaves a screen: back to the menu, a game left counting as lost, once
     // the screen's picture has been held for returnPause.
@@ -213,13 +215,12 @@ class App {
     void startGame(unsigned int seed);
     // The replay's number of mobs, else the command line's, else the settings'.
     int gameMobs() const {
-        return feed.watching() ? feed.replayMobs()
-               : mobLimit > 0  ? mobLimit
-                               : settingsScreen.current().mobs;
+        return feed.watching() ? feed.replayMobs() : settingsScreen.mobsInEffect();
     }
     void loadSettings() {
         settingsScreen.offerScalesFor(screenWidth, screenHeight);
-        loadScreen(settingsScreen.screen(View::automaticFor(screenWidth, screenHeight)));
+        loadScreen(settingsScreen.screen(View::automaticFor(screenWidth, screenHeight),
+                                         windowMode.current()));
     }
     // The Instruction screen: the key help.
     void loadInctruction() {
@@ -255,11 +256,6 @@ class App {
     // The game's picture in the view's pixels, drawn scaled.
     ScaledPicture picture;
     View view;
-    // The command line's scale; -1 takes the settings'.
-    int givenScale = -1;
-    // The command line's aim, when given.
-    MouseAim::Mode aim = MouseAim::Keys;
-    bool givenAim = false;
     Entity* character = nullptr;
     Map* world = nullptr;
     ButtonScreen buttons;
@@ -285,8 +281,6 @@ class App {
     Sound sound;
     bool muted = false;
 
-    // Set by the command line; 0 plays the settings' number of mobs.
-    int mobLimit = 0;
     // The first frame is on the screen and finishStartUp has run.
     bool shownFirst = false;
     // While paused, the game's world neither moves nor counts time.

@@ -157,6 +157,9 @@ int main(int argc, char** argv) {
     }
     app->setDataDir(data.prefix());
     app->setMuted(options.muted());
+    if (options.modeGiven()) {
+        app->holdDisplayMode();
+    }
     if (options.mobsGiven()) {
         app->setMobLimit(options.mobs());
     }

@@ -18,7 +18,10 @@ void GameFeed::begin(Map& world, unsigned int seed, int mobs, int viewWidth, int
         // Watched again from its first frame, to end with the words it ended with.
         player = std::make_unique<ReplayPlayer>(player->replay());
         world.frame().setEndNotes(player->replay().endNotes);
-        world.frame().setNextLines(WorldFrame::watchNext());
+        // What Enter and Escape do in a replay watched; a timedemo's frames are the game's own.
+        if (!timed) {
+            world.frame().setNextLines(WorldFrame::watchNext());
+        }
         flips.clear();
         owed = 0;
         return;

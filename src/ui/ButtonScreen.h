@@ -26,6 +26,8 @@ class ButtonScreen {
         int screen = 0;
         int row = 0;
         MenuKeys::Command command = MenuKeys::None;
+        // Back to the main menu (a Back button).
+        bool back = false;
     };
 
     ButtonScreen() = default;

@@ -1,5 +1,7 @@
 #include "ui/Screens.h"
 
+#include <algorithm>
+
 namespace {
 
 ALLEGRO_COLOR black() {
@@ -16,7 +18,28 @@ ScreenButton label(const std::string& text, double fontDivisor = 1, ALLEGRO_COLO
     return {text, fontDivisor, color, true, false, 0};
 }
 
+// The way back to the menu, for the mouse alone: in the menu's look, lit by the keys too.
+ScreenButton backButton() {
+    ScreenButton button = menuButton("Back", Screens::backCode);
+    button.middle = false;
+    button.corner = true;
+    return button;
+}
+
 } // namespace
+
+Screens::Box Screens::backBox(int width, int height) {
+    // A menu button's text height, never too small to read; a third of a button's width.
+    const int buttonHeight = std::max(height / fontSizeDivisor, 18);
+    const int buttonWidth = std::max(width / 8, 3 * buttonHeight);
+    const int margin = buttonHeight / 4;
+    return {width - buttonWidth - margin, height - buttonHeight - margin, buttonWidth,
+            buttonHeight};
+}
+
+int Screens::backFontSize(int height) {
+    return std::max((int)smallestFont, backBox(1, height).height * 5 / 8);
+}
 
 ALLEGRO_COLOR Screens::background() {
     // In whole steps of 1/255: the library's drawing in memory truncates a colour between two
@@ -92,7 +115,8 @@ Screen Screens::settings(const Settings& settings, const std::string& displayNot
     }
     // How the player aims, beside the keys.
     screen.buttons.push_back(row(std::string("Aim: ") + MouseAim::modeName(settings.aim), aimRow));
-    screen.buttons.push_back(row("Restore defaults", restoreRow));
+    screen.buttons.push_back(row("Restore default keys", restoreRow));
+    screen.buttons.push_back(row("Back", backCode));
     return screen;
 }
 
@@ -106,10 +130,13 @@ Screen Screens::instruction(const KeyMap& keys, bool padConnected) {
         {label(keys.walkKeysText() + " - Move"), label(keys.fireKeysText() + " - shot"),
          label(KeyMap::keyName(keys.key(KeyMap::Sprint)) + " - sprint"),
          label(KeyMap::keyName(keys.key(KeyMap::Sneak)) + " - sneak"), label("Esc - Exit")}};
-    ScreenButton foot = label(pauseText(keys, padConnected), footFontDivisor);
+    // UTF-8 middle dot.
+    ScreenButton foot =
+        label(pauseText(keys, padConnected) + " \u00b7 Esc in the menu - quit", footFontDivisor);
     foot.middle = false;
     foot.foot = true;
     screen.buttons.push_back(foot);
+    screen.buttons.push_back(backButton());
     return screen;
 }
 
@@ -136,5 +163,5 @@ Screen Screens::author() {
              label("https://example.org/~tarnby", 2, purple),
              label("Goscinnie, udostepnili twarze jako potwory:", 2),
              label("Piotr Wzorcowy jako \"Zombie\"", 1.5, al_map_rgb(255, 128, 128)),
-             label("Pawel Probny jako \"Skeleton\"", 1.5, al_map_rgb(0, 128, 0))}};
+             label("Pawel Probny jako \"Skeleton\"", 1.5, al_map_rgb(0, 128, 0)), backButton()}};
 }

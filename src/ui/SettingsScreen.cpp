@@ -11,6 +11,34 @@ void SettingsScreen::adopt(const SettingsFile& sFile, const Settings& chosen, So
     sound.setVolume(chosen.volume);
 }
 
+int SettingsScreen::scaleInEffect() const {
+    return holds.scale >= 0 ? holds.scale : std::min(settings.scale, largestScale);
+}
+
+Screen SettingsScreen::screen(int automaticScale, DisplayMode shownMode) const {
+    Settings shown = settings;
+    shown.mobs = mobsInEffect();
+    shown.scale = scaleInEffect();
+    shown.aim = aimInEffect();
+    // The mode in effect, unless the last change waits for the next start.
+    shown.display = displayNote.empty() ? shownMode : settings.display;
+    Screen made = Screens::settings(shown, displayNote, rebindingAction, automaticScale);
+    for (ScreenButton& row : made.buttons) {
+        if (row.code == Screens::volumeRow && holds.muted) {
+            row.text += " (muted by --mute this run)";
+        } else if (row.code == Screens::mobsRow && holds.mobs > 0) {
+            row.text += " (--mobs this run)";
+        } else if (row.code == Screens::scaleRow && holds.scale >= 0) {
+            row.text += " (--scale this run)";
+        } else if (row.code == Screens::aimRow && holds.aimHeld) {
+            row.text += " (--aim this run)";
+        } else if (row.code == Screens::displayRow && holds.display && displayNote.empty()) {
+            row.text += " (command line, this run)";
+        }
+    }
+    return made;
+}
+
 SettingsScreen::Outcome SettingsScreen::change(int row, MenuKeys::Command command, Sound& sound,
                                                WindowMode& mode, ALLEGRO_DISPLAY* display) {
     const int step = command == MenuKeys::Less ? -1 : 1;
@@ -29,6 +57,9 @@ SettingsScreen::Outcome SettingsScreen::change(int row, MenuKeys::Command comman
         // Heard at once, at the new volume.
         sound.play(Sound::MenuClick);
     } else if (row == Screens::mobsRow) {
+        // From the number in effect; the command line's hold ends.
+        settings.mobs = mobsInEffect();
+        holds.mobs = 0;
         // As the volume: Enter and a click go round, Left and Right stop at the ends.
         int mobs = settings.mobs + step * Settings::mobsStep;
         if (command == MenuKeys::Activate && mobs > Settings::mostMobs) {
@@ -40,8 +71,9 @@ SettingsScreen::Outcome SettingsScreen::change(int row, MenuKeys::Command comman
         settings.mobs = mobs;
     } else if (row == Screens::scaleRow) {
         // Automatic, then 1x to the largest; as the volume, Enter and a click go round.
-        // Automatic, then 1x to the largest the screen offers.
-        int scale = std::min(settings.scale, largestScale) + step;
+        // Automatic, then 1x to the largest the screen offers, from the scale in effect.
+        int scale = std::min(scaleInEffect(), largestScale) + step;
+        holds.scale = -1;
         if (command == MenuKeys::Activate && scale > largestScale) {
             scale = View::automaticScale;
         }
@@ -52,15 +84,20 @@ SettingsScreen::Outcome SettingsScreen::change(int row, MenuKeys::Command comman
     } else if (row == Screens::displayRow) {
         const DisplayMode order[] = {DisplayMode::Desktop, DisplayMode::Window,
                                      DisplayMode::FullScreen};
+        // From the mode shown: in effect, or the one chosen for the next start.
+        const DisplayMode from = displayNote.empty() ? mode.current() : settings.display;
         int at = 0;
-        while (order[at] != settings.display) {
+        while (order[at] != from) {
             at++;
         }
+        holds.display = false;
         settings.display = order[(at + step + 3) % 3];
         displayNote = mode.apply(display, settings.display) ? "applied now" : "at the next start";
     } else if (row == Screens::aimRow) {
-        // Two choices: every command flips between them.
-        settings.aim = settings.aim == MouseAim::Keys ? MouseAim::Mouse : MouseAim::Keys;
+        // Two choices: every command flips between them, from the one in effect; the command
+        // line's hold ends.
+        settings.aim = aimInEffect() == MouseAim::Keys ? MouseAim::Mouse : MouseAim::Keys;
+        holds.aimHeld = false;
     } else if (row == Screens::restoreRow && command == MenuKeys::Activate) {
         // The keys' defaults: the volume and the display have their own rows.
         settings.keys.restoreDefaults();

@@ -37,10 +37,10 @@ double Overlay::clearMiddle(double bandHeight, double sHeight, double clearTop, 
     const double bottom = roomBottom(sHeight);
     const double above = keepTop - top;
     const double below = bottom - keepBottom;
-    if (above >= bandHeight || (below < bandHeight && above >= below)) {
-        return std::max(top + bandHeight / 2, keepTop - bandHeight / 2);
-    }
-    return std::min(bottom - bandHeight / 2, keepBottom + bandHeight / 2);
+    // In the middle of the room it takes, kept inside the screen's room.
+    const bool goesAbove = above >= bandHeight || (below < bandHeight && above >= below);
+    const double middle = goesAbove ? (top + keepTop) / 2 : (keepBottom + bottom) / 2;
+    return std::max(top + bandHeight / 2, std::min(bottom - bandHeight / 2, middle));
 }
 
 void Overlay::draw(ALLEGRO_FONT* font, const std::vector<std::string>& lines, double sWidth,

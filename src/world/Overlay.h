@@ -19,8 +19,8 @@ class Overlay {
     // screen's height, moved down or up as little as keeps it inside the room below clearTop.
     static double bandMiddle(double bandHeight, double sHeight, double middle, double clearTop = 0);
     // Where the middle of a band of this (scaled) height stands so that it keeps clear of the
-    // rows keepTop to keepBottom (the player): above them where it fits, else below where it
-    // fits, else on the larger side; in pixels.
+    // rows keepTop to keepBottom (the player): in the middle of the room above them where it
+    // fits, else of the room below where it fits, else of the larger; in pixels.
     static double clearMiddle(double bandHeight, double sHeight, double clearTop, double keepTop,
                               double keepBottom);
     static void draw(ALLEGRO_FONT* font, const std::vector<std::string>& lines, double sWidth,
