@@ -71,8 +71,38 @@ TEST_F(SettingsScreenTest, TheVolumeStepsAndStopsAtItsEndsWhileEnterGoesRound) {
         EXPECT_EQ(command(Screens::volumeRow, step.command), step.outcome) << step.volume;
         EXPECT_EQ(rows.current().volume, step.volume);
     }
-    EXPECT_EQ(rowText(Screens::volumeRow), "Volume: 10 %");
+    EXPECT_EQ(rowText(Screens::volumeRow), "Sound effects: 10 %");
     EXPECT_EQ(kept().volume, 10);
+}
+
+TEST_F(SettingsScreenTest, TheMusicStepsLikeTheEffectsOnItsOwnRowAndIsKept) {
+    EXPECT_EQ(rows.current().music, Settings::defaultMusic);
+    EXPECT_EQ(rowText(Screens::musicRow), "Music: 60 %");
+    const struct {
+        MenuKeys::Command command;
+        SettingsScreen::Outcome outcome;
+        int music;
+    } steps[] = {
+        {MenuKeys::Less, SettingsScreen::LayOutAgain, 50},
+        {MenuKeys::More, SettingsScreen::LayOutAgain, 60},
+        {MenuKeys::More, SettingsScreen::LayOutAgain, 70},
+        {MenuKeys::Activate, SettingsScreen::LayOutAgain, 80},
+    };
+    for (const auto& step : steps) {
+        EXPECT_EQ(command(Screens::musicRow, step.command), step.outcome) << step.music;
+        EXPECT_EQ(rows.current().music, step.music);
+    }
+    for (int i = 0; i < 3; i++) {
+        command(Screens::musicRow, MenuKeys::More);
+    }
+    EXPECT_EQ(command(Screens::musicRow, MenuKeys::More), SettingsScreen::Unchanged);
+    EXPECT_EQ(rows.current().music, 100);
+    EXPECT_EQ(command(Screens::musicRow, MenuKeys::Activate), SettingsScreen::LayOutAgain);
+    EXPECT_EQ(rows.current().music, 0) << "round to silent";
+    EXPECT_EQ(rowText(Screens::musicRow), "Music: 0 %");
+    EXPECT_EQ(kept().music, 0);
+    // The effects' volume is a row of its own.
+    EXPECT_EQ(rows.current().volume, Settings().volume);
 }
 
 TEST_F(SettingsScreenTest, TheMobsStepByFiveFromTenToFiftyAndAreKept) {
@@ -145,10 +175,10 @@ TEST_F(SettingsScreenTest, RowsShowWhatTheCommandLineHoldsForThisRun) {
     rows.runHolds().mobs = 10;
     rows.runHolds().scale = 1;
     rows.runHolds().display = true;
-    EXPECT_EQ(rowText(Screens::volumeRow), "Volume: 100 % (muted by --mute this run)");
+    EXPECT_EQ(rowText(Screens::volumeRow), "Sound effects: 100 % (muted by --mute this run)");
     EXPECT_EQ(rowText(Screens::mobsRow), "Mobs: 10 (--mobs this run)");
     EXPECT_EQ(rowText(Screens::scaleRow), "Scale: 1\u00d7 (--scale this run)");
-    EXPECT_EQ(rows.screen(1, DisplayMode::Window).buttons[1].text,
+    EXPECT_EQ(rows.screen(1, DisplayMode::Window).buttons[2].text,
               "Display: framed window (command line, this run)");
     EXPECT_EQ(rows.mobsInEffect(), 10);
     EXPECT_EQ(rows.scaleInEffect(), 1);
@@ -161,7 +191,7 @@ TEST_F(SettingsScreenTest, RowsShowWhatTheCommandLineHoldsForThisRun) {
     EXPECT_EQ(rowText(Screens::scaleRow), "Scale: 2\u00d7");
     // The mute holds for the run: the volume changes for the next one.
     EXPECT_EQ(command(Screens::volumeRow, MenuKeys::Less), SettingsScreen::LayOutAgain);
-    EXPECT_EQ(rowText(Screens::volumeRow), "Volume: 90 % (muted by --mute this run)");
+    EXPECT_EQ(rowText(Screens::volumeRow), "Sound effects: 90 % (muted by --mute this run)");
 }
 
 TEST_F(SettingsScreenTest, TheScaleRowOffersOnlyScalesWhoseViewIsLargeEnough) {
@@ -208,7 +238,7 @@ TEST_F(SettingsScreenTest, TheDisplayRowGoesRoundTheModesAndSaysWhenEachApplies)
     // Before any change the row shows the mode in effect, not the saved one.
     SettingsScreen fresh;
     fresh.adopt(SettingsFile(path), Settings(), sound);
-    EXPECT_EQ(fresh.screen(1, DisplayMode::FullScreen).buttons[1].text, "Display: full screen");
+    EXPECT_EQ(fresh.screen(1, DisplayMode::FullScreen).buttons[2].text, "Display: full screen");
 }
 
 TEST_F(SettingsScreenTest, AKeyRowWaitsForAKeyPassesOverTheGamesOwnAndSwapsAKeyInUse) {

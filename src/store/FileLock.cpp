@@ -1,12 +1,23 @@
 #include "store/FileLock.h"
 
 #include <cerrno>
+#include <ctime>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
-FileLock::FileLock(const std::string& path) {
+namespace {
+
+double now() {
+    timespec time;
+    clock_gettime(CLOCK_MONOTONIC, &time);
+    return (double)time.tv_sec + (double)time.tv_nsec / 1e9;
+}
+
+} // namespace
+
+FileLock::FileLock(const std::string& path, double waitSeconds) {
     if (path.empty()) {
         return;
     }
@@ -14,13 +25,23 @@ FileLock::FileLock(const std::string& path) {
     if (fd < 0) {
         return;
     }
-    int locked;
-    while ((locked = flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+    const double deadline = now() + waitSeconds;
+    for (;;) {
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            return;
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            break; // no locks on this file system: unlocked, as without a lock file
+        }
+        if (errno == EWOULDBLOCK && now() >= deadline) {
+            timedOut = true;
+            break;
+        }
+        const timespec pause = {0, 10 * 1000 * 1000};
+        nanosleep(&pause, nullptr);
     }
-    if (locked != 0) {
-        close(fd);
-        fd = -1;
-    }
+    close(fd);
+    fd = -1;
 }
 
 FileLock::~FileLock() {

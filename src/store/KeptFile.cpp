@@ -1,13 +1,17 @@
 #include "store/KeptFile.h"
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
+#include <vector>
 
 #include <allegro5/allegro_memfile.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -56,6 +60,33 @@ bool readAll(int fd, long largest, std::string& bytes) {
         }
     }
 }
+
+// What a path names in the end, its links followed.
+enum class Kind { Regular, Folder, Missing, NullDevice, Other };
+
+bool isNullDevice(const struct stat& info) {
+    struct stat null;
+    return S_ISCHR(info.st_mode) && stat("/dev/null", &null) == 0 && S_ISCHR(null.st_mode) &&
+           info.st_rdev == null.st_rdev;
+}
+
+Kind kindOf(const std::string& path) {
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0) {
+        return errno == ENOENT || errno == ENOTDIR ? Kind::Missing : Kind::Other;
+    }
+    return S_ISREG(info.st_mode)   ? Kind::Regular
+           : S_ISDIR(info.st_mode) ? Kind::Folder
+           : isNullDevice(info)    ? Kind::NullDevice
+                                   : Kind::Other;
+}
+
+bool isLink(const std::string& path) {
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+const char* const notRegular = "not a regular file: it is left alone";
 
 bool endsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() &&
@@ -107,7 +138,9 @@ bool KeptFile::readBytes(const std::string& path, long largest, std::string& byt
     struct stat info;
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         close(fd);
-        problem = "not a regular file";
+        // A link to /dev/null keeps nothing: no file.
+        missing = isNullDevice(info);
+        problem = missing ? "no such file" : "not a regular file";
         return false;
     }
     const bool readWhole = info.st_size <= largest && readAll(fd, largest, bytes);
@@ -160,6 +193,13 @@ bool KeptFile::wholeText(const std::string& bytes, std::string& problem) {
 
 std::string KeptFile::keepAside(const std::string& path, std::string& problem) {
     const std::string file = target(path);
+    // Something in the file's own place is moved aside like a damaged file; a device or a pipe
+    // that a link names is the system's or the player's, never the game's to rename.
+    const Kind kind = kindOf(file);
+    if (kind == Kind::NullDevice || (kind == Kind::Other && isLink(path))) {
+        problem = notRegular;
+        return "";
+    }
     for (unsigned long number = 1;; number++) {
         const std::string kept = file + ".bad" + (number > 1 ? "." + std::to_string(number) : "");
         if (moveToFreeName(file, kept)) {
@@ -195,6 +235,14 @@ bool KeptFile::replace(const std::string& path, const std::function<bool(ALLEGRO
                        std::string& problem) {
     // Through a symbolic link: the file linked to is replaced, and the link stays.
     const std::string file = target(path);
+    const Kind kind = kindOf(file);
+    if (kind == Kind::NullDevice) {
+        return true; // kept as asked: nowhere
+    }
+    if (kind == Kind::Other && isLink(path)) {
+        problem = notRegular;
+        return false;
+    }
     if (!makeFolders(folderOf(file), problem)) {
         return false;
     }
@@ -277,4 +325,51 @@ std::string KeptFile::target(const std::string& path) {
         free(folder);
     }
     return current;
+}
+
+void KeptFile::removeStaleTemporaries(const std::string& path) {
+    const std::string file = target(path);
+    const std::string folder = folderOf(file);
+    const std::string name = file.substr(folder.size() + 1);
+    removeStaleTemporariesIn(folder, "/" + name);
+}
+
+void KeptFile::removeStaleTemporariesIn(const std::string& folder, const std::string& suffix) {
+    DIR* listing = folder.empty() ? nullptr : opendir(folder.c_str());
+    if (!listing) {
+        return;
+    }
+    // A suffix beginning with '/' is a whole name.
+    const bool wholeName = !suffix.empty() && suffix[0] == '/';
+    const std::string ending = wholeName ? suffix.substr(1) : suffix;
+    std::vector<std::string> stale;
+    const time_t now = time(nullptr);
+    while (const dirent* entry = readdir(listing)) {
+        const std::string name = entry->d_name;
+        const std::size_t length = ending.size() + 7;
+        if (name.size() < length || (wholeName && name.size() != length)) {
+            continue;
+        }
+        const std::string base = name.substr(0, name.size() - 7);
+        bool temporary = endsWith(base, ending) && name[name.size() - 7] == '.';
+        for (std::size_t at = name.size() - 6; temporary && at < name.size(); at++) {
+            temporary = std::isalnum((unsigned char)name[at]) != 0;
+        }
+        struct stat info;
+        const std::string full = folder + "/" + name;
+        if (temporary && lstat(full.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+            now - info.st_mtime >= staleSeconds) {
+            stale.push_back(full);
+        }
+    }
+    closedir(listing);
+    for (const std::string& file : stale) {
+        unlink(file.c_str());
+    }
+}
+
+std::string KeptFile::lockPath(const std::string& path) {
+    const std::string file = target(path);
+    const Kind kind = kindOf(file);
+    return (kind == Kind::Regular || kind == Kind::Missing ? file : path) + ".lock";
 }
