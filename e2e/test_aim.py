@@ -142,8 +142,9 @@ class AimTest(unittest.TestCase):
             game.wait_screen(looks_like_menu(WIDTH, HEIGHT, hovered=1), "aim_row_settings_lit")
             game.press("Return")
             game.wait_screen(looks_like_settings(WIDTH, HEIGHT, lit=0), "aim_row_settings")
-            for _ in range(AIM_ROW):
+            for row in range(1, AIM_ROW + 1):
                 game.press("Down")
+                game.wait_screen(looks_like_settings(WIDTH, HEIGHT, lit=row), "aim_row_lit")
             game.press("Return")
 
             def kept():

@@ -219,11 +219,12 @@ TEST_F(GamepadLoop, AWholeGameMenuPlayPauseEndingMenuSettingsAndExit) {
     tap(buttonA);
     ASSERT_EQ(app->screenState(), 2);
     EXPECT_EQ(app->litButton(), 0) << "the volume row is lit";
-    // Down to the sprint's row: volume, display, mobs, scale, then the actions from walk up.
-    for (int row = 0; row < 4 + KeyMap::Sprint; row++) {
+    // Down to the sprint's row: the effects, the music, display, mobs, scale, then the actions
+    // from walk up.
+    for (int row = 0; row < 5 + KeyMap::Sprint; row++) {
         flick(0, 1);
     }
-    ASSERT_EQ(app->litButton(), 4 + KeyMap::Sprint);
+    ASSERT_EQ(app->litButton(), 5 + KeyMap::Sprint);
     tap(buttonA);
     tap(9);
     EXPECT_EQ(app->keys().button(KeyMap::Sprint), 9) << "the tenth button sprints";
@@ -231,7 +232,7 @@ TEST_F(GamepadLoop, AWholeGameMenuPlayPauseEndingMenuSettingsAndExit) {
     EXPECT_NE(settingsText().find("[pad]"), std::string::npos) << settingsText();
     EXPECT_NE(settingsText().find("sprint=9"), std::string::npos) << "kept: " << settingsText();
     // Left on the volume row: less.
-    for (int row = 0; row < 4 + KeyMap::Sprint; row++) {
+    for (int row = 0; row < 5 + KeyMap::Sprint; row++) {
         flick(0, -1);
     }
     ASSERT_EQ(app->litButton(), 0);
@@ -383,6 +384,9 @@ TEST_F(GamepadLoop, ALongGameByPadIsKeptAndComesOutTheSameWhenPlayedAgain) {
     stick(leftStick, 0, 0);
     stick(rightStick, 0, 0);
     button(sprintButton, false);
+    // The right stick aims at any angle: a fight may now end before the forty seconds, and the
+    // replay then keeps the game up to its end.
+    const bool playedOn = outcome() == WorldFrame::Outcome::Playing;
     tap(buttonStart);
     goBack();
     ASSERT_EQ(app->screenState(), 0) << "the game was left";
@@ -391,7 +395,7 @@ TEST_F(GamepadLoop, ALongGameByPadIsKeptAndComesOutTheSameWhenPlayedAgain) {
     Replay replay;
     std::string problem;
     ASSERT_TRUE(ReplayFile::load(kept, replay, problem)) << problem;
-    EXPECT_GE(replay.frames.size(), 2400u);
+    EXPECT_GE(replay.frames.size(), playedOn ? 2400u : 60u);
     EXPECT_EQ(replay.seed, 12u);
     EXPECT_EQ(replay.mobs, 30);
     const WorldTextures textures;
