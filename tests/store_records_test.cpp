@@ -556,9 +556,8 @@ TEST_F(RecordsTest, TheRecordsReplayIsTheGameOfTheRecordWhicheverEndsLast) {
     ASSERT_EQ(slow.add(victory(5, 50, 8.75), standing, replayBytes("slow game")), "");
     EXPECT_FALSE(standing.newRecord) << "the file holds the faster victory by now";
     EXPECT_EQ(readFile(fast.replays().path(5, 50)), "fast game");
-    // The first game of a world is its replay until one sets a better record (a loss without
-    // a kill sets none and keeps no replay).
-    ASSERT_EQ(slow.add(loss(6, 50, 1), standing, replayBytes("first of six")), "");
+    // The world's record replay stays the record's game when a weaker one ends after it.
+    ASSERT_EQ(slow.add(loss(6, 50, 2), standing, replayBytes("first of six")), "");
     EXPECT_EQ(readFile(slow.replays().path(6, 50)), "first of six");
     ASSERT_EQ(fast.add(loss(6, 50, 1), standing, replayBytes("second of six")), "");
     EXPECT_EQ(readFile(slow.replays().path(6, 50)), "first of six");

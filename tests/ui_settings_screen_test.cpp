@@ -178,6 +178,7 @@ TEST_F(SettingsScreenTest, RowsShowWhatTheCommandLineHoldsForThisRun) {
     EXPECT_EQ(rowText(Screens::volumeRow), "Sound effects: 100 % (muted by --mute this run)");
     EXPECT_EQ(rowText(Screens::mobsRow), "Mobs: 10 (--mobs this run)");
     EXPECT_EQ(rowText(Screens::scaleRow), "Scale: 1\u00d7 (--scale this run)");
+    EXPECT_EQ(rowText(Screens::musicRow), "Music: 60 % (muted by --mute this run)");
     EXPECT_EQ(rows.screen(1, DisplayMode::Window).buttons[2].text,
               "Display: framed window (command line, this run)");
     EXPECT_EQ(rows.mobsInEffect(), 10);
@@ -192,6 +193,15 @@ TEST_F(SettingsScreenTest, RowsShowWhatTheCommandLineHoldsForThisRun) {
     // The mute holds for the run: the volume changes for the next one.
     EXPECT_EQ(command(Screens::volumeRow, MenuKeys::Less), SettingsScreen::LayOutAgain);
     EXPECT_EQ(rowText(Screens::volumeRow), "Sound effects: 90 % (muted by --mute this run)");
+}
+
+TEST_F(SettingsScreenTest, TheMusicRowShowsTheCommandLinesVolumeUntilItIsStepped) {
+    rows.runHolds().music = 30;
+    EXPECT_EQ(rowText(Screens::musicRow), "Music: 30 % (--music-volume this run)");
+    // A step goes from the volume in effect, which is then the player's own, and kept.
+    EXPECT_EQ(command(Screens::musicRow, MenuKeys::More), SettingsScreen::LayOutAgain);
+    EXPECT_EQ(rowText(Screens::musicRow), "Music: 40 %");
+    EXPECT_EQ(kept().music, 40);
 }
 
 TEST_F(SettingsScreenTest, TheScaleRowOffersOnlyScalesWhoseViewIsLargeEnough) {

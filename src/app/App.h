@@ -96,7 +96,10 @@ class App {
     // or the music.
     void setMuted(bool sMuted) { muted = settingsScreen.runHolds().muted = sMuted; }
     // The music's volume for this run, 0 to 100 %, whatever the settings say.
-    void setMusicVolume(int percent) { sound.music().setVolume(percent); }
+    void setMusicVolume(int percent) {
+        settingsScreen.runHolds().music = percent;
+        sound.music().setVolume(percent);
+    }
     // Every game played is kept as a replay in the folder (empty: none is kept).
     void setReplayFolder(const std::string& folder, const std::string& programVersion) {
         feed.keepIn(folder, programVersion);

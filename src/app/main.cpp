@@ -162,11 +162,11 @@ int main(int argc, char** argv) {
     }
     app->setDataDir(data.prefix());
     app->setMuted(options.muted());
-    if (options.modeGiven()) {
-        app->holdDisplayMode();
-    }
     if (options.musicVolume() >= 0) {
         app->setMusicVolume(options.musicVolume());
+    }
+    if (options.modeGiven()) {
+        app->holdDisplayMode();
     }
     if (options.mobsGiven()) {
         app->setMobLimit(options.mobs());

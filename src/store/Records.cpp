@@ -306,19 +306,18 @@ std::string Records::add(const Result& result, Standing& standing, const ReplayO
         line = mergeFile(file);
     }
     standing = standingOf(result);
-    // A loss without a kill sets no record: the file keeps what it had, unless an earlier
-    // game's result still waits to be written.
+    // A loss without a kill sets no record and names no replay: the file keeps what it had.
     const bool counts = result.won || result.kills > 0;
+    if (counts) {
+        note(result);
+    }
+    const std::string replay = replayOf ? replayOf(standing) : "";
     if (!counts && !hasPending()) {
         return line;
     }
-    if (counts) {
-        note(result);
-        const std::string replay = replayOf ? replayOf(standing) : "";
-        if (!replay.empty() && !replays_.folder().empty() &&
-            (standing.newRecord || !replays_.exists(result.seed, result.mobs))) {
-            pendingReplays.push_back({result, replay});
-        }
+    if (counts && !replay.empty() && !replays_.folder().empty() &&
+        (standing.newRecord || !replays_.exists(result.seed, result.mobs))) {
+        pendingReplays.push_back({result, replay});
     }
     if (lock.busy()) {
         unsaved = true;

@@ -39,13 +39,16 @@ Screen SettingsScreen::screen(int automaticScale, DisplayMode shownMode) const {
     Settings shown = settings;
     shown.mobs = mobsInEffect();
     shown.scale = scaleInEffect();
+    shown.music = holds.music >= 0 ? holds.music : settings.music;
     shown.aim = aimInEffect();
     // The mode in effect, unless the last change waits for the next start.
     shown.display = displayNote.empty() ? shownMode : settings.display;
     Screen made = Screens::settings(shown, displayNote, rebindingAction, automaticScale);
     for (ScreenButton& row : made.buttons) {
-        if (row.code == Screens::volumeRow && holds.muted) {
+        if ((row.code == Screens::volumeRow || row.code == Screens::musicRow) && holds.muted) {
             row.text += " (muted by --mute this run)";
+        } else if (row.code == Screens::musicRow && holds.music >= 0) {
+            row.text += " (--music-volume this run)";
         } else if (row.code == Screens::mobsRow && holds.mobs > 0) {
             row.text += " (--mobs this run)";
         } else if (row.code == Screens::scaleRow && holds.scale >= 0) {
@@ -70,6 +73,11 @@ SettingsScreen::Outcome SettingsScreen::change(int row, MenuKeys::Command comman
         // Heard at once, at the new volume.
         sound.play(Sound::MenuClick);
     } else if (row == Screens::musicRow) {
+        // From the volume in effect; the command line's hold ends.
+        if (holds.music >= 0) {
+            settings.music = holds.music;
+            holds.music = -1;
+        }
         if (!stepVolume(settings.music, command)) {
             return Unchanged;
         }

@@ -33,6 +33,7 @@ class SettingsScreen {
     struct RunHolds {
         bool muted = false;
         int mobs = 0;   // 0: the settings' number
+        int music = -1; // -1: the settings' music volume
         int scale = -1; // -1: the settings' scale
         bool display = false;
         // --aim, while aimHeld.
