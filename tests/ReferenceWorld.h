@@ -1,6 +1,6 @@
 #pragma once
 
-// The world's generation rules written out plainly on a grid of characters, drawing rand()
+// The world's generation rules written out plainly on a grid of characters, drawing glibc's rand()
 // in the same order as the game, so that it pins the world of every seed; and the placing of
 // the player and the mobs that follows on it.
 
@@ -9,7 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "GlibcRandom.h"
+
 namespace {
+
+// glibc's rand(), which the game's stream gives: seeded by a reference world and drawn on by
+// the placing that follows it, as one stream.
+GlibcRandom reference;
 
 const int side = 50;
 const char* const symbols = ".#~:=%"; // in the order of the Map constructor's tile textures
@@ -18,21 +24,21 @@ const char* const symbols = ".#~:=%"; // in the order of the Map constructor's t
 // '#' stone, '?' a cell without a known tile.
 using Grid = std::vector<std::string>;
 
-// The generation rules written out plainly on a grid of characters, drawing rand() in the
+// The generation rules written out plainly on a grid of characters, drawing glibc's rand() in the
 // same order as the game, so that it pins the world of every seed.
 class ReferenceWorld {
   public:
     explicit ReferenceWorld(unsigned int seed) {
-        srand(seed);
-        char ground = rand() % 4 <= 2 ? '.' : ':';
+        reference.srand(seed);
+        char ground = reference.rand() % 4 <= 2 ? '.' : ':';
         grid = Grid(side, std::string(side, ground));
 
-        int mountains = rand() % 7 + 5;
+        int mountains = reference.rand() % 7 + 5;
         for (int n = 0; n < mountains; n++) {
-            int xRadius = rand() % 5 + 4;
-            int yRadius = rand() % 5 + 4;
-            int x = rand() % side;
-            int y = rand() % side;
+            int xRadius = reference.rand() % 5 + 4;
+            int yRadius = reference.rand() % 5 + 4;
+            int x = reference.rand() % side;
+            int y = reference.rand() % side;
             for (int j = x - xRadius; j <= x + xRadius - 1; j++) {
                 for (int k = y - yRadius; k <= y + yRadius - 1; k++) {
                     int d = (int)std::sqrt(std::pow(x - j, 2) + std::pow(y - k, 2));
@@ -43,13 +49,13 @@ class ReferenceWorld {
             }
         }
 
-        int lakes = rand() % 5 + 3;
+        int lakes = reference.rand() % 5 + 3;
         for (int n = 0; n < lakes; n++) {
-            int xRadius = rand() % 4 + 4;
-            int yRadius = rand() % 4 + 4;
-            int x = rand() % side;
-            int y = rand() % side;
-            bool lava = (rand() & 1) != 0;
+            int xRadius = reference.rand() % 4 + 4;
+            int yRadius = reference.rand() % 4 + 4;
+            int x = reference.rand() % side;
+            int y = reference.rand() % side;
+            bool lava = (reference.rand() & 1) != 0;
             for (int j = x - xRadius; j <= x + xRadius - 1; j++) {
                 for (int k = y - yRadius; k <= y + yRadius - 1; k++) {
                     int d = (int)std::sqrt(std::pow(x - j, 2) + std::pow(y - k, 2));
@@ -80,9 +86,9 @@ class ReferenceWorld {
     }
 
     void walk(char tile, int lengthFactor, int keepSideways, int keepNoSideways) {
-        int x = rand() % (side - 3) + 2;
-        int y = rand() % (side - 3) + 2;
-        int length = (rand() % 5 + lengthFactor) * side;
+        int x = reference.rand() % (side - 3) + 2;
+        int y = reference.rand() % (side - 3) + 2;
+        int length = (reference.rand() % 5 + lengthFactor) * side;
         char prevVertical = 'n'; // none yet
         char prevHorizontal = 'n';
         for (int step = 0; step < length; step++) {
@@ -93,26 +99,26 @@ class ReferenceWorld {
             grid[y - 1][x] = tile;
 
             int code;
-            if (prevVertical == 'w' && rand() % 1000 <= 974) {
+            if (prevVertical == 'w' && reference.rand() % 1000 <= 974) {
                 code = 0;
-            } else if (prevVertical == 's' && rand() % 1000 <= 974) {
+            } else if (prevVertical == 's' && reference.rand() % 1000 <= 974) {
                 code = 4;
-            } else if (prevVertical == ' ' && rand() % 1000 <= 974) {
+            } else if (prevVertical == ' ' && reference.rand() % 1000 <= 974) {
                 code = 9;
             } else {
-                code = rand() % 10;
+                code = reference.rand() % 10;
             }
             char vertical = code <= 3 ? 'w' : code <= 7 ? 's' : ' ';
             prevVertical = vertical;
 
-            if (prevHorizontal == 'a' && rand() % 1000 <= keepSideways) {
+            if (prevHorizontal == 'a' && reference.rand() % 1000 <= keepSideways) {
                 code = 0;
-            } else if (prevHorizontal == 'd' && rand() % 1000 <= keepSideways) {
+            } else if (prevHorizontal == 'd' && reference.rand() % 1000 <= keepSideways) {
                 code = 4;
-            } else if (prevHorizontal == ' ' && rand() % 1000 <= keepNoSideways) {
+            } else if (prevHorizontal == ' ' && reference.rand() % 1000 <= keepNoSideways) {
                 code = 9;
             } else {
-                code = rand() % 10;
+                code = reference.rand() % 10;
             }
             char horizontal = code <= 3 ? 'a' : code <= 7 ? 'd' : ' ';
             prevHorizontal = horizontal;
@@ -150,17 +156,17 @@ inline std::vector<PlacedActor> placeActors(const Grid& grid) {
     std::vector<PlacedActor> placed;
     int x, y;
     do {
-        x = rand() % (side - 3) + 2;
-        y = rand() % (side - 3) + 2;
+        x = reference.rand() % (side - 3) + 2;
+        y = reference.rand() % (side - 3) + 2;
     } while (!open(x, y));
     const int sX = x, sY = y;
     placed.push_back({"player", x + 0.25, y - 0.25});
     for (int mob = 0; mob < 50; mob++) {
         do {
-            x = rand() % (side - 2) + 2;
-            y = rand() % (side - 2) + 2;
+            x = reference.rand() % (side - 2) + 2;
+            y = reference.rand() % (side - 2) + 2;
         } while (!(open(x, y) && std::abs(x - sX) >= 5 && std::abs(y - sY) >= 5));
-        placed.push_back({rand() % 5 <= 2 ? "zombie" : "skeleton", x + 0.25, y - 0.25});
+        placed.push_back({reference.rand() % 5 <= 2 ? "zombie" : "skeleton", x + 0.25, y - 0.25});
     }
     return placed;
 }

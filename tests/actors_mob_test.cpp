@@ -4,9 +4,13 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "GlibcRandom.h"
 #include "actors_support.h"
 
 namespace {
+
+// glibc's rand(), which the game's stream gives, to replay a mob's draws.
+GlibcRandom reference;
 
 template <class Mob> struct MobKind;
 
@@ -85,11 +89,11 @@ TYPED_TEST(MobWalk, ChasesThePlayerAtDoubleSpeedAlongEachAxis) {
         this->step(*mob, *player);
         // The walk and both fresh choices are drawn while chasing too.
         int next = this->random.next();
-        srand(11);
+        reference.srand(11);
         for (int draw = 0; draw < 3; ++draw) {
-            rand();
+            reference.rand();
         }
-        EXPECT_EQ(rand(), next) << c.dx << "," << c.dy;
+        EXPECT_EQ(reference.rand(), next) << c.dx << "," << c.dy;
         // The speed is back to its base: the next frame's stride is the same.
         this->step(*mob, *player);
         double xSign = c.horizontal == 'd' ? 1 : c.horizontal == 'a' ? -1 : 0;
@@ -103,8 +107,8 @@ TYPED_TEST(MobWalk, ChasesThePlayerAtDoubleSpeedAlongEachAxis) {
 }
 
 TYPED_TEST(MobWalk, FirstActiveFrameDrawsAFreshChoiceAndWandersByIt) {
-    // Replays the draws with the C library's rand(), which the game's stream matches: walk =
-    // draw % 10, then a fresh vertical and horizontal draw % 10, since the memories start
+    // Replays the draws with glibc's rand() (the reference), which the game's stream matches: walk
+    // = draw % 10, then a fresh vertical and horizontal draw % 10, since the memories start
     // matching none of the keep tests.
     this->useGrid(kField);
     const double base = TestFixture::Kind::speed;
@@ -116,14 +120,14 @@ TYPED_TEST(MobWalk, FirstActiveFrameDrawsAFreshChoiceAndWandersByIt) {
         this->step(*mob, *player);
         int next = this->random.next();
 
-        srand(seed);
-        int walk = rand() % 10;
-        int vertical = rand() % 10;
-        int horizontal = rand() % 10;
+        reference.srand(seed);
+        int walk = reference.rand() % 10;
+        int vertical = reference.rand() % 10;
+        int horizontal = reference.rand() % 10;
         double speed = walk == 0 ? base * 1.5 : walk == 1 ? base / 1.5 : base;
         double ySign = vertical <= 3 ? 1 : vertical <= 7 ? -1 : 0;
         double xSign = horizontal <= 3 ? 1 : horizontal <= 7 ? -1 : 0;
-        EXPECT_EQ(rand(), next) << "seed " << seed;
+        EXPECT_EQ(reference.rand(), next) << "seed " << seed;
         EXPECT_FALSE(mob->getSeePlayer());
         EXPECT_NEAR(mob->getYPos(), 5 + ySign * speed * kDt, 1e-12) << "seed " << seed;
         EXPECT_NEAR(mob->getXPos(), 6 + xSign * speed * kDt, 1e-12) << "seed " << seed;
@@ -137,18 +141,18 @@ TYPED_TEST(MobWalk, FirstActiveFrameDrawsAFreshChoiceAndWandersByIt) {
     EXPECT_GT(seen[2], 0);
 }
 
-// The keep-or-draw rule for one axis, as a replay of rand().
+// The keep-or-draw rule for one axis, as a replay of glibc's rand().
 int replayChoice(char previous, char forward, char backward, int keepStep, int keepStill) {
-    if (previous == forward && rand() % 1000 <= keepStep) {
+    if (previous == forward && reference.rand() % 1000 <= keepStep) {
         return 0;
     }
-    if (previous == backward && rand() % 1000 <= keepStep) {
+    if (previous == backward && reference.rand() % 1000 <= keepStep) {
         return 4;
     }
-    if (previous == ' ' && rand() % 1000 <= keepStill) {
+    if (previous == ' ' && reference.rand() % 1000 <= keepStill) {
         return 9;
     }
-    return rand() % 10;
+    return reference.rand() % 10;
 }
 
 char letterFor(int choice, char forward, char backward) {
@@ -170,8 +174,8 @@ TYPED_TEST(MobWalk, WanderingKeepsItsChoiceByTheKindsOddsFrameAfterFrame) {
         this->step(*mob, *player);
         int next = this->random.next();
 
-        srand(seed);
-        rand(); // walk
+        reference.srand(seed);
+        reference.rand(); // walk
         char newVertical =
             letterFor(replayChoice(vertical, 'w', 's', Kind::keepStep, Kind::keepStill), 'w', 's');
         char newHorizontal = letterFor(
@@ -181,7 +185,7 @@ TYPED_TEST(MobWalk, WanderingKeepsItsChoiceByTheKindsOddsFrameAfterFrame) {
         horizontal = newHorizontal;
         ASSERT_EQ(mob->getPrevVertical(), vertical) << "frame " << frame;
         ASSERT_EQ(mob->getPrevHorizontal(), horizontal) << "frame " << frame;
-        ASSERT_EQ(rand(), next) << "frame " << frame;
+        ASSERT_EQ(reference.rand(), next) << "frame " << frame;
     }
     // The replay went through fresh choices, not only kept ones.
     EXPECT_GT(changes, 2);
@@ -191,12 +195,12 @@ TYPED_TEST(MobWalk, WanderingKeepsItsChoiceByTheKindsOddsFrameAfterFrame) {
 // % 10 is `fresh`: the frame's walk, then the keep test, then the fresh choice.
 unsigned seedFor(int keepDraw, int fresh) {
     for (unsigned seed = 1;; ++seed) {
-        srand(seed);
-        rand();
-        if (rand() % 1000 != keepDraw) {
+        reference.srand(seed);
+        reference.rand();
+        if (reference.rand() % 1000 != keepDraw) {
             continue;
         }
-        if (fresh < 0 || rand() % 10 == fresh) {
+        if (fresh < 0 || reference.rand() % 10 == fresh) {
             return seed;
         }
     }
@@ -253,15 +257,15 @@ TYPED_TEST(MobWalk, FrozenBeyondTheActivityRadiusWithoutDrawingRandomNumbers) {
             this->seed(77);
             this->step(*mob, *player);
             int next = this->random.next();
-            srand(77);
+            reference.srand(77);
             if (beyond > 0) {
-                EXPECT_EQ(rand(), next) << c.viewWidth;
+                EXPECT_EQ(reference.rand(), next) << c.viewWidth;
                 EXPECT_EQ(mob->getXPos(), 2) << c.viewWidth;
                 EXPECT_EQ(mob->getYPos(), 5) << c.viewWidth;
                 EXPECT_EQ(mob->getPrevVertical(), '\0') << c.viewWidth;
                 EXPECT_EQ(mob->getPrevHorizontal(), '\0') << c.viewWidth;
             } else {
-                EXPECT_NE(rand(), next) << c.viewWidth;
+                EXPECT_NE(reference.rand(), next) << c.viewWidth;
                 EXPECT_NE(mob->getPrevVertical(), '\0') << c.viewWidth;
             }
         }

@@ -11,6 +11,7 @@
 
 #include "TestSupport.h"
 #include "input/GamepadMap.h"
+#include "input/PadButtons.h"
 #include "input/PadState.h"
 
 namespace {
@@ -279,6 +280,76 @@ TEST(GamepadMap, FramesOfEventsGiveTheGamesActions) {
         SCOPED_TRACE(c.name);
         expectActionsAfter(c.frames, c.down, c.aimX, c.aimY);
     }
+}
+
+// A pad under the library's Windows XInput driver: two thumbsticks, the two triggers as
+// sticks of one axis resting at 0, and fourteen buttons in that driver's order.
+GamepadMap::Connection xinputPad(ALLEGRO_JOYSTICK* id) {
+    GamepadMap::Connection pad{id, {analogue, analogue, analogue, analogue}, {2, 2, 1, 1}, {}};
+    pad.layout = PadButtons::layoutOf("XInput Joystick 0");
+    return pad;
+}
+
+// The XInput driver's numbers (RB 4, LB 5, right and left stick 6 and 7, Back 8, Start 9, the
+// D-pad as buttons 10 to 13) ask for the same actions, with the same defaults, as the buttons
+// in the same places on Linux.
+TEST(GamepadMap, TheWindowsXInputDriversButtonsActAsTheSameButtonsOnLinux) {
+    EXPECT_EQ(PadButtons::layoutOf("XInput Joystick 3"), PadButtons::XInput);
+    EXPECT_EQ(PadButtons::layoutOf("Microsoft X-Box 360 pad"), PadButtons::Standard);
+    using A = KeyMap::Action;
+    struct Case {
+        const char* name;
+        std::vector<ALLEGRO_EVENT> frame;
+        std::vector<A> down;
+    } cases[] = {
+        {"A fires down, B right, X left, Y up",
+         {buttonEvent(one, 0, true), buttonEvent(one, 1, true), buttonEvent(one, 2, true),
+          buttonEvent(one, 3, true)},
+         {KeyMap::FireDown, KeyMap::FireRight, KeyMap::FireLeft, KeyMap::FireUp}},
+        {"the right shoulder (4) sprints", {buttonEvent(one, 4, true)}, {KeyMap::Sprint}},
+        {"the left shoulder (5) sneaks", {buttonEvent(one, 5, true)}, {KeyMap::Sneak}},
+        {"Start (9) pauses", {buttonEvent(one, 9, true)}, {KeyMap::Pause}},
+        {"Back (8) and the sticks' buttons (6, 7) do nothing by default",
+         {buttonEvent(one, 8, true), buttonEvent(one, 6, true), buttonEvent(one, 7, true)},
+         {}},
+        {"D-pad right (10) walks right", {buttonEvent(one, 10, true)}, {KeyMap::WalkRight}},
+        {"D-pad left (11) walks left", {buttonEvent(one, 11, true)}, {KeyMap::WalkLeft}},
+        {"D-pad down (12) walks down", {buttonEvent(one, 12, true)}, {KeyMap::WalkDown}},
+        {"D-pad up (13) and left together walk diagonally",
+         {buttonEvent(one, 13, true), buttonEvent(one, 11, true)},
+         {KeyMap::WalkUp, KeyMap::WalkLeft}},
+        {"a D-pad button let go walks no more",
+         {buttonEvent(one, 10, true), buttonEvent(one, 10, false)},
+         {}},
+        {"the right thumbstick aims (below), the triggers do nothing",
+         {axisEvent(one, 1, 0, 1), axisEvent(one, 2, 0, 1), axisEvent(one, 3, 0, 1)},
+         {}},
+        {"the left thumbstick walks", {axisEvent(one, 0, 1, -1)}, {KeyMap::WalkUp}},
+        {"a button beyond the driver's fourteen", {buttonEvent(one, 14, true)}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GamepadMap map;
+        map.connect({xinputPad(one)});
+        runFrame(map, c.frame);
+        std::vector<A> expected = c.down;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(actionsDown(map, KeyMap()), expected);
+    }
+    // The right thumbstick fires toward where it points, the triggers not at all.
+    GamepadMap aimed;
+    aimed.connect({xinputPad(one)});
+    runFrame(aimed, {axisEvent(one, 1, 0, 1), axisEvent(one, 2, 0, 1), axisEvent(one, 3, 0, 1)});
+    Controls controls;
+    aimed.addControls(controls, KeyMap());
+    EXPECT_EQ(controls, (Controls{Controls::FireAim, 0})) << "aimed right, and nothing else";
+    // In the menus Start and A are the same buttons as on Linux, so a binding made on one
+    // system holds on the other.
+    GamepadMap map;
+    map.connect({xinputPad(one)});
+    runFrame(map, {buttonEvent(one, 9, true)});
+    EXPECT_EQ(map.firstPressed(), KeyMap::defaultButton(KeyMap::Pause));
+    EXPECT_TRUE(map.pressedNow(7));
 }
 
 // An idle second pad whose sticks drift off the middle never adds to the pad in use; a real

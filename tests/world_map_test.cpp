@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "GlibcRandom.h"
 #include "ReferenceWorld.h"
 #include "TestSupport.h"
 #include "tiles/Block.h"
@@ -137,9 +138,9 @@ TEST_F(WorldTest, TerrainLaysOneGroundKindFromOneDraw) {
     int dirtMaps = 0;
     const int maps = 400;
     for (unsigned int seed = 0; seed < maps; seed++) {
-        srand(seed);
-        char expected = rand() % 4 <= 2 ? '.' : ':';
-        int next = rand();
+        GlibcRandom reference(seed);
+        char expected = reference.rand() % 4 <= 2 ? '.' : ':';
+        int next = reference.rand();
         MapTestAccess::reseed(*world, seed);
         MapTestAccess::terrain(*world);
         EXPECT_EQ(MapTestAccess::draw(*world), next) << "terrain draws once, seed " << seed;

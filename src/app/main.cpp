@@ -3,16 +3,20 @@
 #include <cstdlib>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <allegro5/allegro.h>
 
 #include "app/App.h"
 #include "app/Options.h"
+#include "platform/CommandLine.h"
 #include "platform/DataDirectory.h"
 #include "platform/DisplayLoss.h"
 #include "platform/ErrorLine.h"
 #include "platform/StandardOutput.h"
 #include "platform/StopSignals.h"
+#include "platform/UserFolders.h"
+#include "platform/WindowSystem.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayRun.h"
 #include "store/Records.h"
@@ -33,7 +37,15 @@ int commandLineError(const Options& options) {
 }
 
 std::string recordsPath() {
-    return Records::defaultPath(getenv("XDG_DATA_HOME"), getenv("HOME"));
+    const std::string folder = UserFolders::gameFolder();
+    return folder.empty() ? Records::defaultPath(getenv("XDG_DATA_HOME"), getenv("HOME"))
+                          : folder + "/records.ini";
+}
+
+std::string settingsPath() {
+    const std::string folder = UserFolders::gameFolder();
+    return folder.empty() ? SettingsFile::locate(getenv("XDG_CONFIG_HOME"), getenv("HOME"))
+                          : folder + "/settings.ini";
 }
 
 // Reads the records, telling the player in one line about a damaged file or a folder that
@@ -86,7 +98,12 @@ int verifyReplays(const std::vector<std::string>& files) {
 } // namespace
 
 int main(int argc, char** argv) {
-    Options options = Options::parse(argc, argv);
+    const std::vector<std::string> arguments = CommandLine::arguments(argc, argv);
+    std::vector<const char*> argumentText;
+    for (const std::string& argument : arguments) {
+        argumentText.push_back(argument.c_str());
+    }
+    Options options = Options::parse((int)argumentText.size(), argumentText.data());
     switch (options.action()) {
     case Options::Help:
         fputs(Options::helpText().c_str(), stdout);
@@ -125,8 +142,7 @@ int main(int argc, char** argv) {
     StopSignals::install();
     ALLEGRO_MONITOR_INFO aminfo;
     if (al_get_num_video_adapters() < 1 || !al_get_monitor_info(0, &aminfo)) {
-        fprintf(stderr, "mirelock: no display available (is DISPLAY set and an X server "
-                        "running?)\n");
+        fprintf(stderr, "mirelock: no display available%s\n", WindowSystem::noDisplayHint());
         return 1;
     }
     int desktop_width = aminfo.x2 - aminfo.x1;
@@ -134,7 +150,7 @@ int main(int argc, char** argv) {
     if (!options.fitsDesktop(desktop_width, desktop_height)) {
         return commandLineError(options);
     }
-    SettingsFile settingsFile(SettingsFile::locate(getenv("XDG_CONFIG_HOME"), getenv("HOME")));
+    SettingsFile settingsFile(settingsPath());
     std::string settingsMessage;
     const Settings settings = settingsFile.load(settingsMessage);
     ErrorLine::printAny(settingsMessage);

@@ -4,22 +4,21 @@
 #include <cerrno>
 #include <cstring>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/FileSystem.h"
 
 namespace {
 
 // Why a file of this type cannot be an asset; empty for a regular file.
-std::string notRegular(mode_t mode) {
-    if (S_ISREG(mode)) {
+std::string notRegular(FileSystem::Kind type) {
+    using Kind = FileSystem::Kind;
+    if (type == Kind::Regular) {
         return "";
     }
-    const char* kind = S_ISDIR(mode)                    ? "a folder"
-                       : S_ISFIFO(mode)                 ? "a named pipe"
-                       : S_ISSOCK(mode)                 ? "a socket"
-                       : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
-                                                        : "a special file";
+    const char* kind = type == Kind::Folder   ? "a folder"
+                       : type == Kind::Pipe   ? "a named pipe"
+                       : type == Kind::Socket ? "a socket"
+                       : type == Kind::Device ? "a device"
+                                              : "a special file";
     return std::string(kind) + ", not a regular file";
 }
 
@@ -31,38 +30,39 @@ std::string tooLarge(std::size_t size) {
 } // namespace
 
 AssetFile::AssetFile(const std::string& path) {
-    struct stat status;
-    if (stat(path.c_str(), &status) != 0) {
+    FileSystem::Kind kind;
+    long long bytes = 0;
+    if (!FileSystem::status(path, kind, bytes)) {
         failure_ = std::strerror(errno);
         return;
     }
-    failure_ = notRegular(status.st_mode);
+    failure_ = notRegular(kind);
     if (!failure_.empty()) {
         return;
     }
     // Should the name have been swapped for a pipe meanwhile, the open still returns at once
     // and the check below refuses it.
-    int opened = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    int opened = FileSystem::openForReading(path);
     if (opened < 0) {
         failure_ = std::strerror(errno);
         return;
     }
-    if (fstat(opened, &status) != 0) {
+    if (!FileSystem::status(opened, kind, bytes)) {
         failure_ = std::strerror(errno);
-    } else if (!S_ISREG(status.st_mode)) {
-        failure_ = notRegular(status.st_mode);
+    } else if (kind != FileSystem::Kind::Regular) {
+        failure_ = notRegular(kind);
     }
     if (!failure_.empty()) {
-        close(opened);
+        FileSystem::close(opened);
         return;
     }
     descriptor = opened;
-    size = (std::size_t)status.st_size;
+    size = (std::size_t)bytes;
 }
 
 AssetFile::~AssetFile() {
     if (descriptor >= 0) {
-        close(descriptor);
+        FileSystem::close(descriptor);
     }
 }
 
@@ -97,7 +97,8 @@ bool AssetFile::readAt(std::size_t offset, std::size_t count, std::vector<unsign
     unsigned char block[65536];
     while (bytes.size() < count) {
         const std::size_t wanted = std::min(sizeof block, count - bytes.size());
-        const ssize_t got = pread(descriptor, block, wanted, (off_t)(offset + bytes.size()));
+        const long long got =
+            FileSystem::readAt(descriptor, block, wanted, (long long)(offset + bytes.size()));
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -119,7 +120,7 @@ ALLEGRO_FILE* AssetFile::release() {
         return nullptr;
     }
     ALLEGRO_FILE* file = nullptr;
-    if (lseek(descriptor, 0, SEEK_SET) == 0) {
+    if (FileSystem::rewind(descriptor)) {
         file = al_fopen_fd(descriptor, "rb");
     }
     if (file == nullptr) {

@@ -2,37 +2,19 @@
 
 #include <cstdio>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <allegro5/allegro_acodec.h>
 
 #include "assets/SoundFile.h"
+#include "platform/FileSystem.h"
 
 namespace {
 
-// Sends this process's stderr to /dev/null until destroyed. Probing for a sound device makes
+// Sends this process's stderr nowhere until destroyed. Probing for a sound device makes
 // the audio libraries print a screenful about every device they could not open.
 class QuietStderr {
   public:
-    QuietStderr() {
-        std::fflush(stderr);
-        saved = dup(STDERR_FILENO);
-        int null = ::open("/dev/null", O_WRONLY);
-        if (saved >= 0 && null >= 0) {
-            dup2(null, STDERR_FILENO);
-        }
-        if (null >= 0) {
-            close(null);
-        }
-    }
-    ~QuietStderr() {
-        std::fflush(stderr);
-        if (saved >= 0) {
-            dup2(saved, STDERR_FILENO);
-            close(saved);
-        }
-    }
+    QuietStderr() : saved(FileSystem::silenceStandardError()) {}
+    ~QuietStderr() { FileSystem::restoreStandardError(saved); }
     QuietStderr(const QuietStderr&) = delete;
     QuietStderr& operator=(const QuietStderr&) = delete;
 

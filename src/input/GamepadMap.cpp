@@ -25,6 +25,8 @@ std::vector<GamepadMap::Connection> GamepadMap::libraryPads() {
             pad.stickAxes.push_back(al_get_joystick_num_axes(joystick, stick));
         }
         al_get_joystick_state(joystick, &pad.state);
+        const char* name = al_get_joystick_name(joystick);
+        pad.layout = PadButtons::layoutOf(name ? name : "");
         found.push_back(pad);
     }
     return found;
@@ -75,7 +77,8 @@ bool GamepadMap::connect(const std::vector<Connection>& listed) {
             }
         }
         if (!known) {
-            kept.emplace_back(pad.id, PadState(pad.stickFlags, pad.stickAxes, pad.state));
+            kept.emplace_back(pad.id,
+                              PadState(pad.stickFlags, pad.stickAxes, pad.state, pad.layout));
         }
     }
     bool lost = false;

@@ -7,6 +7,7 @@
 
 #include "input/KeyMap.h"
 #include "input/MenuKeys.h"
+#include "input/PadButtons.h"
 #include "input/PadState.h"
 
 // Every gamepad the game knows, and what they ask of the game in a frame. Any of them drives
@@ -25,13 +26,15 @@ class GamepadMap {
     // Beyond any drift of a resting stick, well beyond the dead zone.
     static constexpr float takeOverPush = 0.7f;
 
-    // A pad as the library lists it: its handle, its sticks' flags and numbers of axes, and
-    // how it lies now.
+    // A pad as the library lists it: its handle, its sticks' flags and numbers of axes, how it
+    // lies now, and its driver's numbering of its buttons.
     struct Connection {
         ALLEGRO_JOYSTICK* id;
         std::vector<int> stickFlags;
         std::vector<int> stickAxes;
         ALLEGRO_JOYSTICK_STATE state;
+        // How its driver numbers its buttons, known by the name the library gives it.
+        PadButtons::Layout layout = PadButtons::Standard;
     };
 
     // The pads the library lists now; none when it has no joystick support.

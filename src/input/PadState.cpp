@@ -2,6 +2,12 @@
 
 #include <cmath>
 
+static_assert((int)PadState::Up == (int)PadButtons::Up &&
+                  (int)PadState::Left == (int)PadButtons::Left &&
+                  (int)PadState::Down == (int)PadButtons::Down &&
+                  (int)PadState::Right == (int)PadButtons::Right,
+              "a D-pad sent as buttons points as a D-pad stick does");
+
 namespace {
 
 // A component counts when it is at least sin(22.5 degrees) of the push: eight equal sectors.
@@ -22,8 +28,9 @@ float readable(float position) {
 } // namespace
 
 PadState::PadState(const std::vector<int>& stickFlags, const std::vector<int>& stickAxes,
-                   const ALLEGRO_JOYSTICK_STATE& resting)
-    : sticks(stickFlags.size() < (std::size_t)maxSticks ? (int)stickFlags.size() : maxSticks) {
+                   const ALLEGRO_JOYSTICK_STATE& resting, PadButtons::Layout layout)
+    : layout(layout),
+      sticks(stickFlags.size() < (std::size_t)maxSticks ? (int)stickFlags.size() : maxSticks) {
     for (int stick = 0; stick < maxSticks; stick++) {
         singleAxis[stick] = stick < (int)stickAxes.size() && stickAxes[stick] < 2;
         digital[stick] =
@@ -35,7 +42,10 @@ PadState::PadState(const std::vector<int>& stickFlags, const std::vector<int>& s
         }
     }
     for (int button = 0; button < maxButtons; button++) {
-        down[button] = resting.button[button] != 0;
+        if (resting.button[button] != 0) {
+            setButton(button, true);
+            endFrame();
+        }
     }
     const int first = analogueStick(0);
     const int second = analogueStick(1);
@@ -56,7 +66,13 @@ void PadState::setAxis(int stick, int axis, float position) {
     }
 }
 
-void PadState::setButton(int button, bool isDown) {
+void PadState::setButton(int driverButton, bool isDown) {
+    const PadButtons::Meaning meaning = PadButtons::meaning(layout, driverButton);
+    if (meaning.direction != PadButtons::NoDirection) {
+        dPadButtons = isDown ? dPadButtons | meaning.direction : dPadButtons & ~meaning.direction;
+        return;
+    }
+    const int button = meaning.button;
     if (button < 0 || button >= maxButtons) {
         return;
     }
@@ -125,7 +141,7 @@ int PadState::leftStickDirection() const {
 }
 
 int PadState::dPadDirection() const {
-    int bits = 0;
+    int bits = dPadButtons;
     for (int stick = 0; stick < maxSticks; stick++) {
         if (digital[stick] && !singleAxis[stick]) {
             bits |= pointing(axes[stick][0], axes[stick][1], true);

@@ -4,6 +4,8 @@
 
 #include <allegro5/allegro.h>
 
+#include "input/PadButtons.h"
+
 // One gamepad as the game reads it: its sticks' axes and its buttons as the joystick events
 // left them, and which directions they point. A digital stick (ALLEGRO_JOYFLAG_DIGITAL) is the
 // D-pad. A standard pad under the library's Linux driver lists three analogue sticks of two
@@ -24,16 +26,19 @@ class PadState {
     PadState() = default;
     // A pad whose sticks have these flags (ALLEGRO_JOYFLAG_*) and numbers of axes, as it lay
     // when it came. A stick of one axis (a throttle) is neither stick nor D-pad.
+    // Its buttons are numbered as the layout's driver numbers them (PadButtons).
     PadState(const std::vector<int>& stickFlags, const std::vector<int>& stickAxes,
-             const ALLEGRO_JOYSTICK_STATE& resting);
+             const ALLEGRO_JOYSTICK_STATE& resting,
+             PadButtons::Layout layout = PadButtons::Standard);
 
-    // An axis or a button as its event says; values out of range are ignored.
+    // An axis or a button (in the driver's numbers) as its event says; values out of range
+    // are ignored.
     void setAxis(int stick, int axis, float position);
     void setButton(int button, bool down);
     // The frame was read: a press that came and went since the last frame is over now.
     void endFrame();
 
-    // The button is down, or was pressed since the last frame.
+    // The button (in the game's numbers) is down, or was pressed since the last frame.
     bool buttonDown(int button) const;
     // Up/Left/Down/Right bits of the left stick and the D-pad together.
     int walkDirection() const;
@@ -74,6 +79,9 @@ class PadState {
     bool digital[maxSticks] = {};
     bool singleAxis[maxSticks] = {};
     bool down[maxButtons] = {};
+    // The D-pad's directions held, for a driver that sends them as buttons.
+    int dPadButtons = 0;
+    PadButtons::Layout layout = PadButtons::Standard;
     bool tapped[maxButtons] = {};
     // The sticks' axes, found when the pad came; a pad of unknown sticks has the first two.
     Axes left = {0, 0, 0, 1};

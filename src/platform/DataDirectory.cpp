@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/ErrorLine.h"
+#include "platform/ProgramFile.h"
 
 namespace fs = std::filesystem;
 
@@ -29,23 +30,24 @@ DataDirectory DataDirectory::locate(const char* overrideDirectory,
     std::vector<Place> places;
     if (overrideDirectory != nullptr && overrideDirectory[0] != '\0') {
         std::string directory = overrideDirectory;
-        places.push_back({directory, (fs::path(directory).lexically_normal() / "").string(),
+        places.push_back({directory, (fs::u8path(directory).lexically_normal() / "").u8string(),
                           directory + " (MIRELOCK_DATA_DIR)"});
     }
     places.push_back({workingDirectory, "", workingDirectory + " (working directory)"});
     if (!executable.empty()) {
-        const fs::path programFolder = fs::path(executable).parent_path();
+        const fs::path programFolder = fs::u8path(executable).parent_path();
         const fs::path candidates[] = {
             (programFolder.parent_path() / "share" / "mirelock").lexically_normal(),
             programFolder.lexically_normal(), programFolder.parent_path().lexically_normal()};
         for (const fs::path& candidate : candidates) {
-            places.push_back({candidate.string(), (candidate / "").string(), candidate.string()});
+            places.push_back(
+                {candidate.u8string(), (candidate / "").u8string(), candidate.u8string()});
         }
     }
     std::vector<fs::path> seen;
     for (const Place& place : places) {
         // A program in / or in the working directory gives the same folder twice.
-        const fs::path normal = fs::path(place.directory).lexically_normal() / "";
+        const fs::path normal = fs::u8path(place.directory).lexically_normal() / "";
         bool repeated = false;
         for (const fs::path& earlier : seen) {
             repeated = repeated || earlier == normal;
@@ -67,18 +69,16 @@ DataDirectory DataDirectory::locate(const char* overrideDirectory,
 DataDirectory DataDirectory::locateForThisProcess() {
     std::error_code error;
     const fs::path working = fs::current_path(error);
-    return locate(std::getenv("MIRELOCK_DATA_DIR"), error ? std::string(".") : working.string(),
+    return locate(std::getenv("MIRELOCK_DATA_DIR"), error ? std::string(".") : working.u8string(),
                   executablePath());
 }
 
 std::string DataDirectory::executablePath() {
-    std::error_code error;
-    fs::path path = fs::read_symlink("/proc/self/exe", error);
-    return error ? std::string() : path.string();
+    return ProgramFile::path();
 }
 
 bool DataDirectory::holdsData(const std::string& dir) {
-    const fs::path assets = fs::path(dir) / "assets";
+    const fs::path assets = fs::u8path(dir) / "assets";
     return isDirectory(assets / "textures") && isDirectory(assets / "fonts");
 }
 

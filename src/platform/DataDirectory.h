@@ -23,7 +23,7 @@ class DataDirectory {
     // places beside the running program.
     static DataDirectory locateForThisProcess();
 
-    // The program's path from the kernel (/proc/self/exe), links resolved; empty when
+    // The program's path from the system (ProgramFile), links resolved; empty when
     // unknown.
     static std::string executablePath();
 

@@ -11,8 +11,7 @@
 #include "platform/ErrorLine.h"
 #include "platform/FrameClock.h"
 #include "platform/StopSignals.h"
-
-#include <X11/Xlib.h>
+#include "platform/WindowSystem.h"
 
 namespace {
 
@@ -50,9 +49,7 @@ bool GameWindow::installLibrary(double tickSeconds) {
         return fail("cannot start the Allegro add-ons (image, primitives, font, ttf)");
     }
     addonsStarted = true;
-    // The game reads keys, never typed text: Xlib need not parse the locale's table of
-    // compose sequences (thousands of lines, most of the keyboard's start-up) for it.
-    setenv("XCOMPOSEFILE", "/dev/null", 0);
+    WindowSystem::prepareKeyboard();
     if (!al_install_keyboard()) {
         return fail("cannot install the keyboard");
     }
@@ -76,11 +73,12 @@ bool GameWindow::createDisplay(int width, int height, DisplayMode mode) {
     al_set_new_bitmap_flags(ALLEGRO_MIN_LINEAR | ALLEGRO_MAG_LINEAR);
     if (mode == DisplayMode::Window) {
         // The desktop may resize a window; the screens lay out for its new size.
-        al_set_new_display_flags(ALLEGRO_WINDOWED | ALLEGRO_RESIZABLE);
+        al_set_new_display_flags(ALLEGRO_WINDOWED | ALLEGRO_RESIZABLE |
+                                 WindowSystem::displayFlags());
     } else if (mode == DisplayMode::FullScreen) {
-        al_set_new_display_flags(ALLEGRO_FULLSCREEN);
+        al_set_new_display_flags(ALLEGRO_FULLSCREEN | WindowSystem::displayFlags());
     } else {
-        al_set_new_display_flags(ALLEGRO_FRAMELESS);
+        al_set_new_display_flags(ALLEGRO_FRAMELESS | WindowSystem::displayFlags());
     }
     // The frameless window covers the desktop exactly.
     al_set_new_window_position(0, 0);
@@ -88,10 +86,7 @@ bool GameWindow::createDisplay(int width, int height, DisplayMode mode) {
     if (!display_) {
         const std::string failure =
             "cannot create a " + std::to_string(width) + "x" + std::to_string(height) + " display";
-        if (!serverOffersOpenGl()) {
-            return fail(failure + ": the X server offers no OpenGL (its GLX extension is missing)");
-        }
-        return fail(failure);
+        return fail(failure + WindowSystem::displayFailure());
     }
     // Before anything else, so that no close request is lost; the title, by which the
     // desktop knows the window, comes after.
@@ -107,19 +102,6 @@ bool GameWindow::closeRequested() {
         close = close || event.type == ALLEGRO_EVENT_DISPLAY_CLOSE;
     }
     return close;
-}
-
-bool GameWindow::serverOffersOpenGl() {
-    ::Display* server = XOpenDisplay(nullptr);
-    if (server == nullptr) {
-        return true; // no answer either way
-    }
-    int opcode = 0;
-    int firstEvent = 0;
-    int firstError = 0;
-    const bool offers = XQueryExtension(server, "GLX", &opcode, &firstEvent, &firstError);
-    XCloseDisplay(server);
-    return offers;
 }
 
 bool GameWindow::waitForFrame(FrameInput& input) {

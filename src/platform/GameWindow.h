@@ -44,9 +44,6 @@ class GameWindow {
     // A resize is acknowledged at once and noted for the frame.
     void noteResize(const ALLEGRO_EVENT& event);
     bool resized = false;
-    // Whether the X server named by DISPLAY has the GLX extension; true when it cannot be
-    // asked.
-    static bool serverOffersOpenGl();
 
     ALLEGRO_DISPLAY* display_ = nullptr;
     ALLEGRO_EVENT_QUEUE* queue_ = nullptr;

@@ -6,44 +6,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <string>
 #include <vector>
 
 #include <allegro5/allegro_memfile.h>
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+
+#include "platform/FileSystem.h"
 
 namespace {
-
-bool exists(const std::string& path) {
-    struct stat info;
-    return lstat(path.c_str(), &info) == 0;
-}
-
-// Renames from to to unless to exists, in one step where the file system allows it. False
-// with errno set, EEXIST when the name is taken.
-bool moveToFreeName(const std::string& from, const std::string& to) {
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
-        return true;
-    }
-    if (errno != EINVAL && errno != ENOSYS) {
-        return false;
-    }
-    if (exists(to)) {
-        errno = EEXIST;
-        return false;
-    }
-    return rename(from.c_str(), to.c_str()) == 0;
-}
 
 // The whole file, read from fd; false with errno set.
 bool readAll(int fd, long largest, std::string& bytes) {
     char chunk[4096];
     for (;;) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        const long long got = FileSystem::read(fd, chunk, sizeof chunk);
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -64,26 +40,23 @@ bool readAll(int fd, long largest, std::string& bytes) {
 // What a path names in the end, its links followed.
 enum class Kind { Regular, Folder, Missing, NullDevice, Other };
 
-bool isNullDevice(const struct stat& info) {
-    struct stat null;
-    return S_ISCHR(info.st_mode) && stat("/dev/null", &null) == 0 && S_ISCHR(null.st_mode) &&
-           info.st_rdev == null.st_rdev;
-}
-
 Kind kindOf(const std::string& path) {
-    struct stat info;
-    if (stat(path.c_str(), &info) != 0) {
+    // First: the system may not tell the null device's kind (Windows' NUL).
+    if (FileSystem::isNullDevice(path)) {
+        return Kind::NullDevice;
+    }
+    FileSystem::Kind kind;
+    long long size = 0;
+    if (!FileSystem::status(path, kind, size)) {
         return errno == ENOENT || errno == ENOTDIR ? Kind::Missing : Kind::Other;
     }
-    return S_ISREG(info.st_mode)   ? Kind::Regular
-           : S_ISDIR(info.st_mode) ? Kind::Folder
-           : isNullDevice(info)    ? Kind::NullDevice
-                                   : Kind::Other;
+    return kind == FileSystem::Kind::Regular  ? Kind::Regular
+           : kind == FileSystem::Kind::Folder ? Kind::Folder
+                                              : Kind::Other;
 }
 
 bool isLink(const std::string& path) {
-    struct stat info;
-    return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+    return FileSystem::isLink(path);
 }
 
 const char* const notRegular = "not a regular file: it is left alone";
@@ -128,26 +101,27 @@ bool KeptFile::readBytes(const std::string& path, long largest, std::string& byt
                          std::string& problem, bool& missing) {
     missing = false;
     // Without O_NONBLOCK a named pipe in the file's place would stop the game.
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = FileSystem::openForReading(path);
     if (fd < 0) {
         // ENOTDIR: a file where a folder of the path should be, so no file either.
         missing = errno == ENOENT || errno == ENOTDIR;
         problem = missing ? "no such file" : strerror(errno);
         return false;
     }
-    struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(fd);
-        // A link to /dev/null keeps nothing: no file.
-        missing = isNullDevice(info);
+    FileSystem::Kind kind;
+    long long size = 0;
+    if (!FileSystem::status(fd, kind, size) || kind != FileSystem::Kind::Regular) {
+        // A link to the null device keeps nothing: no file.
+        missing = FileSystem::isNullDevice(fd) || FileSystem::isNullDevice(path);
+        FileSystem::close(fd);
         problem = missing ? "no such file" : "not a regular file";
         return false;
     }
-    const bool readWhole = info.st_size <= largest && readAll(fd, largest, bytes);
+    const bool readWhole = size <= largest && readAll(fd, largest, bytes);
     const int readError = errno;
-    close(fd);
+    FileSystem::close(fd);
     if (!readWhole) {
-        problem = info.st_size > largest || readError == EFBIG
+        problem = size > largest || readError == EFBIG
                       ? "larger than " + std::to_string(largest / 1024) + " KiB"
                       : std::string(strerror(readError));
         return false;
@@ -202,7 +176,7 @@ std::string KeptFile::keepAside(const std::string& path, std::string& problem) {
     }
     for (unsigned long number = 1;; number++) {
         const std::string kept = file + ".bad" + (number > 1 ? "." + std::to_string(number) : "");
-        if (moveToFreeName(file, kept)) {
+        if (FileSystem::moveToFreeName(file, kept)) {
             return kept;
         }
         if (errno != EEXIST) {
@@ -247,32 +221,32 @@ bool KeptFile::replace(const std::string& path, const std::function<bool(ALLEGRO
         return false;
     }
     std::string temporary = file + ".XXXXXX";
-    const int fd = mkstemp(&temporary[0]);
+    const int fd = FileSystem::createTemporary(temporary);
     if (fd < 0) {
         problem = strerror(errno);
         return false;
     }
-    ALLEGRO_FILE* out = al_fopen_fd(fd, "w");
+    ALLEGRO_FILE* out = al_fopen_fd(fd, "wb");
     if (!out) {
-        close(fd);
-        unlink(temporary.c_str());
+        FileSystem::close(fd);
+        FileSystem::remove(temporary);
         problem = "cannot write " + temporary;
         return false;
     }
     errno = 0;
     bool written = fill(out) && al_fflush(out);
     // On the disk before the rename, so the new name never points at a half-written file.
-    written = written && fsync(fd) == 0;
+    written = written && FileSystem::flushToDisk(fd);
     const int writeError = errno;
     written = al_fclose(out) && written;
     if (!written) {
-        unlink(temporary.c_str());
+        FileSystem::remove(temporary);
         problem = strerror(writeError ? writeError : EIO);
         return false;
     }
-    if (rename(temporary.c_str(), file.c_str()) != 0) {
+    if (!FileSystem::replace(temporary, file)) {
         problem = strerror(errno);
-        unlink(temporary.c_str());
+        FileSystem::remove(temporary);
         return false;
     }
     return true;
@@ -281,7 +255,7 @@ bool KeptFile::replace(const std::string& path, const std::function<bool(ALLEGRO
 bool KeptFile::makeFolders(const std::string& folder, std::string& problem) {
     for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
         const std::string part = folder.substr(0, slash);
-        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+        if (!FileSystem::makeFolder(part) && errno != EEXIST) {
             problem = strerror(errno);
             return false;
         }
@@ -289,8 +263,7 @@ bool KeptFile::makeFolders(const std::string& folder, std::string& problem) {
             break;
         }
     }
-    struct stat info;
-    if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    if (!FileSystem::isFolder(folder)) {
         problem = strerror(ENOTDIR);
         return false;
     }
@@ -309,20 +282,17 @@ std::string KeptFile::target(const std::string& path) {
     std::string current = path;
     // As many links as the system itself follows; a longer chain is left as it stands.
     for (int hop = 0; hop < 40; hop++) {
-        char link[PATH_MAX];
-        const ssize_t length = readlink(current.c_str(), link, sizeof link - 1);
-        if (length <= 0) {
+        std::string next;
+        if (!FileSystem::readLink(current, next)) {
             break;
         }
-        const std::string next(link, (std::size_t)length);
         const std::string folder = folderOf(current);
         current = next[0] == '/' || folder.empty() ? next : folder + "/" + next;
     }
     // The name a message shows: the target's folder without "..".
-    char* folder = realpath(folderOf(current).c_str(), nullptr);
-    if (folder) {
-        current = std::string(folder) + current.substr(current.rfind('/'));
-        free(folder);
+    const std::string folder = FileSystem::realFolder(folderOf(current));
+    if (!folder.empty()) {
+        current = folder + current.substr(current.rfind('/'));
     }
     return current;
 }
@@ -335,17 +305,15 @@ void KeptFile::removeStaleTemporaries(const std::string& path) {
 }
 
 void KeptFile::removeStaleTemporariesIn(const std::string& folder, const std::string& suffix) {
-    DIR* listing = folder.empty() ? nullptr : opendir(folder.c_str());
-    if (!listing) {
+    std::vector<std::string> names;
+    if (!FileSystem::listFolder(folder, names)) {
         return;
     }
     // A suffix beginning with '/' is a whole name.
     const bool wholeName = !suffix.empty() && suffix[0] == '/';
     const std::string ending = wholeName ? suffix.substr(1) : suffix;
     std::vector<std::string> stale;
-    const time_t now = time(nullptr);
-    while (const dirent* entry = readdir(listing)) {
-        const std::string name = entry->d_name;
+    for (const std::string& name : names) {
         const std::size_t length = ending.size() + 7;
         if (name.size() < length || (wholeName && name.size() != length)) {
             continue;
@@ -355,16 +323,14 @@ void KeptFile::removeStaleTemporariesIn(const std::string& folder, const std::st
         for (std::size_t at = name.size() - 6; temporary && at < name.size(); at++) {
             temporary = std::isalnum((unsigned char)name[at]) != 0;
         }
-        struct stat info;
+        long long age = 0;
         const std::string full = folder + "/" + name;
-        if (temporary && lstat(full.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-            now - info.st_mtime >= staleSeconds) {
+        if (temporary && FileSystem::regularFileAge(full, age) && age >= staleSeconds) {
             stale.push_back(full);
         }
     }
-    closedir(listing);
     for (const std::string& file : stale) {
-        unlink(file.c_str());
+        FileSystem::remove(file);
     }
 }
 

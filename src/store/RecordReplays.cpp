@@ -1,11 +1,11 @@
 #include "store/RecordReplays.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
-#include <dirent.h>
-#include <unistd.h>
-
+#include "platform/FileSystem.h"
 #include "store/KeptFile.h"
 
 RecordReplays::RecordReplays(const std::string& recordsPath)
@@ -18,28 +18,34 @@ std::string RecordReplays::path(unsigned int seed, int mobs) const {
 }
 
 bool RecordReplays::exists(unsigned int seed, int mobs) const {
-    return !folder_.empty() && access(path(seed, mobs).c_str(), F_OK) == 0;
+    FileSystem::Kind kind;
+    long long size = 0;
+    return !folder_.empty() && FileSystem::status(path(seed, mobs), kind, size);
 }
 
 void RecordReplays::dropAllBut(const std::function<bool(unsigned int, int)>& kept) const {
-    DIR* listing = folder_.empty() ? nullptr : opendir(folder_.c_str());
-    if (!listing) {
+    if (folder_.empty()) {
+        return;
+    }
+    std::error_code error;
+    std::filesystem::directory_iterator listing(std::filesystem::u8path(folder_), error);
+    if (error) {
         return;
     }
     std::vector<std::string> lost;
-    while (const dirent* entry = readdir(listing)) {
+    for (; listing != std::filesystem::directory_iterator(); listing.increment(error)) {
         unsigned int seed = 0;
         int mobs = 0;
         char end = 0;
         // Only the records' own names: world-SEED-MOBS.replay.
-        const std::string name = folder_ + "/" + entry->d_name;
-        if (std::sscanf(entry->d_name, "world-%u-%d.repla%c", &seed, &mobs, &end) == 3 &&
+        const std::string entry = listing->path().filename().u8string();
+        const std::string name = folder_ + "/" + entry;
+        if (std::sscanf(entry.c_str(), "world-%u-%d.repla%c", &seed, &mobs, &end) == 3 &&
             end == 'y' && path(seed, mobs) == name && !kept(seed, mobs)) {
             lost.push_back(name);
         }
     }
-    closedir(listing);
     for (const std::string& file : lost) {
-        unlink(file.c_str());
+        FileSystem::remove(file);
     }
 }

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include <sys/random.h>
+#include "platform/SystemRandom.h"
 
 void WorldSeed::fix(unsigned int seed) {
     fixed_ = true;
@@ -15,10 +15,10 @@ unsigned int WorldSeed::next() {
 
 unsigned int WorldSeed::fresh() {
     unsigned int seed = 0;
-    if (getrandom(&seed, sizeof seed, 0) == (ssize_t)sizeof seed) {
+    if (SystemRandom::fill(seed)) {
         return seed;
     }
-    // A kernel without getrandom: the clock still gives a different world each time.
+    // A system without a random source: the clock still gives a different world each time.
     return (unsigned int)std::chrono::steady_clock::now().time_since_epoch().count() ^
            (unsigned int)std::chrono::system_clock::now().time_since_epoch().count();
 }

@@ -5,6 +5,11 @@
 
 #include <allegro5/allegro_opengl.h>
 
+// OpenGL 1.2's, which the header of an OpenGL 1.1 system (Windows) lacks.
+#ifndef GL_CLAMP_TO_EDGE
+#define GL_CLAMP_TO_EDGE 0x812F
+#endif
+
 #include "tiles/Block.h"
 
 namespace {
