@@ -4,6 +4,8 @@
 // 64 x 64 texture repeated, and a flip.
 // Also the headless cost of one frame's actor work.
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 #include <list>
 #include <memory>
@@ -48,6 +50,43 @@ struct GameAssets {
     Map* newWorld(unsigned int seed, std::list<Entity*>& entity, int width, int height) const {
         return textures->newWorld(seed, entity, width, height);
     }
+};
+
+// What the renderer is asked for and allocates in the timed frames, when the counting preload
+// (build/libmirelock_alloc_count.so, tools/alloc_count.cpp) is loaded: allocations, their
+// bytes and OpenGL drawings a frame, as the benchmark's counters.
+class RendererCounts {
+  public:
+    RendererCounts() : read((Read)dlsym(RTLD_DEFAULT, "mirelock_alloc_counts")) {}
+    void begin() { take(start); }
+    void end() {
+        long now[3];
+        take(now);
+        for (int i = 0; i < 3; i++) {
+            total[i] += now[i] - start[i];
+        }
+    }
+    void report(benchmark::State& state) const {
+        if (read == nullptr) {
+            return;
+        }
+        const auto perFrame = benchmark::Counter::kAvgIterations;
+        state.counters["allocs"] = benchmark::Counter((double)total[0], perFrame);
+        state.counters["alloc_bytes"] = benchmark::Counter((double)total[1], perFrame);
+        state.counters["draws"] = benchmark::Counter((double)total[2], perFrame);
+    }
+
+  private:
+    using Read = void (*)(long*, long*, long*);
+    void take(long* counts) const {
+        counts[0] = counts[1] = counts[2] = 0;
+        if (read != nullptr) {
+            read(&counts[0], &counts[1], &counts[2]);
+        }
+    }
+    Read read;
+    long start[3] = {};
+    long total[3] = {};
 };
 
 bool installAllegro() {
@@ -156,7 +195,9 @@ void BM_FloorRepeatedTexture(benchmark::State& state) {
     const float w = (float)screen.width, h = (float)screen.height;
     const float corners[6][4] = {{0, down, 0, 0}, {across, down, w, 0}, {across, 0, w, h},
                                  {0, down, 0, 0}, {across, 0, w, h},    {0, 0, 0, h}};
+    RendererCounts counts;
     for (auto _ : state) {
+        counts.begin();
         glEnable(GL_TEXTURE_2D);
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
         glDisable(GL_BLEND);
@@ -172,7 +213,9 @@ void BM_FloorRepeatedTexture(benchmark::State& state) {
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
         glEnable(GL_BLEND);
         al_flip_display();
+        counts.end();
     }
+    counts.report(state);
     al_destroy_bitmap(tile);
 }
 
@@ -195,8 +238,11 @@ void BM_GameFrame(benchmark::State& state) {
         al_flip_display();
     };
     frame(); // the first frame of a world also makes its tiles' atlas
+    RendererCounts counts;
     for (auto _ : state) {
+        counts.begin();
         frame();
+        counts.end();
         if (entity.size() <= 1 || character != entity.front()) {
             state.PauseTiming();
             delete world;
@@ -207,6 +253,7 @@ void BM_GameFrame(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
+    counts.report(state);
     delete world;
 }
 

@@ -9,6 +9,7 @@ import unittest
 
 from recognise import WHITE, centre, health, in_game, looks_like_menu, menu_buttons, overlay_lines
 from session import Session
+from waiting import wait_until
 
 WIDTH, HEIGHT = 1024, 768
 
@@ -48,13 +49,19 @@ class GameLostTest(unittest.TestCase):
         # Half a tile takes the centre of the box over the edge; lava slows a walker to a
         # quarter of its speed, so a short hold ends well inside the lava.
         game.key_hold("s", 0.7)
-        # Lava burns 0.1 health a frame, 2 pixels of the bar at 60 frames a second.
+        # Lava burns 6 health a second, 2 pixels of the bar a second: waited for as it happens,
+        # for no longer than the burn takes, however slow the frames.
         before = health(game.screenshot("lost_on_lava"))
-        time.sleep(3)
-        after = health(game.screenshot("lost_burning"))
         self.assertIsNotNone(before, "the player is drawn on the lava")
-        self.assertIsNotNone(after, "the player is still drawn")
-        self.assertLessEqual(after, before - 2, "the player's health burns away on the lava")
+
+        def burnt():
+            image = game.grab()
+            now = health(image)
+            return image if now is not None and now <= before - 2 else None
+
+        burning = wait_until(burnt, timeout=20)
+        self.assertIsNotNone(burning, "the player's health burns away on the lava")
+        game.save(burning, "lost_burning")
 
     def test_a_lost_game_says_so_until_escape(self):
         with Session(WIDTH, HEIGHT, args=["--seed", LAVA_BELOW_SEED]) as game:

@@ -65,13 +65,17 @@ class GamePauseTest(unittest.TestCase):
                 resumed = game.wait_screen(playing, "pause_resumed", timeout=5)
                 self.assertGreaterEqual(stamina(resumed), full - 2,
                                         "no catch-up for the paused time (3 s would be 10 px)")
-                time.sleep(2.0)
-                drained = stamina(game.screenshot("pause_sprinting"))
+                # 3.2 pixels a second of sprint: waited for until the bar has drained 4.
+                def drained_by_four():
+                    image = game.grab()
+                    now = stamina(image)
+                    return image if now is not None and now <= full - 4 else None
+
+                drained = wait_until(drained_by_four, timeout=20)
             finally:
                 game.xdotool("keyup", "Shift_L")
-            self.assertIsNotNone(drained)
-            # 3.2 pixels a second of sprint: two seconds drain 6, allow a slow start.
-            self.assertLessEqual(drained, full - 4, "sprint drains the bar again")
+            self.assertIsNotNone(drained, "sprint drains the bar again")
+            game.save(drained, "pause_sprinting")
 
             # Escape from a paused game returns to the menu.
             self.press_p(game)

@@ -10,6 +10,8 @@
 #include "input/Controls.h"
 #include "tiles/Block.h"
 
+class ActorGrid;
+
 // Base of every actor: position, box, statistics (base and actual), shooting cadence and
 // the bullets it has fired. Owns its position and its bullets; textures are borrowed.
 //
@@ -50,9 +52,9 @@ class Entity {
     double getXPos() const { return coordinates->getXPos(); }
     double getYPos() const { return coordinates->getYPos(); }
     double getHealth() const { return actualHealtPoints; }
-    // The box's size in pixels.
-    double getBoxWidth() const { return width; }
-    double getBoxLength() const { return length; }
+    // The box in pixels.
+    double boxWidth() const { return width; }
+    double boxLength() const { return length; }
     const std::list<Bullet*>& getBullets() const { return bullets; }
     // How many bullets this actor has fired since it was made.
     int getShotsFired() const { return shotsFired; }
@@ -74,6 +76,10 @@ class Entity {
     static constexpr int fullViewWidth = 1920;
     // The tile under the centre of the box (null outside the grid): the one that acts on it.
     Block* tileUnderCentre(Block*** map, double size, int mapHeight, int mapWidth) const;
+
+    // From now on the actors this one runs into are looked for in the grid, lent, which holds
+    // the actors of the list its moves are given, where they stand (null: the whole list).
+    void findNeighboursIn(ActorGrid* grid) { neighbours = grid; }
 
     // The frame that harm per frame is stated for (a tile's burn, a touch): a frame of dt
     // seconds takes dt / referenceFrame times that harm, so health is lost at the same rate per
@@ -148,6 +154,12 @@ class Entity {
     int shotsFired = 0;
 
   private:
+    // Whether this actor's box, from (x1, y1) to (x2, y2), touches the other's on its side
+    // for direction; the other box is measured with this actor's size.
+    bool touchesOnSide(const Entity* other, double x1, double x2, double y1, double y2, double size,
+                       char direction) const;
+    ActorGrid* neighbours = nullptr;
+
     // The longest stretch walked between two blocking tests, so a long frame cannot skip a wall.
     static constexpr double maxPiece = 0.25;
 

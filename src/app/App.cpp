@@ -1,5 +1,7 @@
 #include "app/App.h"
 
+#include <algorithm>
+
 #include <functional>
 
 #include "actors/Entity.h"
@@ -89,6 +91,8 @@ bool App::runFrame() {
     }
     if (window.takeResize()) {
         adoptDisplaySize();
+        // The window system takes a frame or two to show a drawable of the new size.
+        framesToDraw = std::max(framesToDraw, resizeFrames);
     }
     if (holdEnd > 0) {
         holdPicture();
@@ -101,8 +105,22 @@ bool App::runFrame() {
     if (failed) {
         return false;
     }
-    if (!al_key_down(&Keyboard, ALLEGRO_KEY_ESCAPE)) {
+    // A game being played draws every frame; a screen that stands still (the button screens,
+    // a paused game) only when something may have changed it, and otherwise waits.
+    if (input.takeActivity(Keyboard, Mouse) || button_state != drawnState ||
+        paused != drawnPaused) {
+        framesToDraw = std::max(framesToDraw, 2);
+    }
+    const bool standsStill = button_state != GameState || paused;
+    if (!al_key_down(&Keyboard, ALLEGRO_KEY_ESCAPE) && (!standsStill || framesToDraw > 0)) {
+        framesToDraw = std::max(0, framesToDraw - 1);
+        drawnState = button_state;
+        drawnPaused = paused;
         Display();
+    } else if (button_state == GameState && paused) {
+        // A paused game not drawn stamps its clock all the same: the first frame after the
+        // pause has no paused time to catch up.
+        time.step(true);
     }
     if (!shownFirst) {
         finishStartUp();

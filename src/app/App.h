@@ -298,6 +298,13 @@ class App {
 
     // The first frame is on the screen and finishStartUp has run.
     bool shownFirst = false;
+    // What the last frame drawn showed, and how many frames a screen that stands still draws
+    // before it waits again: a change draws it twice (both buffers of the window show it), a
+    // resize for a few frames more. The first frame is drawn as a change.
+    int drawnState = -1;
+    bool drawnPaused = false;
+    int framesToDraw = 2;
+    static constexpr int resizeFrames = 10;
     // While paused, the game's world neither moves nor counts time.
     bool paused = false;
     // Between an Escape and the menu the screen's picture is held this long, so that a short

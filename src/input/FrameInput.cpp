@@ -4,6 +4,11 @@
 
 void FrameInput::record(const ALLEGRO_EVENT& event) {
     gamepads.record(event);
+    // Anything but a tick may change what a screen shows: a key, the pointer, a pad, the window
+    // uncovered, resized or given or taken the focus.
+    if (event.type != ALLEGRO_EVENT_TIMER) {
+        activity = true;
+    }
     if ((event.type == ALLEGRO_EVENT_KEY_DOWN || event.type == ALLEGRO_EVENT_KEY_UP) &&
         (event.keyboard.keycode <= 0 || event.keyboard.keycode >= ALLEGRO_KEY_MAX)) {
         return;
@@ -45,6 +50,16 @@ void FrameInput::record(const ALLEGRO_EVENT& event) {
     default:
         break;
     }
+}
+
+bool FrameInput::takeActivity(const ALLEGRO_KEYBOARD_STATE& keyboard,
+                              const ALLEGRO_MOUSE_STATE& mouse) {
+    bool active = activity || mouse.buttons != 0;
+    activity = false;
+    for (int key = 1; key < ALLEGRO_KEY_MAX && !active; key++) {
+        active = al_key_down(&keyboard, key);
+    }
+    return active;
 }
 
 void FrameInput::poll(ALLEGRO_KEYBOARD_STATE& keyboard, ALLEGRO_MOUSE_STATE& mouse) {

@@ -46,6 +46,10 @@ class FrameInput {
     // a press that did its work (Escape that cancelled a rebinding) does nothing more.
     void swallow(ALLEGRO_KEYBOARD_STATE& keyboard, int key);
 
+    // Whether an event other than a tick has come since the last call, or a key or a mouse
+    // button is held (what a held key repeats changes the screen without new events).
+    bool takeActivity(const ALLEGRO_KEYBOARD_STATE& keyboard, const ALLEGRO_MOUSE_STATE& mouse);
+
     GamepadMap& pads() { return gamepads; }
     const GamepadMap& pads() const { return gamepads; }
 
@@ -60,6 +64,7 @@ class FrameInput {
     int pressX = 0;
     int pressY = 0;
     bool focusLost = false;
+    bool activity = true;
     // The key swallowed until it is released; 0 for none.
     int swallowed = 0;
     GamepadMap gamepads;

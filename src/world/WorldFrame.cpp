@@ -15,7 +15,7 @@ WorldFrame::WorldFrame(Block*** map, int columns, int rows, double size, ALLEGRO
                        Entity* hero, int all, GameRandom& random)
     : map(map), width_size(columns), height_size(rows), size(size), lava(lava), hero(hero),
       all(all), tiles(map, columns, rows, size), report(map, columns, rows, size, lava),
-      random(random) {}
+      random(random), neighbours(columns, rows, size) {}
 
 Camera WorldFrame::placeCamera(double xPlayerPos, double yPlayerPos, double horizontal,
                                double vertical, double sWidth, double sHeight) const {
@@ -107,29 +107,47 @@ bool WorldFrame::actorTurn(Entity* ent, std::list<Entity*>& entity, const Contro
     report.noteTouch(ent);
     report.noteSight(ent);
     drawActor(ent, camera, vertical);
+    neighbours.update(ent, ent->getXPos(), ent->getYPos(), ent->getBullets());
+    // The other actors are tested in list order, and the death test follows each of them: the
+    // first actor of the list that has a bullet overlapping this one's box may still hit it
+    // when it is already down; later ones come only after a test that left it standing. Only
+    // actors with a bullet near the box can hit it, and the grid names them in list order.
+    const double x = ent->getXPos();
+    const double y = ent->getYPos();
+    const double margin = ActorGrid::margin;
+    const std::vector<Entity*>& shooters =
+        neighbours.shootersNear(x - margin, x + ent->boxWidth() / size + margin,
+                                y - ent->boxLength() / size - margin, y + margin, ent);
+    if (ent->getHealth() <= 0 && (shooters.empty() || shooters.front() != entity.front())) {
+        return fall(ent, entity, camera, false);
+    }
     // Set when a bullet of the player's takes the actor from standing to fallen.
     bool felledByPlayer = false;
-    for (Entity* ent2 : entity) {
-        if (ent2 != ent && !ent2->getBullets().empty()) {
-            if (Bullet* temp = ent->hited(ent2->getBullets(), size)) {
-                const bool standing = ent->getHealth() > 0;
-                ent->getDamage(temp);
-                report.noteHit(ent, camera);
-                if (ent2 == hero) {
-                    playerHits++;
-                    felledByPlayer = standing && ent->getHealth() <= 0;
-                }
+    for (Entity* ent2 : shooters) {
+        if (Bullet* temp = ent->hited(ent2->getBullets(), size)) {
+            const bool standing = ent->getHealth() > 0;
+            ent->getDamage(temp);
+            report.noteHit(ent, camera);
+            if (ent2 == hero) {
+                playerHits++;
+                felledByPlayer = standing && ent->getHealth() <= 0;
             }
         }
         if (ent->getHealth() <= 0) {
-            noteFall(ent, felledByPlayer);
-            report.noteDeath(ent, camera);
-            entity.remove(ent);
-            fallen = ent;
-            return true;
+            return fall(ent, entity, camera, felledByPlayer);
         }
     }
     return false;
+}
+
+bool WorldFrame::fall(Entity* ent, std::list<Entity*>& entity, const Camera& camera,
+                      bool felledByPlayer) {
+    noteFall(ent, felledByPlayer);
+    report.noteDeath(ent, camera);
+    entity.remove(ent);
+    neighbours.remove(ent);
+    fallen = ent;
+    return true;
 }
 
 void WorldFrame::noteFall(const Entity* ent, bool byPlayer) {
@@ -311,6 +329,9 @@ void WorldFrame::actorPass(const Controls& controls, std::list<Entity*>& entity,
                            const Camera& camera, double dt, double vertical) {
     // At most one actor leaves per frame; the pass ends with that removal, and the actors after
     // it are only drawn, so that none of them vanishes for a frame.
+    if (!neighbours.holds(entity)) {
+        fileActors(entity);
+    }
     for (auto it = entity.begin(); it != entity.end();) {
         Entity* ent = *it++;
         if (actorTurn(ent, entity, controls, camera, dt, vertical)) {
@@ -323,8 +344,16 @@ void WorldFrame::actorPass(const Controls& controls, std::list<Entity*>& entity,
 }
 
 void WorldFrame::playerMiddleOnView(double& x, double& y) const {
-    x = hero->getXPos() * size + shownCamera.xMove + hero->getBoxWidth() / 2;
-    y = (height_size - hero->getYPos()) * size + shownCamera.yMove + hero->getBoxLength() / 2;
+    x = hero->getXPos() * size + shownCamera.xMove + hero->boxWidth() / 2;
+    y = (height_size - hero->getYPos()) * size + shownCamera.yMove + hero->boxLength() / 2;
+}
+
+void WorldFrame::fileActors(const std::list<Entity*>& entity) {
+    neighbours.clear();
+    for (Entity* ent : entity) {
+        neighbours.add(ent, ent->getXPos(), ent->getYPos(), ent->getBullets());
+        ent->findNeighboursIn(&neighbours);
+    }
 }
 
 bool WorldFrame::playerFell(const std::list<Entity*>& entity) const {

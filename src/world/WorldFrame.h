@@ -7,6 +7,7 @@
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_font.h>
 
+#include "actors/ActorGrid.h"
 #include "actors/GameRandom.h"
 #include "input/Controls.h"
 #include "world/Camera.h"
@@ -140,6 +141,11 @@ class WorldFrame {
     // One actor's turn: move, draw, hits, death. True when an actor left the list.
     bool actorTurn(Entity* ent, std::list<Entity*>& entity, const Controls& controls,
                    const Camera& camera, double dt, double vertical);
+    // The actor leaves the list and the grid: a fall, by the player's bullet when felledByPlayer.
+    // Returns true.
+    bool fall(Entity* ent, std::list<Entity*>& entity, const Camera& camera, bool felledByPlayer);
+    // The grid filed afresh with the actors of the list, which look for each other in it.
+    void fileActors(const std::list<Entity*>& entity);
     // An actor's sprite and its bullets.
     void drawActor(Entity* ent, const Camera& camera, double vertical);
     // What the actors drawn in this frame show over all of them: the player's bars.
@@ -200,4 +206,6 @@ class WorldFrame {
     Camera shownCamera;
     // Where the frames draw the world, when not straight onto the target.
     ScaledPicture* picture = nullptr;
+    // The actors of the list and their bullets by where they stand, kept up to date by the pass.
+    ActorGrid neighbours;
 };

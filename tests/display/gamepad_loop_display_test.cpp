@@ -311,7 +311,7 @@ TEST_F(GamepadLoop, ARightStickHeldAt30DegreesFiresAlongThatLine) {
     }
     ASSERT_GE(fired.size(), 3u) << "the stick fires as it is held";
     // A bullet's box, a third of the player's, starts centred on the player's.
-    const double start = player->getBoxWidth() / 64 / 3;
+    const double start = player->boxWidth() / 64 / 3;
     for (const Bullet* bullet : fired) {
         const double dx = bullet->getXPos() - (x + start), dy = bullet->getYPos() - (y - start);
         EXPECT_GT(std::hypot(dx, dy), 0.1);
