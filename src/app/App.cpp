@@ -351,9 +351,10 @@ void App::Display() {
     markBetweenFrames(false);
 }
 
-Controls App::gameControls() const {
+Controls App::gameControls() {
     Controls controls = input.gameControls(Keyboard, keys());
-    if (aimMode() == MouseAim::Mouse) {
+    aimButtonFree = aimButtonFree || (Mouse.buttons & 1) == 0;
+    if (aimMode() == MouseAim::Mouse && aimButtonFree) {
         // From the player's middle as the last frame showed it, in the screen's pixels.
         double x, y;
         world->frame().playerMiddleOnView(x, y);
@@ -365,6 +366,7 @@ Controls App::gameControls() const {
 
 void App::startGame(unsigned int seed) {
     size = tileSize;
+    aimButtonFree = false;
     gameRecord.begin(seed);
     const int mobs = gameMobs();
     world = textures->newWorld(seed, entity, view.width(), view.height(), size, mobs);

@@ -152,8 +152,9 @@ class App {
     // still being played (where it fires) and in the main menu.
     bool padGoesBack() const;
     // The actors' controls: the actions the keys and the pads ask for, the right stick's aim
-    // and, with aim by the mouse, the left button's toward the pointer.
-    Controls gameControls() const;
+    // and, with aim by the mouse, the left button's toward the pointer (once it has been let go
+    // in the game: the click that chose Play fires nothing).
+    Controls gameControls();
     // The pause key as the player bound it, on the keyboard or a pad.
     bool pauseDown() const {
         return keys().down(KeyMap::Pause, Keyboard) ||
@@ -272,6 +273,8 @@ class App {
     ScaledPicture picture;
     View view;
     Entity* character = nullptr;
+    // The left button has been up since the game began, so it may fire.
+    bool aimButtonFree = false;
     Map* world = nullptr;
     ButtonScreen buttons;
     std::list<Entity*> entity;
