@@ -6,6 +6,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <list>
 #include <memory>
@@ -21,6 +22,10 @@
 
 #include "MinMax.h"
 #include "actors/Entity.h"
+#include "input/Controls.h"
+#include "replay/Replay.h"
+#include "replay/ReplayFile.h"
+#include "replay/ReplayPlayer.h"
 #include "world/Map.h"
 #include "world/WorldTextures.h"
 
@@ -312,4 +317,88 @@ BENCHMARK(BM_GameFrame)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(1.0)
+    ->Apply(addMinMax);
+
+namespace {
+
+// What the effects cost a frame, the kept won game (a zombie sits on the player and takes its
+// bullets: flashes, sparks, red edges, the shake, the fall) drawn on the screen twice side by
+// side, one world with every effect and one without, frame for frame in turn, so that a busy
+// machine slows both alike. Reports each one's mean frame and their ratio.
+void BM_EffectsCost(benchmark::State& state) {
+    GameScreen screen;
+    if (screen.error) {
+        state.SkipWithError(screen.error);
+        return;
+    }
+    Replay replay;
+    std::string problem;
+    if (!ReplayFile::load("tests/replays/won.replay", replay, problem)) {
+        state.SkipWithError("cannot read tests/replays/won.replay");
+        return;
+    }
+    const int width = screen.width, height = screen.height;
+    ALLEGRO_FONT* hudFont =
+        al_load_ttf_font("assets/fonts/ALGER.TTF", std::max(12, height / 48), 0);
+    struct Game {
+        std::list<Entity*> entity;
+        std::unique_ptr<Map> world;
+        std::unique_ptr<ReplayPlayer> player;
+        // The player's actor, followed after its fall too.
+        const Entity* hero = nullptr;
+        double seconds = 0;
+    } games[2];
+    auto restart = [&](Game& game, EffectsMode mode) {
+        game.world.reset();
+        game.entity.clear();
+        game.world.reset(screen.assets.textures->newWorld(replay.seed, game.entity, width, height,
+                                                          64, replay.mobs));
+        game.world->frame().setEffectsMode(mode);
+        game.world->frame().setHudFont(hudFont);
+        game.world->prepareTiles();
+        game.player = std::make_unique<ReplayPlayer>(replay);
+        game.hero = game.entity.front();
+    };
+    const EffectsMode modes[2] = {EffectsMode::Full, EffectsMode::Off};
+    auto frame = [&](Game& game) {
+        const Replay::Frame& step = game.player->take(game.entity);
+        const double start = al_get_time();
+        game.world->displayMap(step.controls(), screen.assets.font, game.entity,
+                               game.hero->getXPos(), game.hero->getYPos(), width / 64.0,
+                               height / 64.0, Replay::seconds(step.dtUnits), width, height);
+        al_flip_display();
+        game.seconds += al_get_time() - start;
+        game.player->afterFrame(*game.world, game.entity);
+    };
+    for (int at = 0; at < 2; at++) {
+        restart(games[at], modes[at]);
+    }
+    int frames = 0;
+    for (auto _ : state) {
+        for (int at = 0; at < 2; at++) {
+            if (games[at].player->finished()) {
+                state.PauseTiming();
+                const double kept = games[at].seconds;
+                restart(games[at], modes[at]);
+                games[at].seconds = kept;
+                state.ResumeTiming();
+            }
+            frame(games[at]);
+        }
+        frames++;
+    }
+    state.counters["full_ms"] = 1000 * games[0].seconds / std::max(1, frames);
+    state.counters["off_ms"] = 1000 * games[1].seconds / std::max(1, frames);
+    state.counters["full_over_off"] = games[0].seconds / std::max(1e-9, games[1].seconds);
+    if (hudFont) {
+        al_destroy_font(hudFont);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_EffectsCost)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3.0)
     ->Apply(addMinMax);

@@ -25,7 +25,7 @@ CROSSHAIR = (255, 240, 120)
 REACH = 200
 ANGLE = 30
 # The row of the Settings screen that says how the player aims.
-AIM_ROW = 16
+AIM_ROW = 17
 
 
 def bullet_pixel(colour):

@@ -7,6 +7,9 @@ menu."""
 import time
 import unittest
 
+import PIL.ImageFont
+
+from project import asset_path
 from recognise import WHITE, centre, health, in_game, looks_like_menu, menu_buttons, overlay_lines
 from session import Session
 from waiting import wait_until
@@ -22,9 +25,9 @@ def message_band(image):
     return (WIDTH // 8, HEIGHT // 2 - 30, WIDTH - WIDTH // 8, HEIGHT // 2 + 30)
 
 
-# The loss's line, the world's name, the record when there is one, and the two lines of how
-# to go on.
-LOST_LINES = (4, 5)
+# The loss's line, its time with the player's kills, its shots and hits, the world's name, the
+# record when there is one, and the two lines of how to go on.
+LOST_LINES = (6, 7)
 
 
 def lost_message(image):
@@ -37,6 +40,13 @@ def lost_message(image):
     if abs((left + right) / 2 - WIDTH / 2) > 6 or right - left < WIDTH // 3:
         return None
     return left, right
+
+
+def text_width(text):
+    """The width of a line in the game's font, as another renderer draws it."""
+    font = PIL.ImageFont.truetype(asset_path("fonts", "ALGER.TTF"), 30)
+    left, _, right, _ = font.getbbox(text)
+    return right - left
 
 
 class GameLostTest(unittest.TestCase):
@@ -76,8 +86,18 @@ class GameLostTest(unittest.TestCase):
             self.assertIsNone(health(game.screenshot("lost_no_player")),
                               "the fallen player is no longer drawn")
             time.sleep(1)
-            self.assertIsNotNone(lost_message(game.screenshot("lost_message_later")),
-                                 "the line stays while the game goes on")
+            later = game.screenshot("lost_message_later")
+            self.assertIsNotNone(lost_message(later), "the line stays while the game goes on")
+            # As a win says it: the time survived with the player's kills, then its shots and
+            # hits (the player never fired), each line as wide as its text beside "Enter to
+            # play again", whatever the lines' shrinking.
+            lines = overlay_lines(later)
+            widths = [right - left + 1 for left, _, right, _ in lines]
+            enter = text_width("Enter to play again")
+            for line, text in ((1, "Time 0:00.0 \u00b7 your kills 0"),
+                               (2, "Shots 0 \u00b7 hits 0")):
+                self.assertAlmostEqual(widths[line] / widths[-2], text_width(text) / enter,
+                                       delta=0.05, msg=text)
 
             menu = game.back_to_menu("lost_back")
             self.assertEqual(menu.count_colour(message_band(menu), WHITE), 0)

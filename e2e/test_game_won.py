@@ -21,9 +21,9 @@ SEED, MOBS = "55", "1"
 # Where the zombie starts, from the player: `mirelock-worldgen 55`, first mob.
 START_DIRECTION = ("d", "w")
 VICTORY_LINES = 7
-# A lost game's line, the world's name, what the loss did to the records if anything, and the
-# two lines of what comes next.
-LOST_LINES = (4, 5)
+# A lost game's line, its time and the player's kills, shots and hits, the world's name, what
+# the loss did to the records if anything, and the two lines of what comes next.
+LOST_LINES = (6, 7)
 # The share of sampled pixels that may differ between the starts of two games of one world.
 SAME_START = 0.02
 # Games of the same world played before the test gives up.

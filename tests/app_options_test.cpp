@@ -120,6 +120,25 @@ TEST(Options, AimChoosesHowThePlayerAimsInThisRun) {
     }
 }
 
+TEST(Options, EffectsChooseTheEffectsForThisRun) {
+    const struct {
+        std::vector<const char*> arguments;
+        bool given;
+        EffectsMode effects;
+    } cases[] = {
+        {{}, false, EffectsMode::Full},
+        {{"--effects", "calm"}, true, EffectsMode::Calm},
+        {{"--effects=off"}, true, EffectsMode::Off},
+        {{"--effects", "off", "--effects", "full"}, true, EffectsMode::Full},
+    };
+    for (const auto& c : cases) {
+        const Options options = parse(c.arguments);
+        EXPECT_EQ(options.action(), Options::Play) << joined(c.arguments);
+        EXPECT_EQ(options.effectsGiven(), c.given) << joined(c.arguments);
+        EXPECT_EQ(options.effects(), c.effects) << joined(c.arguments);
+    }
+}
+
 TEST(Options, GoodCommandLines) {
     const Options::Action P = Options::Play;
     const Good cases[] = {
@@ -232,6 +251,9 @@ TEST(Options, BadCommandLinesNameTheProblem) {
         {{"--scale=5"}, "option '--scale' takes 1 to 4 or 'auto', not '5'"},
         {{"--scale", "Auto"}, "option '--scale' takes 1 to 4 or 'auto', not 'Auto'"},
         {{"--scale", "2x"}, "option '--scale' takes 1 to 4 or 'auto', not '2x'"},
+        {{"--effects"}, "option '--effects' needs a value"},
+        {{"--effects", "none"}, "option '--effects' takes full, calm or off, not 'none'"},
+        {{"--effects=Off"}, "option '--effects' takes full, calm or off, not 'Off'"},
     };
     for (const auto& bad : cases) {
         SCOPED_TRACE("command line:" + joined(bad.arguments));
@@ -305,9 +327,58 @@ TEST(Options, TextsForHelpVersionAndErrors) {
         EXPECT_NE(help.find(" " + std::string(option) + " ", usage.size()), std::string::npos)
             << option;
     }
-    EXPECT_EQ(Options::versionText(), std::string("mirelock ") + MIRELOCK_VERSION + "\n");
-    EXPECT_TRUE(std::regex_match(Options::versionText(),
-                                 std::regex("mirelock [0-9]+\\.[0-9]+\\.[0-9]+\n")));
+    // The version line, a copyright line and the licence, as GNU programs give them.
+    const std::string version = Options::versionText();
+    EXPECT_EQ(version.rfind(std::string("mirelock ") + MIRELOCK_VERSION + "\n", 0), 0u);
+    EXPECT_TRUE(std::regex_search(version, std::regex("^mirelock [0-9]+\\.[0-9]+\\.[0-9]+\n"
+                                                      "Copyright \\(C\\) [0-9]{4} .+\n"
+                                                      "License: MIT")))
+        << version;
+    EXPECT_EQ(Options::versionText("mirelock-worldgen").rfind("mirelock-worldgen ", 0), 0u);
+}
+
+TEST(Options, DoubleDashEndsTheOptions) {
+    const struct {
+        std::vector<const char*> arguments;
+        Options::Action action;
+        std::vector<std::string> files; // --verify's
+        std::string error;
+    } cases[] = {
+        {{"--"}, Options::Play, {}, ""},
+        {{"--mute", "--"}, Options::Play, {}, ""},
+        {{"--verify", "--", "-odd.replay", "--help"},
+         Options::Verify,
+         {"-odd.replay", "--help"},
+         ""},
+        {{"--verify", "a.replay", "--", "--mute"}, Options::Verify, {"a.replay", "--mute"}, ""},
+        {{"--verify", "a.replay", "b.replay", "--mute", "--", "-c"},
+         Options::Verify,
+         {"a.replay", "b.replay", "-c"},
+         ""},
+        // No operands without --verify; an option after "--" is no option.
+        {{"--", "--help"}, Options::Error, {}, "unexpected argument '--help'"},
+        {{"--", "--bogus"}, Options::Error, {}, "unexpected argument '--bogus'"},
+        {{"--", "stray"}, Options::Error, {}, "unexpected argument 'stray'"},
+        // "--" is no option's value.
+        {{"--seed", "--"}, Options::Error, {}, "option '--seed' needs a value"},
+        {{"--verify", "--"}, Options::Error, {}, "option '--verify' needs a file"},
+        {{"--verify"}, Options::Error, {}, "option '--verify' needs a file"},
+        {{"--", "--verify", "a.replay"}, Options::Error, {}, "unexpected argument '--verify'"},
+    };
+    for (const auto& c : cases) {
+        const Options options = parse(c.arguments);
+        EXPECT_EQ(options.action(), c.action) << joined(c.arguments);
+        EXPECT_EQ(options.verifyFiles(), c.files) << joined(c.arguments);
+        EXPECT_EQ(options.error(), c.error) << joined(c.arguments);
+    }
+}
+
+TEST(Options, DataDirNamesTheDataFolder) {
+    EXPECT_EQ(parse({}).dataDir(), "");
+    EXPECT_EQ(parse({"--data-dir", "/opt/data"}).dataDir(), "/opt/data");
+    EXPECT_EQ(parse({"--data-dir=rel/data", "--mute"}).dataDir(), "rel/data");
+    EXPECT_EQ(parse({"--data-dir"}).error(), "option '--data-dir' needs a value");
+    EXPECT_EQ(parse({"--data-dir="}).error(), "option '--data-dir' needs a folder");
 }
 
 } // namespace

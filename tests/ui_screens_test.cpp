@@ -19,26 +19,29 @@ std::vector<std::string> texts(const Screen& screen) {
 }
 
 TEST(Screens, TheKeyHelpNamesTheKeysInUse) {
+    const std::string panel = " \u00b7 panel: Health, Stamina, Shots left and the reload";
     ensureAllegro();
     EXPECT_EQ(texts(Screens::instruction(KeyMap())),
-              (std::vector<std::string>{"W/A/S/D - Move", "Arrows - shot", "Shift - sprint",
-                                        "Ctrl - sneak", "Esc - Exit",
-                                        "P - pause \u00b7 Esc in the menu - quit", "Back"}));
+              (std::vector<std::string>{
+                  "W/A/S/D - Move", "Arrows - shot", "Shift - sprint", "Ctrl - sneak", "Esc - Exit",
+                  "P - pause \u00b7 Esc in the menu - quit" + panel, "Back"}));
     KeyMap rebound;
     rebound.bind(KeyMap::WalkUp, ALLEGRO_KEY_Z);
     rebound.bind(KeyMap::WalkLeft, ALLEGRO_KEY_Q);
     rebound.bind(KeyMap::FireDown, ALLEGRO_KEY_K);
     rebound.bind(KeyMap::Sprint, ALLEGRO_KEY_RSHIFT);
     rebound.bind(KeyMap::Sneak, ALLEGRO_KEY_SPACE);
-    EXPECT_EQ(texts(Screens::instruction(rebound)),
-              (std::vector<std::string>{"Z/Q/S/D - Move", "Up/Left/K/Right - shot",
-                                        "Right Shift - sprint", "Space - sneak", "Esc - Exit",
-                                        "P - pause \u00b7 Esc in the menu - quit", "Back"}));
+    EXPECT_EQ(
+        texts(Screens::instruction(rebound)),
+        (std::vector<std::string>{"Z/Q/S/D - Move", "Up/Left/K/Right - shot",
+                                  "Right Shift - sprint", "Space - sneak", "Esc - Exit",
+                                  "P - pause \u00b7 Esc in the menu - quit" + panel, "Back"}));
 }
 
 // The five lines of the key help stay in the column as they were; the pause key has a smaller
-// line of its own at the foot, which names the pad's pause button too once a pad is connected.
-TEST(Screens, TheKeyHelpsFootNamesThePauseKeyAndThePadsButton) {
+// line of its own at the foot, which names the pad's pause button too once a pad is connected,
+// and the bars of a game's corner panel.
+TEST(Screens, TheKeyHelpsFootNamesThePauseKeyThePadsButtonAndThePanel) {
     ensureAllegro();
     const Screen screen = Screens::instruction(KeyMap(), true);
     ASSERT_EQ(screen.buttons.size(), 7u);
@@ -74,7 +77,9 @@ TEST(Screens, TheKeyHelpsFootNamesThePauseKeyAndThePadsButton) {
     for (const auto& c : cases) {
         EXPECT_EQ(Screens::pauseText(c.keys, c.pad), c.text);
         EXPECT_EQ(Screens::instruction(c.keys, c.pad).buttons[5].text,
-                  c.text + std::string(" \u00b7 Esc in the menu - quit"));
+                  c.text +
+                      std::string(" \u00b7 Esc in the menu - quit \u00b7 panel: Health, Stamina, "
+                                  "Shots left and the reload"));
     }
 }
 
@@ -88,19 +93,20 @@ TEST(Screens, TheSettingsRowsShowWhatIsSetAndWhichKeyIsAwaited) {
     settings.keys.bindButton(KeyMap::WalkDown, 7); // Start: the pause has none now
     const Screen screen = Screens::settings(settings, "applied now", KeyMap::FireUp);
     const std::vector<std::string> rows = texts(screen);
-    ASSERT_EQ(rows.size(), 5u + KeyMap::ActionCount + 3);
+    ASSERT_EQ(rows.size(), 6u + KeyMap::ActionCount + 3);
     EXPECT_EQ(rows[0], "Sound effects: 40 %");
     EXPECT_EQ(rows[1], "Music: 70 %");
     EXPECT_EQ(rows[2], "Display: full screen - applied now");
     EXPECT_EQ(rows[3], "Mobs: 50");
     EXPECT_EQ(rows[4], "Scale: auto (1\u00d7)");
-    EXPECT_EQ(rows[5], "Walk up: W");
-    EXPECT_EQ(rows[7], "Walk down: S / Button 8");
-    EXPECT_EQ(rows[8], "Walk right: L");
-    EXPECT_EQ(rows[9], "Fire up: press a key or a pad button (Esc cancels)");
-    EXPECT_EQ(rows[11], "Fire down: Down / Button 1");
-    EXPECT_EQ(rows[15], "Pause: P");
-    EXPECT_EQ(rows[16], "Aim: keys");
+    EXPECT_EQ(rows[5], "Effects: full");
+    EXPECT_EQ(rows[6], "Walk up: W");
+    EXPECT_EQ(rows[8], "Walk down: S / Button 8");
+    EXPECT_EQ(rows[9], "Walk right: L");
+    EXPECT_EQ(rows[10], "Fire up: press a key or a pad button (Esc cancels)");
+    EXPECT_EQ(rows[12], "Fire down: Down / Button 1");
+    EXPECT_EQ(rows[16], "Pause: P");
+    EXPECT_EQ(rows[17], "Aim: keys");
     // Named for what it restores; Back last, for the mouse alone.
     EXPECT_EQ(rows.end()[-2], "Restore default keys");
     EXPECT_EQ(rows.back(), "Back");
@@ -109,7 +115,7 @@ TEST(Screens, TheSettingsRowsShowWhatIsSetAndWhichKeyIsAwaited) {
     settings.mobs = 35;
     EXPECT_EQ(texts(Screens::settings(settings, "", -1))[3], "Mobs: 35");
     settings.aim = MouseAim::Mouse;
-    EXPECT_EQ(texts(Screens::settings(settings, "", -1))[16], "Aim: mouse");
+    EXPECT_EQ(texts(Screens::settings(settings, "", -1))[17], "Aim: mouse");
     // The automatic scale names the one the screen gives; a chosen one stands alone.
     EXPECT_EQ(texts(Screens::settings(settings, "", -1, 2))[4], "Scale: auto (2\u00d7)");
     settings.scale = 3;

@@ -227,6 +227,27 @@ TEST_F(SettingsScreenTest, TheScaleRowOffersOnlyScalesWhoseViewIsLargeEnough) {
     }
 }
 
+TEST_F(SettingsScreenTest, TheEffectsRowGoesRoundFullCalmAndOffAndIsKept) {
+    EXPECT_EQ(rowText(Screens::effectsRow), "Effects: full");
+    const struct {
+        MenuKeys::Command command;
+        EffectsMode effects;
+        const char* text;
+    } steps[] = {
+        {MenuKeys::More, EffectsMode::Calm, "Effects: calm"},
+        {MenuKeys::Activate, EffectsMode::Off, "Effects: off"},
+        {MenuKeys::More, EffectsMode::Full, "Effects: full"}, // round
+        {MenuKeys::Less, EffectsMode::Off, "Effects: off"},   // round the other way
+        {MenuKeys::Less, EffectsMode::Calm, "Effects: calm"},
+    };
+    for (const auto& step : steps) {
+        EXPECT_EQ(command(Screens::effectsRow, step.command), SettingsScreen::LayOutAgain);
+        EXPECT_EQ(rows.current().effects, step.effects) << step.text;
+        EXPECT_EQ(rowText(Screens::effectsRow), step.text);
+        EXPECT_EQ(kept().effects, step.effects) << "saved at once";
+    }
+}
+
 TEST_F(SettingsScreenTest, TheDisplayRowGoesRoundTheModesAndSaysWhenEachApplies) {
     const struct {
         MenuKeys::Command command;

@@ -138,8 +138,8 @@ void ActorGrid::fileBullets(int order, const std::list<Bullet*>& bullets) {
         bulletEntries[entry].nextOfOwner = filed[order].firstBullet;
         filed[order].firstBullet = entry;
         link(bulletEntries, bulletHeads, entry, cellOf(bullet->getXPos(), bullet->getYPos()));
-        bulletWidth = std::max(bulletWidth, bullet->getWidth() / size);
-        bulletLength = std::max(bulletLength, bullet->getLength() / size);
+        bulletWidth = std::max(bulletWidth, bullet->boxWidth() / size);
+        bulletLength = std::max(bulletLength, bullet->boxLength() / size);
     }
 }
 

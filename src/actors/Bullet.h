@@ -27,8 +27,8 @@ class Bullet {
     double getYVelocity() const { return yVelocity; }
     double getDistance() const { return distance; }
     // The box in pixels.
-    double getWidth() const { return width; }
-    double getLength() const { return length; }
+    double boxWidth() const { return width; }
+    double boxLength() const { return length; }
 
   private:
     // A hit test reads the bullet's box and strength, and a hit spends the bullet.

@@ -33,6 +33,12 @@ void Entity::display(int, int, int, int, int, bool, bool, bool, bool) {}
 
 void Entity::displayBars(int, int, int, int, int, bool, bool, bool, bool) {}
 
+void Entity::spriteCorner(int mapHeight, int, int scale, int xMove, int yMove, bool, bool, bool,
+                          bool, double& sx, double& sy) const {
+    sx = getXPos() * scale + xMove;
+    sy = (mapHeight - getYPos()) * scale + yMove;
+}
+
 void Entity::move(const Controls&, ALLEGRO_BITMAP*, const std::list<Entity*>&, Block***, double,
                   double, int, int, GameRandom&) {}
 

@@ -52,9 +52,16 @@ class Entity {
     double getXPos() const { return coordinates->getXPos(); }
     double getYPos() const { return coordinates->getYPos(); }
     double getHealth() const { return actualHealtPoints; }
-    // The box in pixels.
+    double getBaseHealth() const { return baseHealthPoints; }
+    // The box in pixels, and the sprite drawn over it.
     double boxWidth() const { return width; }
     double boxLength() const { return length; }
+    ALLEGRO_BITMAP* getTexture() const { return entityTexture; }
+    // The sprite's top-left pixel in the view, for the parameters display takes: where the
+    // world point of its box falls; the player's centres itself unless the camera is held.
+    virtual void spriteCorner(int mapHeight, int mapWidth, int scale, int xMove, int yMove,
+                              bool xLBorder, bool xRBorder, bool yUBorder, bool yDBorder,
+                              double& sx, double& sy) const;
     const std::list<Bullet*>& getBullets() const { return bullets; }
     // How many bullets this actor has fired since it was made.
     int getShotsFired() const { return shotsFired; }

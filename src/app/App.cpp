@@ -20,6 +20,9 @@ App::~App() {
     if (font) {
         al_destroy_font(font);
     }
+    if (hudFont) {
+        al_destroy_font(hudFont);
+    }
 }
 
 bool App::Run() {
@@ -43,12 +46,15 @@ App::StartUp App::startUp() {
     bool closed = false;
     const auto stillOpen = [&] { return !(closed = closed || window.closeRequested()); };
     const std::function<bool()> loads[] = {
+        // Without its icons the window keeps the library's: the game plays on.
+        [&] { return !assets.windowIcons(icons) || (icons.showOn(window.display()), true); },
         [&] { return (textures = assets.textures(stillOpen)) != nullptr; },
         [&] {
             feed.watching() ? void() : loadMenu(); // a replay's run has no menu
             return !failed;
         },
         [&] { return (font = assets.font(gameFontSize * view.scale())) != nullptr; },
+        [&] { return reloadHudFont(); },
     };
     for (const std::function<bool()>& load : loads) {
         if (!stillOpen() || !load()) {
@@ -105,6 +111,9 @@ bool App::runFrame() {
     if (failed) {
         return false;
     }
+    // No screen saver over a game or a replay running; in the menus and while paused it may.
+    window.keepScreenAwake(button_state == GameState && !paused && world &&
+                           world->frame().outcome() == WorldFrame::Outcome::Playing);
     // A game being played draws every frame; a screen that stands still (the button screens,
     // a paused game) only when something may have changed it, and otherwise waits.
     if (input.takeActivity(Keyboard, Mouse) || button_state != drawnState ||
@@ -289,7 +298,7 @@ void App::fitView() {
     view = View(screenWidth, screenHeight, settingsScreen.scaleInEffect());
     const bool rescaled = font && view.scale() != picture.view().scale();
     picture.fit(view);
-    failed = failed || (rescaled && !reloadFont());
+    failed = failed || (rescaled && !reloadFont()) || (hudFont && !reloadHudFont());
     // The same tile size shows more or less of the world; every actor, a fallen player too,
     // works in the view.
     hor = view.width() / tileSize;
@@ -329,6 +338,7 @@ void App::Display() {
                        view.height());
     } else if (button_state == GameState) {
         // The step runs from the previous step to now, so drawing and flipping are part of it.
+        world->frame().setHudFont(hudFont);
         feed.runFrame(*world, entity, *character, font, time.step(paused), paused, gameControls(),
                       hor, ver, view.width(), view.height());
         if (!paused) {
@@ -371,6 +381,7 @@ void App::startGame(unsigned int seed) {
     const int mobs = gameMobs();
     world = textures->newWorld(seed, entity, view.width(), view.height(), size, mobs);
     world->frame().drawThrough(&picture);
+    world->frame().setEffectsMode(effectsMode());
     feed.begin(*world, seed, mobs, view.width(), view.height());
     // A paused game names its world, so that a player can note it before the game ends.
     world->frame().setPausedLines(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <list>
 #include <memory>
 #include <string>
@@ -90,6 +91,14 @@ class App {
         settingsScreen.runHolds().aimHeld = true;
         settingsScreen.runHolds().aim = chosen;
     }
+    // The effects of this run's games, whatever the settings say.
+    void setEffects(EffectsMode chosen) {
+        givenEffects = chosen;
+        effectsGiven = true;
+    }
+    EffectsMode effectsMode() const {
+        return effectsGiven ? givenEffects : settingsScreen.current().effects;
+    }
     // The view the game's logic works in: the window's size divided by the scale.
     const View& gameView() const { return view; }
     // A muted game leaves sound alone: it neither opens a sound device nor loads the effects
@@ -143,6 +152,7 @@ class App {
     // Play rather than after.
     void finishStartUp() {
         shownFirst = true;
+        window.nameForDesktop();
         failed = failed || (!muted && !assets.sounds(sound));
         // The music, but none for a timedemo: a measurement, not a game to hear.
         muted || failed || feed.timedemo() ? void() : assets.music(sound);
@@ -197,6 +207,18 @@ class App {
     bool reloadFont() {
         al_destroy_font(font);
         return (font = assets.font(gameFontSize * view.scale())) != nullptr;
+    }
+    // The player's panel's font follows the screen's height, readable on the smallest.
+    static int hudFontSize(int height) { return std::max(12, height / 48); }
+    bool reloadHudFont() {
+        if (hudFont && hudFontFor == screenHeight) {
+            return true;
+        }
+        if (hudFont) {
+            al_destroy_font(hudFont);
+        }
+        hudFontFor = screenHeight;
+        return (hudFont = assets.font(hudFontSize(screenHeight))) != nullptr;
     }
     // The button screen built again for a change or a new size, its lit button kept.
     void reloadScreen();
@@ -269,6 +291,10 @@ class App {
     // The game's words, at gameFontSize times the view's scale, drawn crisp over its picture.
     ALLEGRO_FONT* font = nullptr;
     static constexpr int gameFontSize = 30;
+    ALLEGRO_FONT* hudFont = nullptr;
+    int hudFontFor = 0;
+    EffectsMode givenEffects = EffectsMode::Full;
+    bool effectsGiven = false;
     // The game's picture in the view's pixels, drawn scaled.
     ScaledPicture picture;
     View view;
@@ -289,6 +315,8 @@ class App {
     int screenHeight;
 
     AssetLoader assets;
+    // The window's icons, kept while the window shows them.
+    WindowIcons icons;
     WorldSeed seeds;
     // The current game's seed and its result in the records.
     GameRecord gameRecord;

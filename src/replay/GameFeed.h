@@ -11,6 +11,7 @@
 
 #include "replay/ReplayPlayer.h"
 #include "replay/ReplayRecorder.h"
+#include "store/StateFiles.h"
 
 class Entity;
 class Map;
@@ -68,7 +69,7 @@ class GameFeed {
     std::string timedemoReport() const;
     bool matched() const { return !player || player->matched(); }
     // The last game's replay, in the folder of the replays.
-    static constexpr const char* lastReplayName = "last.replay";
+    static constexpr const char* lastReplayName = StateFiles::lastReplayName;
 
   private:
     void drawReplayLabel(ALLEGRO_FONT* font) const;

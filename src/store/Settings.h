@@ -3,6 +3,7 @@
 #include "input/KeyMap.h"
 #include "input/MouseAim.h"
 #include "platform/DisplayMode.h"
+#include "world/EffectsMode.h"
 #include "world/Population.h"
 #include "world/View.h"
 
@@ -28,6 +29,8 @@ struct Settings {
     int mobs = mostMobs;
     // Whether the mouse aims in a game, beside the keys.
     MouseAim::Mode aim = MouseAim::Keys;
+    // How much of a game's feedback is drawn: every effect, calm ones, or none.
+    EffectsMode effects = EffectsMode::Full;
     KeyMap keys;
 
     static bool validVolume(int volume) {
@@ -40,6 +43,7 @@ struct Settings {
     static bool validScale(int scale) { return scale >= 1 && scale <= View::largestScale; }
     bool operator==(const Settings& other) const {
         return volume == other.volume && music == other.music && display == other.display &&
-               scale == other.scale && mobs == other.mobs && aim == other.aim && keys == other.keys;
+               scale == other.scale && mobs == other.mobs && effects == other.effects &&
+               aim == other.aim && keys == other.keys;
     }
 };

@@ -39,7 +39,7 @@ bool known(const char* section, const char* key) {
         return strcmp(key, "volume") == 0 || strcmp(key, "music") == 0;
     }
     if (strcmp(section, displaySection) == 0) {
-        return strcmp(key, "mode") == 0 || strcmp(key, "scale") == 0;
+        return strcmp(key, "mode") == 0 || strcmp(key, "scale") == 0 || strcmp(key, "effects") == 0;
     }
     if (strcmp(section, gameSection) == 0) {
         return strcmp(key, "mobs") == 0;
@@ -117,6 +117,21 @@ void readAim(const ALLEGRO_CONFIG* config, Settings& settings, std::string& prob
     if (value && !MouseAim::readMode(value, settings.aim)) {
         note(problem, "aim " + ErrorLine::quote(value));
     }
+}
+
+// full, calm or off; anything else leaves every effect on.
+void readEffects(const ALLEGRO_CONFIG* config, Settings& settings, std::string& problem) {
+    const char* value = al_get_config_value(config, displaySection, "effects");
+    if (!value) {
+        return;
+    }
+    for (EffectsMode mode : {EffectsMode::Full, EffectsMode::Calm, EffectsMode::Off}) {
+        if (strcmp(value, effectsModeName(mode)) == 0) {
+            settings.effects = mode;
+            return;
+        }
+    }
+    note(problem, "effects " + ErrorLine::quote(value));
 }
 
 // Each key is bound as the Settings screen binds it, so two actions never share one; a file
@@ -280,6 +295,7 @@ ALLEGRO_CONFIG* SettingsFile::toConfig(const Settings& settings) {
                         settings.scale == View::automaticScale
                             ? automaticScaleName
                             : std::to_string(settings.scale).c_str());
+    al_set_config_value(config, displaySection, "effects", effectsModeName(settings.effects));
     al_set_config_value(config, gameSection, "mobs", std::to_string(settings.mobs).c_str());
     al_set_config_value(config, controlsSection, "aim", MouseAim::modeName(settings.aim));
     al_add_config_comment(config, keysSection, "Allegro 5 key codes");
@@ -307,6 +323,7 @@ Settings SettingsFile::fromConfig(const ALLEGRO_CONFIG* config, std::string& pro
                "music volume", settings.music, problem);
     readDisplay(config, settings, problem);
     readScale(config, settings, problem);
+    readEffects(config, settings, problem);
     readNumber(config, gameSection, "mobs", Settings::mostMobs, Settings::validMobs,
                "number of mobs", settings.mobs, problem);
     readAim(config, settings, problem);

@@ -1,5 +1,6 @@
 #include "ui/Screens.h"
 
+#include "world/HudPanel.h"
 #include <algorithm>
 
 namespace {
@@ -96,13 +97,15 @@ Screen Screens::settings(const Settings& settings, const std::string& displayNot
         button.middle = false;
         return button;
     };
-    screen.buttons = {row("Sound effects: " + std::to_string(settings.volume) + " %", volumeRow),
-                      row("Music: " + std::to_string(settings.music) + " %", musicRow),
-                      row(std::string("Display: ") + displayName(settings.display) +
-                              (displayNote.empty() ? "" : " - " + displayNote),
-                          displayRow),
-                      row("Mobs: " + std::to_string(settings.mobs), mobsRow),
-                      row("Scale: " + scaleName(settings.scale, automaticScale), scaleRow)};
+    screen.buttons = {
+        row("Sound effects: " + std::to_string(settings.volume) + " %", volumeRow),
+        row("Music: " + std::to_string(settings.music) + " %", musicRow),
+        row(std::string("Display: ") + displayName(settings.display) +
+                (displayNote.empty() ? "" : " - " + displayNote),
+            displayRow),
+        row("Mobs: " + std::to_string(settings.mobs), mobsRow),
+        row("Scale: " + scaleName(settings.scale, automaticScale), scaleRow),
+        row(std::string("Effects: ") + effectsModeName(settings.effects), effectsRow)};
     for (int action = 0; action < KeyMap::ActionCount; action++) {
         const KeyMap::Action which = KeyMap::Action(action);
         const int button = settings.keys.button(which);
@@ -131,14 +134,20 @@ Screen Screens::instruction(const KeyMap& keys, bool padConnected) {
         {label(keys.walkKeysText() + " - Move"), label(keys.fireKeysText() + " - shot"),
          label(KeyMap::keyName(keys.key(KeyMap::Sprint)) + " - sprint"),
          label(KeyMap::keyName(keys.key(KeyMap::Sneak)) + " - sneak"), label("Esc - Exit")}};
-    // UTF-8 middle dot.
-    ScreenButton foot =
-        label(pauseText(keys, padConnected) + " \u00b7 Esc in the menu - quit", footFontDivisor);
+    // The foot also names what the corner panel of a game shows. UTF-8 middle dots.
+    ScreenButton foot = label(pauseText(keys, padConnected) +
+                                  " \u00b7 Esc in the menu - quit \u00b7 " + panelText(),
+                              footFontDivisor);
     foot.middle = false;
     foot.foot = true;
     screen.buttons.push_back(foot);
     screen.buttons.push_back(backButton());
     return screen;
+}
+
+std::string Screens::panelText() {
+    return std::string("panel: ") + HudPanel::healthLabel + ", " + HudPanel::staminaLabel + ", " +
+           HudPanel::shotsLabel + " left and the reload";
 }
 
 std::string Screens::pauseText(const KeyMap& keys, bool padConnected) {

@@ -70,7 +70,8 @@ class Screens {
     static const int mobsRow = 13;
     static const int scaleRow = 14;
     static const int musicRow = 15;
-    static const int aimRow = 16;
+    static const int effectsRow = 16;
+    static const int aimRow = 17;
     static const int firstKeyRow = 20;
     // The code of a Back button (and the Settings screen's Back row): to the main menu.
     static constexpr int backCode = 9;
@@ -99,6 +100,8 @@ class Screens {
     // pause button when a pad is connected).
     static Screen instruction(const KeyMap& keys, bool padConnected = false);
     // The foot line of the Instruction screen.
+    // What the corner panel of a game shows, named by its labels.
+    static std::string panelText();
     static std::string pauseText(const KeyMap& keys, bool padConnected);
     static Screen author();
 

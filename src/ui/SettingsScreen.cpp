@@ -108,6 +108,14 @@ SettingsScreen::Outcome SettingsScreen::change(int row, MenuKeys::Command comman
             return Unchanged;
         }
         settings.scale = scale;
+    } else if (row == Screens::effectsRow) {
+        // Full, calm, off, and round again either way.
+        const EffectsMode order[] = {EffectsMode::Full, EffectsMode::Calm, EffectsMode::Off};
+        int at = 0;
+        while (order[at] != settings.effects) {
+            at++;
+        }
+        settings.effects = order[(at + step + 3) % 3];
     } else if (row == Screens::displayRow) {
         const DisplayMode order[] = {DisplayMode::Desktop, DisplayMode::Window,
                                      DisplayMode::FullScreen};

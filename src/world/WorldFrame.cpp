@@ -5,9 +5,11 @@
 #include <cstdio>
 
 #include "actors/Entity.h"
+#include "actors/Player.h"
 #include "tiles/Block.h"
 #include "world/EdgeMarker.h"
 #include "world/GameTime.h"
+#include "world/HudPanel.h"
 #include "world/Overlay.h"
 #include "world/ScaledPicture.h"
 
@@ -78,6 +80,15 @@ void WorldFrame::drawActor(Entity* ent, const Camera& camera, double vertical) {
     }
     ent->display(height_size, width_size, (int)size, camera.xMove, camera.yMove, camera.xLBorder,
                  camera.xRBorder, camera.yUBorder, camera.yDBorder);
+    double sx, sy;
+    ent->spriteCorner(height_size, width_size, (int)size, camera.xMove, camera.yMove,
+                      camera.xLBorder, camera.xRBorder, camera.yUBorder, camera.yDBorder, sx, sy);
+    if (ent == hero) {
+        heroLeft = sx;
+        heroTop = sy;
+        effects.noteHeroSprite(sx, sy);
+    }
+    effects.drawOnActor(ent, ent == hero, sx, sy);
     for (Bullet* shot : ent->getBullets()) {
         shot->display(camera.xMove, camera.yMove, (int)(size * vertical), (int)size, height_size);
     }
@@ -89,6 +100,9 @@ void WorldFrame::drawBars(const std::list<Entity*>& entity, const Camera& camera
     auto bars = [&](Entity* ent) {
         ent->displayBars(height_size, width_size, (int)size, camera.xMove, camera.yMove,
                          camera.xLBorder, camera.xRBorder, camera.yUBorder, camera.yDBorder);
+        if (ent == hero) {
+            effects.drawOnBars(ent, heroLeft, heroTop);
+        }
     };
     for (Entity* ent : entity) {
         bars(ent);
@@ -101,11 +115,13 @@ void WorldFrame::drawBars(const std::list<Entity*>& entity, const Camera& camera
 bool WorldFrame::actorTurn(Entity* ent, std::list<Entity*>& entity, const Controls& controls,
                            const Camera& camera, double dt, double vertical) {
     const int shotsBefore = ent->getShotsFired();
+    const double healthBefore = ent->getHealth();
     ent->move(controls, lava, entity, map, dt, size, height_size, width_size, random);
     report.noteShots(ent, shotsBefore, camera);
     report.noteFooting(ent, dt);
     report.noteTouch(ent);
     report.noteSight(ent);
+    report.noteHurt(ent, healthBefore - ent->getHealth(), camera);
     drawActor(ent, camera, vertical);
     neighbours.update(ent, ent->getXPos(), ent->getYPos(), ent->getBullets());
     // The other actors are tested in list order, and the death test follows each of them: the
@@ -125,9 +141,10 @@ bool WorldFrame::actorTurn(Entity* ent, std::list<Entity*>& entity, const Contro
     bool felledByPlayer = false;
     for (Entity* ent2 : shooters) {
         if (Bullet* temp = ent->hited(ent2->getBullets(), size)) {
-            const bool standing = ent->getHealth() > 0;
+            const double before = ent->getHealth();
+            const bool standing = before > 0;
             ent->getDamage(temp);
-            report.noteHit(ent, camera);
+            report.noteHit(ent, ent2, temp, before - ent->getHealth(), camera);
             if (ent2 == hero) {
                 playerHits++;
                 felledByPlayer = standing && ent->getHealth() <= 0;
@@ -210,6 +227,11 @@ void WorldFrame::drawWords(ALLEGRO_FONT* font, const Camera& camera,
     }
     // Over every actor, and the words keep below it.
     const double counterBottom = drawCounter(font, camera);
+    if (moving) {
+        // The hurt's glow fades with the frames: a world standing still shows none.
+        effects.drawEdges(sWidth, sHeight);
+    }
+    drawHud(sWidth, sHeight);
     if (!lines.empty()) {
         // The pause's words and the ending's stand in one place, on the half of the screen
         // that the player (its sprite and its bars under it) leaves free.
@@ -220,6 +242,21 @@ void WorldFrame::drawWords(ALLEGRO_FONT* font, const Camera& camera,
         Overlay::drawClearOf(font, lines, sWidth, sHeight, counterBottom, playerTop,
                              playerBottom + scale * size / 2);
     }
+}
+
+void WorldFrame::drawHud(double screenWidth, double screenHeight) const {
+    const Player* player = dynamic_cast<const Player*>(hero);
+    if (!hudFont || !player) {
+        return;
+    }
+    const int scale = picture ? picture->view().scale() : 1;
+    HudPanel::Box sprite;
+    sprite.left = (float)(heroLeft * scale);
+    sprite.top = (float)(heroTop * scale);
+    sprite.right = (float)((heroLeft + hero->boxWidth()) * scale);
+    // The bars under the sprite as well.
+    sprite.bottom = (float)((heroTop + hero->boxLength() + 16) * scale);
+    HudPanel::draw(hudFont, *player, ending == Outcome::Lost, screenWidth, screenHeight, sprite);
 }
 
 void WorldFrame::drawMarkers(const std::list<Entity*>& entity, const Camera& camera, double sWidth,
@@ -249,12 +286,33 @@ void WorldFrame::display(const Controls& controls, ALLEGRO_FONT* font, std::list
     if (picture) {
         picture->begin();
     }
+    // The picture shaken while the player's hurt shakes it: the whole screen cleared first, so
+    // that the strip the shake uncovers is black.
+    ALLEGRO_TRANSFORM steady;
+    al_copy_transform(&steady, al_get_current_transform());
+    float shakeX, shakeY;
+    effects.shakeOffset(sHeight, shakeX, shakeY);
+    if (shakeX != 0 || shakeY != 0) {
+        al_clear_to_color(al_map_rgb(0, 0, 0));
+        ALLEGRO_TRANSFORM shaken;
+        al_identity_transform(&shaken);
+        al_translate_transform(&shaken, shakeX, shakeY);
+        al_compose_transform(&shaken, &steady);
+        al_use_transform(&shaken);
+    }
     drawGround(camera, xPlayerPos, yPlayerPos, horizontal, vertical, sWidth, sHeight);
+    effects.drawMarks(camera, size, height_size);
 
     advance(controls, entity, camera, dt, vertical);
+    effects.drawOverActors(camera, size, height_size);
     drawBars(entity, camera);
     drawMarkers(entity, camera, sWidth, sHeight);
-    drawWords(font, camera, endingText, 0.5, sWidth, sHeight);
+    al_use_transform(&steady);
+    // The frame's events start their effects, which show from the next frame on.
+    effects.take(report.events(), dt, hero);
+    static const std::vector<std::string> noLines;
+    moving = true;
+    drawWords(font, camera, effects.holdsLossWords() ? noLines : endingText, 0.5, sWidth, sHeight);
 }
 
 void WorldFrame::advance(const Controls& controls, std::list<Entity*>& entity, const Camera& camera,
@@ -295,10 +353,13 @@ void WorldFrame::drawStanding(ALLEGRO_FONT* font, const std::list<Entity*>& enti
         picture->begin();
     }
     drawGround(camera, xPlayerPos, yPlayerPos, horizontal, vertical, sWidth, sHeight);
+    effects.drawMarks(camera, size, height_size);
     fallen = nullptr;
     drawStill(entity, camera, vertical);
+    effects.drawOverActors(camera, size, height_size);
     drawBars(entity, camera);
     drawMarkers(entity, camera, sWidth, sHeight);
+    moving = false;
     drawWords(font, camera, lines, bandMiddle, sWidth, sHeight);
 }
 
@@ -376,8 +437,14 @@ const char* const menuLine = "Escape for the menu";
 
 } // namespace
 
-std::vector<std::string> WorldFrame::lostLines(int killed, int all, int playerKills) {
-    return {lostLine(killed, all, playerKills), playAgainLine, menuLine};
+std::vector<std::string> WorldFrame::lostLines(int killed, int all, double seconds, int playerKills,
+                                               int shots, int hits) {
+    // As a win says it: the time survived, the player's kills, shots and hits.
+    const std::string time =
+        "Time " + GameTime::text(seconds) + " \u00b7 your kills " + std::to_string(playerKills);
+    char aim[64];
+    std::snprintf(aim, sizeof aim, "Shots %d \u00b7 hits %d", shots, hits);
+    return {lostLine(killed, all, playerKills), time, aim, playAgainLine, menuLine};
 }
 
 std::vector<std::string> WorldFrame::victoryLines(int killed, int all, double seconds,
@@ -427,7 +494,8 @@ void WorldFrame::setEndNotes(std::vector<std::string> notes) {
 
 void WorldFrame::writeEndingText() {
     if (ending == Outcome::Lost) {
-        endingText = lostLines(killed, all, playerKills);
+        endingText =
+            lostLines(killed, all, gameTime, playerKills, hero->getShotsFired(), playerHits);
     } else if (ending == Outcome::Won) {
         endingText =
             victoryLines(killed, all, gameTime, playerKills, hero->getShotsFired(), playerHits);

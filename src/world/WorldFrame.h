@@ -11,6 +11,7 @@
 #include "actors/GameRandom.h"
 #include "input/Controls.h"
 #include "world/Camera.h"
+#include "world/Effects.h"
 #include "world/FrameEvents.h"
 #include "world/FrameReport.h"
 #include "world/TileLayer.h"
@@ -52,6 +53,11 @@ class WorldFrame {
     // the target, as at scale 1): sWidth and sHeight are then the view's size, and the font is
     // the one for the screen, at the picture's scale times the size the view would use.
     void drawThrough(ScaledPicture* sPicture) { picture = sPicture; }
+    // How much of the game's feedback is drawn (drawing only: the rules never read it).
+    void setEffectsMode(EffectsMode mode) { effects.setMode(mode); }
+    EffectsMode effectsMode() const { return effects.mode(); }
+    // The font of the player's panel in the corner, at the screen's size, lent; none: no panel.
+    void setHudFont(ALLEGRO_FONT* font) { hudFont = font; }
 
     // A frame while the game is paused: the world drawn as it stands, nothing moves, no time
     // passes, and a line says how to go on.
@@ -115,7 +121,8 @@ class WorldFrame {
     static std::string lostLine(int killed, int all, int playerKills);
     // The lines of a lost game, of a won one and of a paused one; the first two end with the
     // keys that play the same world again and that go to the menu.
-    static std::vector<std::string> lostLines(int killed, int all, int playerKills);
+    static std::vector<std::string> lostLines(int killed, int all, double seconds, int playerKills,
+                                              int shots, int hits);
     static std::vector<std::string> victoryLines(int killed, int all, double seconds,
                                                  int playerKills, int shots, int hits);
     // The pause's lines name the key that resumes, what Enter and Escape do (next) and, when
@@ -160,6 +167,8 @@ class WorldFrame {
     // there are any, the lines on their band, its middle at that share of the screen's height.
     void drawWords(ALLEGRO_FONT* font, const Camera& camera, const std::vector<std::string>& lines,
                    double middle, double sWidth, double sHeight);
+    // The player's panel in the corner, at the screen's size.
+    void drawHud(double screenWidth, double screenHeight) const;
     // Over the world, under any overlay: the arrows toward the last few mobs off screen.
     void drawMarkers(const std::list<Entity*>& entity, const Camera& camera, double sWidth,
                      double sHeight) const;
@@ -201,6 +210,13 @@ class WorldFrame {
     // Off while play runs a frame's logic without a window.
     bool drawing = true;
     FrameReport report;
+    Effects effects;
+    ALLEGRO_FONT* hudFont = nullptr;
+    // Whether the frame drawn is one in which time passes (not paused, not a replay's last).
+    bool moving = false;
+    // The player's sprite where it was last drawn, in the view's pixels.
+    double heroLeft = 0;
+    double heroTop = 0;
     GameRandom& random;
     // The camera of the last frame drawn.
     Camera shownCamera;
