@@ -195,6 +195,17 @@ TEST_F(SettingsScreenTest, RowsShowWhatTheCommandLineHoldsForThisRun) {
     EXPECT_EQ(rowText(Screens::volumeRow), "Sound effects: 90 % (muted by --mute this run)");
 }
 
+TEST_F(SettingsScreenTest, TheEffectsRowShowsTheCommandLinesModeUntilItIsStepped) {
+    rows.runHolds().effectsGiven = true;
+    rows.runHolds().effects = EffectsMode::Off;
+    EXPECT_EQ(rowText(Screens::effectsRow), "Effects: off (--effects this run)");
+    EXPECT_EQ(rows.effectsInEffect(), EffectsMode::Off);
+    // A step goes from the mode in effect, which is then the player's own, and kept.
+    EXPECT_EQ(command(Screens::effectsRow, MenuKeys::More), SettingsScreen::LayOutAgain);
+    EXPECT_EQ(rowText(Screens::effectsRow), "Effects: full");
+    EXPECT_EQ(kept().effects, EffectsMode::Full);
+}
+
 TEST_F(SettingsScreenTest, TheMusicRowShowsTheCommandLinesVolumeUntilItIsStepped) {
     rows.runHolds().music = 30;
     EXPECT_EQ(rowText(Screens::musicRow), "Music: 30 % (--music-volume this run)");

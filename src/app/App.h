@@ -93,12 +93,10 @@ class App {
     }
     // The effects of this run's games, whatever the settings say.
     void setEffects(EffectsMode chosen) {
-        givenEffects = chosen;
-        effectsGiven = true;
+        settingsScreen.runHolds().effectsGiven = true;
+        settingsScreen.runHolds().effects = chosen;
     }
-    EffectsMode effectsMode() const {
-        return effectsGiven ? givenEffects : settingsScreen.current().effects;
-    }
+    EffectsMode effectsMode() const { return settingsScreen.effectsInEffect(); }
     // The view the game's logic works in: the window's size divided by the scale.
     const View& gameView() const { return view; }
     // A muted game leaves sound alone: it neither opens a sound device nor loads the effects
@@ -293,8 +291,6 @@ class App {
     static constexpr int gameFontSize = 30;
     ALLEGRO_FONT* hudFont = nullptr;
     int hudFontFor = 0;
-    EffectsMode givenEffects = EffectsMode::Full;
-    bool effectsGiven = false;
     // The game's picture in the view's pixels, drawn scaled.
     ScaledPicture picture;
     View view;
