@@ -101,6 +101,25 @@ TEST(Options, ScaleChoosesTheViewScaleForThisRun) {
     }
 }
 
+TEST(Options, AimChoosesHowThePlayerAimsInThisRun) {
+    const struct {
+        std::vector<const char*> arguments;
+        bool given;
+        MouseAim::Mode aim;
+    } cases[] = {
+        {{}, false, MouseAim::Keys},
+        {{"--aim", "mouse"}, true, MouseAim::Mouse},
+        {{"--aim=keys"}, true, MouseAim::Keys},
+        {{"--aim", "keys", "--seed", "9", "--aim=mouse"}, true, MouseAim::Mouse},
+    };
+    for (const auto& c : cases) {
+        const Options options = parse(c.arguments);
+        EXPECT_EQ(options.action(), Options::Play) << joined(c.arguments);
+        EXPECT_EQ(options.aimGiven(), c.given) << joined(c.arguments);
+        EXPECT_EQ(options.aim(), c.aim) << joined(c.arguments);
+    }
+}
+
 TEST(Options, EffectsChooseTheEffectsForThisRun) {
     const struct {
         std::vector<const char*> arguments;
@@ -226,6 +245,8 @@ TEST(Options, BadCommandLinesNameTheProblem) {
         {{"--mobs", "99999999999999999999"},
          "option '--mobs' takes a whole number from 1 to 50, not '99999999999999999999'"},
         {{"--scale"}, "option '--scale' needs a value"},
+        {{"--aim"}, "option '--aim' needs a value"},
+        {{"--aim", "stick"}, "option '--aim' takes 'keys' or 'mouse', not 'stick'"},
         {{"--scale", "0"}, "option '--scale' takes 1 to 4 or 'auto', not '0'"},
         {{"--scale=5"}, "option '--scale' takes 1 to 4 or 'auto', not '5'"},
         {{"--scale", "Auto"}, "option '--scale' takes 1 to 4 or 'auto', not 'Auto'"},
@@ -299,8 +320,9 @@ TEST(Options, TextsForHelpVersionAndErrors) {
     EXPECT_EQ(usage.find('\n'), std::string::npos);
     const std::string help = Options::helpText();
     EXPECT_EQ(help.rfind(usage + "\n", 0), 0u) << "help starts with the usage line";
-    for (const char* option : {"--windowed [WxH]", "--fullscreen", "--scale N|auto", "--seed N",
-                               "--mobs N", "--mute", "--records", "--help", "--version"}) {
+    for (const char* option :
+         {"--windowed [WxH]", "--fullscreen", "--scale N|auto", "--seed N", "--mobs N",
+          "--aim keys|mouse", "--mute", "--records", "--help", "--version"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
         EXPECT_NE(help.find(" " + std::string(option) + " ", usage.size()), std::string::npos)
             << option;

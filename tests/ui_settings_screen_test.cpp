@@ -126,6 +126,23 @@ TEST_F(SettingsScreenTest, TheMobsStepByFiveFromTenToFiftyAndAreKept) {
     EXPECT_EQ(kept().mobs, 15);
 }
 
+TEST_F(SettingsScreenTest, TheAimRowSwitchesBetweenKeysAndMouseAndIsKept) {
+    const struct {
+        MenuKeys::Command command;
+        MouseAim::Mode aim;
+    } steps[] = {
+        {MenuKeys::More, MouseAim::Mouse},
+        {MenuKeys::Less, MouseAim::Keys},
+        {MenuKeys::Activate, MouseAim::Mouse},
+    };
+    for (const auto& step : steps) {
+        EXPECT_EQ(command(Screens::aimRow, step.command), SettingsScreen::LayOutAgain);
+        EXPECT_EQ(rows.current().aim, step.aim);
+        EXPECT_EQ(kept().aim, step.aim);
+    }
+    EXPECT_EQ(rowText(Screens::aimRow), "Aim: mouse");
+}
+
 TEST_F(SettingsScreenTest, TheScaleRowGoesFromAutomaticToFourTimesAndIsKept) {
     const struct {
         MenuKeys::Command command;

@@ -9,6 +9,7 @@
 #include "platform/DisplayLoss.h"
 #include "platform/ErrorLine.h"
 #include "store/RecordsText.h"
+#include "ui/Crosshair.h"
 #include "world/Map.h"
 
 // Destroys only what Run got to make, so a failed start-up tears down cleanly too; the
@@ -177,9 +178,8 @@ void App::Input() {
         // A pause key bound to Enter does not pause the new game with the same press.
         pauseKeyWasDown = true;
     }
-    // The pause key as the player bound it reads as P on the game's keyboard. A game that
-    // has ended keeps its result on the screen: nothing pauses it.
-    if (button_state == GameState && pausePressed(gameKeyboard(), pauseKeyWasDown) &&
+    // A game that has ended keeps its result on the screen: nothing pauses it.
+    if (button_state == GameState && pausePressed(pauseDown(), pauseKeyWasDown) &&
         (paused || gameGoesOn())) {
         setPaused(!paused);
     }
@@ -339,7 +339,7 @@ void App::Display() {
     } else if (button_state == GameState) {
         // The step runs from the previous step to now, so drawing and flipping are part of it.
         world->frame().setHudFont(hudFont);
-        feed.runFrame(*world, entity, *character, font, time.step(paused), paused, gameKeyboard(),
+        feed.runFrame(*world, entity, *character, font, time.step(paused), paused, gameControls(),
                       hor, ver, view.width(), view.height());
         if (!paused) {
             sound.play(world->getEvents());
@@ -352,14 +352,31 @@ void App::Display() {
         al_clear_to_color(Screens::background());
         buttons.draw(Mouse, screenWidth, screenHeight);
     }
+    if (button_state == GameState && aimMode() == MouseAim::Mouse && !feed.watching()) {
+        Crosshair::draw(Mouse.x, Mouse.y, picture.view().scale());
+    }
     sound.music().follow(MusicCue::of(button_state == GameState ? world : nullptr, paused));
     markBetweenFrames(true);
     al_flip_display();
     markBetweenFrames(false);
 }
 
+Controls App::gameControls() {
+    Controls controls = input.gameControls(Keyboard, keys());
+    aimButtonFree = aimButtonFree || (Mouse.buttons & 1) == 0;
+    if (aimMode() == MouseAim::Mouse && aimButtonFree) {
+        // From the player's middle as the last frame showed it, in the screen's pixels.
+        double x, y;
+        world->frame().playerMiddleOnView(x, y);
+        const int scale = picture.view().scale();
+        MouseAim::addControls(controls, Mouse, x * scale, y * scale);
+    }
+    return controls;
+}
+
 void App::startGame(unsigned int seed) {
     size = tileSize;
+    aimButtonFree = false;
     gameRecord.begin(seed);
     const int mobs = gameMobs();
     world = textures->newWorld(seed, entity, view.width(), view.height(), size, mobs);

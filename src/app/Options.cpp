@@ -107,7 +107,7 @@ bool Options::parseArgument(int argc, const char* const* argv, int& index) {
         {"--scale", &Options::parseScale},        {"--replay", &Options::parseReplay},
         {"--timedemo", &Options::parseTimedemo},  {"--verify", &Options::parseVerify},
         {"--music-volume", &Options::parseMusic}, {"--effects", &Options::parseEffects},
-        {"--data-dir", &Options::parseDataDir}};
+        {"--data-dir", &Options::parseDataDir},   {"--aim", &Options::parseAim}};
     for (const auto& parser : parsers) {
         if (option.name == parser.name) {
             return (this->*parser.parse)(option);
@@ -281,6 +281,18 @@ bool Options::parseScale(Argument& option) {
     return true;
 }
 
+bool Options::parseAim(Argument& option) {
+    std::string mode;
+    if (!takeValue(option, mode)) {
+        return false;
+    }
+    if (!MouseAim::readMode(mode, aim_)) {
+        return fail("option '--aim' takes 'keys' or 'mouse', not " + quote(mode));
+    }
+    aimGiven_ = true;
+    return true;
+}
+
 bool Options::parseEffects(Argument& option) {
     std::string chosen;
     if (!takeValue(option, chosen)) {
@@ -322,7 +334,8 @@ bool Options::fail(const std::string& problem) {
 
 std::string Options::usageLine() {
     return "usage: mirelock [--windowed [WxH] | --fullscreen] [--scale N|auto] [--seed N] "
-           "[--mobs N] [--effects MODE] [--mute] [--music-volume N] [--replay FILE [--timedemo]] "
+           "[--mobs N] [--effects MODE] [--aim keys|mouse] [--mute] [--music-volume N] [--replay "
+           "FILE [--timedemo]] "
            "[--verify FILE...] [--records] [--data-dir DIR] [--help] [--version] [-- FILE...]";
 }
 
@@ -345,6 +358,9 @@ Options:
   --effects MODE    draw the game's effects in this run: full (every one),
                     calm (no shake, nothing flashing over the whole screen) or
                     off (none but the panel), whatever the Settings' choice
+  --aim keys|mouse  aim in this run's games by the keys alone, or by the mouse
+                    too: the left button fires toward the crosshair, whatever
+                    the Settings' Aim
   --mute            start without sound: no effects and no music
   --music-volume N  play the music at N % (0 to 100) in this run, whatever the
                     Settings' music volume
@@ -365,8 +381,9 @@ Options:
 With no option the game takes the display mode of its settings, by default a
 frameless window over the whole desktop; F11 or Alt+Enter switches full screen
 and back at any time.
-In a game: W/A/S/D walk, the arrows fire, left Shift sprints, left Ctrl sneaks,
-P pauses and resumes (so does leaving the window); the Settings screen changes
+In a game: W/A/S/D walk, the arrows fire (with mouse aim, so does the left
+button, toward the pointer; a pad's right stick fires where it points), left
+Shift sprints, left Ctrl sneaks, P pauses and resumes (so does leaving the window); the Settings screen changes
 the keys. Once a game has ended, or while it is paused, Enter (or a pad's A)
 plays the same world again and a short Escape goes to the menu; a game left
 before its end counts as lost. Escape pressed in the main menu ends the
@@ -377,7 +394,7 @@ $MIRELOCK_DATA_DIR, the installed data beside the program (../share/mirelock,
 or ../share/games/mirelock for the Debian package), the program's folder and
 the folder above it; never in the working directory.
 
-The settings (volume, display mode, scale, number of mobs, keys) are kept in
+The settings (volume, display mode, scale, number of mobs, aim, keys) are kept in
 $XDG_CONFIG_HOME/mirelock/settings.ini, by default ~/.config/mirelock/settings.ini.
 Records (per world, the fastest victory and the most kills in a lost game) are
 kept in $XDG_DATA_HOME/mirelock/records.ini, by default

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "input/MouseAim.h"
 #include "platform/DisplayMode.h"
 #include "world/EffectsMode.h"
 #include "world/Population.h"
@@ -67,6 +68,9 @@ class Options {
     int scale() const { return scale_; }
     // Whether --scale chose it, which then wins over the settings for this run.
     bool scaleGiven() const { return scaleGiven_; }
+    // How the player aims, when --aim chose it for this run over the settings.
+    MouseAim::Mode aim() const { return aim_; }
+    bool aimGiven() const { return aimGiven_; }
     // The effects --effects chose for this run, which then win over the settings.
     EffectsMode effects() const { return effects_; }
     bool effectsGiven() const { return effectsGiven_; }
@@ -117,6 +121,7 @@ class Options {
     bool parseTimedemo(Argument& option);
     bool parseVerify(Argument& option);
     bool parseScale(Argument& option);
+    bool parseAim(Argument& option);
     bool parseEffects(Argument& option);
     bool parseDataDir(Argument& option);
     // The arguments after "--", from index on.
@@ -148,6 +153,8 @@ class Options {
     std::string dataDir_;
     int scale_ = View::automaticScale;
     bool scaleGiven_ = false;
+    MouseAim::Mode aim_ = MouseAim::Keys;
+    bool aimGiven_ = false;
     EffectsMode effects_ = EffectsMode::Full;
     bool effectsGiven_ = false;
 };

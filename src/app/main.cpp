@@ -197,6 +197,9 @@ int main(int argc, char** argv) {
     if (options.scaleGiven()) {
         app->setScale(options.scale());
     }
+    if (options.aimGiven()) {
+        app->setAim(options.aim());
+    }
     if (options.effectsGiven()) {
         app->setEffects(options.effects());
     }

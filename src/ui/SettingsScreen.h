@@ -38,6 +38,9 @@ class SettingsScreen {
         bool display = false;
         bool effectsGiven = false;
         EffectsMode effects = EffectsMode::Full;
+        // --aim, while aimHeld.
+        bool aimHeld = false;
+        MouseAim::Mode aim = MouseAim::Keys;
     };
 
     SettingsScreen() = default;
@@ -49,6 +52,7 @@ class SettingsScreen {
         return holds.effectsGiven ? holds.effects : settings.effects;
     }
     int scaleInEffect() const;
+    MouseAim::Mode aimInEffect() const { return holds.aimHeld ? holds.aim : settings.aim; }
     // The settings chosen at start-up and the file they came from; the volume applies to the
     // sound at once.
     void adopt(const SettingsFile& sFile, const Settings& chosen, Sound& sound);
