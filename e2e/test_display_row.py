@@ -9,6 +9,8 @@ from session import Session
 from waiting import wait_until
 
 WIDTH, HEIGHT = 1920, 1080
+# Settings lights its first row, Sound effects; Music, then Display follow it.
+DOWNS_TO_DISPLAY = 2
 
 
 class DisplayRowTest(unittest.TestCase):
@@ -19,7 +21,8 @@ class DisplayRowTest(unittest.TestCase):
             game.press("Down")
             game.press("Return")
             game.wait_screen(looks_like_settings(WIDTH, HEIGHT), "display_row_settings")
-            game.press("Down")
+            for _ in range(DOWNS_TO_DISPLAY):
+                game.press("Down")
             for geometry in [(320, 180, 1280, 720), (0, 0, WIDTH, HEIGHT),
                              (0, 0, WIDTH, HEIGHT)]:
                 game.press("Right")
