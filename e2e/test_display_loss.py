@@ -74,8 +74,8 @@ class DisplayLossTest(unittest.TestCase):
 
 class GameKeptTest(unittest.TestCase):
     def test_a_game_in_play_is_kept_before_the_end(self):
-        """The game in play is recorded and its replay kept before the process ends, whichever
-        way the display went."""
+        """The game in play is kept before the process ends, whichever way the display went:
+        its replay, and its result as a game left (without a kill, no record)."""
         for name, lose in (("window killed", kill_window), ("server stopped", stop_server)):
             with self.subTest(name), OwnFolders() as folders:
                 with Session(WIDTH, HEIGHT, args=["--seed", "168"],
@@ -91,7 +91,8 @@ class GameKeptTest(unittest.TestCase):
                 self.assertTrue(os.path.exists(last), output)
                 verified = run_game(["--verify", last], env=without_display(), timeout=120)
                 self.assertEqual(verified.stdout, '"%s": same\n' % last, verified.stderr)
-                self.assertIn((168, 50), read_records(folders.data))
+                # Kept as a game left: without a kill it sets no record.
+                self.assertNotIn((168, 50), read_records(folders.data))
 
 
 def thread_niceness(pid):
