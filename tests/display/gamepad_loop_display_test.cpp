@@ -217,11 +217,13 @@ TEST_F(GamepadLoop, AWholeGameMenuPlayPauseEndingMenuSettingsAndExit) {
     tap(buttonA);
     ASSERT_EQ(app->screenState(), 2);
     EXPECT_EQ(app->litButton(), 0) << "the volume row is lit";
-    // Down to the sprint's row: volume, display, mobs, scale, then the actions from walk up.
-    for (int row = 0; row < 4 + KeyMap::Sprint; row++) {
+    // Down to the sprint's row: sound effects, music, display, mobs, scale, then the actions
+    // from walk up.
+    const int sprintRow = 5 + KeyMap::Sprint;
+    for (int row = 0; row < sprintRow; row++) {
         flick(0, 1);
     }
-    ASSERT_EQ(app->litButton(), 4 + KeyMap::Sprint);
+    ASSERT_EQ(app->litButton(), sprintRow);
     tap(buttonA);
     tap(9);
     EXPECT_EQ(app->keys().button(KeyMap::Sprint), 9) << "the tenth button sprints";
@@ -229,7 +231,7 @@ TEST_F(GamepadLoop, AWholeGameMenuPlayPauseEndingMenuSettingsAndExit) {
     EXPECT_NE(settingsText().find("[pad]"), std::string::npos) << settingsText();
     EXPECT_NE(settingsText().find("sprint=9"), std::string::npos) << "kept: " << settingsText();
     // Left on the volume row: less.
-    for (int row = 0; row < 4 + KeyMap::Sprint; row++) {
+    for (int row = 0; row < sprintRow; row++) {
         flick(0, -1);
     }
     ASSERT_EQ(app->litButton(), 0);
@@ -281,8 +283,9 @@ TEST_F(GamepadLoop, APadPulledOutInAGamePausesIt) {
     EXPECT_EQ(app->screenState(), 1);
 }
 
-// Forty seconds of a fight with 30 mobs by pad alone, paused once: the game kept as
-// last.replay, and its logic alone, played again from the file, ends in the same state.
+// Forty seconds of a fight with 30 mobs by pad alone, paused once if still in play: the game
+// kept as last.replay up to its end, and its logic alone, played again from the file, ends in
+// the same state.
 // MIRELOCK_REPLAY_OUT names where to keep a copy (scripts/record-replays).
 TEST_F(GamepadLoop, ALongGameByPadIsKeptAndComesOutTheSameWhenPlayedAgain) {
     app->setWorldSeed(12);
@@ -292,7 +295,12 @@ TEST_F(GamepadLoop, ALongGameByPadIsKeptAndComesOutTheSameWhenPlayedAgain) {
     tap(buttonA);
     ASSERT_EQ(app->screenState(), 1);
     const int sprintButton = 5;
+    // Seconds begun with the game in play: the mobs may fell the player on the way.
+    unsigned int secondsInPlay = 0;
     for (int second = 0; second < 40; second++) {
+        if (outcome() == WorldFrame::Outcome::Playing) {
+            secondsInPlay = second + 1;
+        }
         const double walk = second * 0.7;
         const double fire = second * 2.1;
         stick(leftStick, (float)std::cos(walk), (float)std::sin(walk));
@@ -318,7 +326,14 @@ TEST_F(GamepadLoop, ALongGameByPadIsKeptAndComesOutTheSameWhenPlayedAgain) {
     Replay replay;
     std::string problem;
     ASSERT_TRUE(ReplayFile::load(kept, replay, problem)) << problem;
-    EXPECT_GE(replay.frames.size(), 2400u);
+    if (replay.outcome == Replay::Outcome::Left) {
+        EXPECT_GE(replay.frames.size(), 2400u) << "forty seconds in play";
+    } else {
+        // Ended on the way: kept up to its end and no further (the taps that start and pause
+        // the game run a frame or two of their own).
+        EXPECT_GE(replay.frames.size(), 60u * (secondsInPlay - 1));
+        EXPECT_LE(replay.frames.size(), 60u * secondsInPlay + 5);
+    }
     EXPECT_EQ(replay.seed, 12u);
     EXPECT_EQ(replay.mobs, 30);
     const WorldTextures textures;
