@@ -3,12 +3,11 @@ SIGINT and SIGHUP during a game (in play or paused) and on its end screen close 
 window's close button does: exit 0 with its replay kept (left without a kill, it sets no
 record, as under the close button). A won game's replay is kept the moment the game ends,
 beside its record. A records lock held by another process does not hold up a won game's end,
-and its result is written once the lock is free. A records file
-linked to a character device of the test's own (made with mknod) is left alone, and a replay
-linked to a null device keeps nothing there. The replay reader refuses steps and games longer
-than the recorder keeps; a replay of no frames that claims an outcome is judged the same way
-by --verify and --replay --timedemo; lost standard output fails with one line; and --verify
-quotes every file name."""
+and its result is written once the lock is free. A records file linked to a character device
+of the test's own (made with mknod) is left alone, and a replay linked to a null device keeps
+nothing there. The replay reader refuses steps and games longer than the recorder keeps; a
+replay of no frames that claims an outcome is judged the same way by --verify and --replay
+--timedemo; lost standard output fails with one line; and --verify quotes every file name."""
 
 import fcntl
 import os
