@@ -20,14 +20,20 @@ class DisplayRowTest(unittest.TestCase):
                              timeout=15)
             game.press("Down")
             game.press("Return")
-            game.wait_screen(looks_like_settings(WIDTH, HEIGHT), "display_row_settings")
+            settings = game.wait_screen(looks_like_settings(WIDTH, HEIGHT),
+                                        "display_row_settings")
+            background = settings.pixel(10, 10)
             for _ in range(DOWNS_TO_DISPLAY):
                 game.press("Down")
-            for geometry in [(320, 180, 1280, 720), (0, 0, WIDTH, HEIGHT),
-                             (0, 0, WIDTH, HEIGHT)]:
+            for step, geometry in enumerate([(320, 180, 1280, 720), (0, 0, WIDTH, HEIGHT),
+                                             (0, 0, WIDTH, HEIGHT)]):
                 game.press("Right")
                 self.assertTrue(wait_until(lambda: game.window_geometry() == geometry, 5),
                                 "%s, not %s" % (game.window_geometry(), geometry))
+                # The next key waits for the screen drawn in the new window.
+                left, top = geometry[0], geometry[1]
+                game.wait_screen(lambda image: image.pixel(left + 10, top + 10) == background,
+                                 "display_row_%d" % step)
             self.assertEqual(game.exit_by_escape(), 0, game.output())
 
 
