@@ -10,7 +10,7 @@ from waiting import wait_until
 
 WIDTH, HEIGHT = 1920, 1080
 # Settings lights its first row, Sound effects; Music, then Display follow it.
-DOWNS_TO_DISPLAY = 2
+DISPLAY_ROW = 2
 
 
 class DisplayRowTest(unittest.TestCase):
@@ -23,8 +23,10 @@ class DisplayRowTest(unittest.TestCase):
             settings = game.wait_screen(looks_like_settings(WIDTH, HEIGHT),
                                         "display_row_settings")
             background = settings.pixel(10, 10)
-            for _ in range(DOWNS_TO_DISPLAY):
+            for _ in range(DISPLAY_ROW):
                 game.press("Down")
+            game.wait_screen(looks_like_settings(WIDTH, HEIGHT, lit=DISPLAY_ROW),
+                             "display_row_lit")
             for step, geometry in enumerate([(320, 180, 1280, 720), (0, 0, WIDTH, HEIGHT),
                                              (0, 0, WIDTH, HEIGHT)]):
                 game.press("Right")
