@@ -92,7 +92,7 @@ class KeptGamesTest(unittest.TestCase):
                                (signal.SIGHUP, True)):
             with self.subTest(signal=number.name, paused=paused), OwnFolders() as folders:
                 with Session(WIDTH, HEIGHT, args=["--seed", str(LAVA_BELOW_SEED)],
-                             env={"XDG_DATA_HOME": folders.data}) as game:
+                             env={"XDG_DATA_HOME": folders.data, "XDG_STATE_HOME": folders.state}) as game:
                     self.start_game(game)
                     game.key_hold("d", 0.5)
                     if paused:
@@ -102,7 +102,7 @@ class KeptGamesTest(unittest.TestCase):
                     status = game.wait_exit(10)
                     output = game.output()
                 self.assertEqual(status, 0, output)
-                last = os.path.join(replay_folder(folders.data), "last.replay")
+                last = os.path.join(folders.state, "mirelock", "last.replay")
                 self.assertTrue(os.path.exists(last), output)
                 self.assertEqual(self.verify(last).strip(), '"%s": same' % last)
                 # Kept as a game left: without a kill it sets no record.
@@ -111,11 +111,11 @@ class KeptGamesTest(unittest.TestCase):
     def test_an_ended_game_is_kept_at_once_and_a_signal_on_its_end_screen_keeps_it(self):
         with OwnFolders() as folders:
             with Session(WIDTH, HEIGHT, args=ONE_ZOMBIE,
-                         env={"XDG_DATA_HOME": folders.data}) as game:
+                         env={"XDG_DATA_HOME": folders.data, "XDG_STATE_HOME": folders.state}) as game:
                 self.start_game(game)
                 self.win(game, "kept_won")
                 replays = replay_folder(folders.data)
-                last = os.path.join(replays, "last.replay")
+                last = os.path.join(folders.state, "mirelock", "last.replay")
                 record = os.path.join(replays, "world-%d-%d.replay" % ONE_ZOMBIE_WORLD)
                 # Still on the end screen: the replay is on disk beside the record.
                 self.assertTrue(os.path.exists(last), game.output())
@@ -135,12 +135,12 @@ class KeptGamesTest(unittest.TestCase):
 
     def test_a_held_records_lock_does_not_hold_up_the_game_and_the_result_is_kept(self):
         with OwnFolders() as folders:
-            lock_path = os.path.join(folders.data, "mirelock", "records.ini.lock")
+            lock_path = os.path.join(folders.state, "mirelock", "records.lock")
             os.makedirs(os.path.dirname(lock_path))
             with open(lock_path, "w") as lock:
                 fcntl.flock(lock, fcntl.LOCK_EX)
                 with Session(WIDTH, HEIGHT, args=ONE_ZOMBIE,
-                             env={"XDG_DATA_HOME": folders.data}) as game:
+                             env={"XDG_DATA_HOME": folders.data, "XDG_STATE_HOME": folders.state}) as game:
                     self.start_game(game)
                     # Won and back to the menu while the lock is held: the menu comes, not a
                     # freeze.
@@ -167,15 +167,17 @@ class KeptGamesTest(unittest.TestCase):
             except PermissionError:
                 self.skipTest("mknod needs root")
             folder = os.path.join(folders.data, "mirelock")
-            os.makedirs(os.path.join(folder, "replays"))
+            state = os.path.join(folders.state, "mirelock")
+            os.makedirs(folder)
+            os.makedirs(state)
             os.symlink(zero, os.path.join(folder, "records.ini"))
-            os.symlink(null, os.path.join(folder, "replays", "last.replay"))
+            os.symlink(null, os.path.join(state, "last.replay"))
             listing = run_game(["--records"], env=folders.env())
             self.assertEqual(listing.returncode, 0, listing.stderr)
             self.assertEqual(len(listing.stderr.splitlines()), 1, listing.stderr)
             self.assertIn("left alone", listing.stderr)
             with Session(WIDTH, HEIGHT, args=["--seed", str(LAVA_BELOW_SEED)],
-                         env={"XDG_DATA_HOME": folders.data}) as game:
+                         env={"XDG_DATA_HOME": folders.data, "XDG_STATE_HOME": folders.state}) as game:
                 self.start_game(game)
                 game.back_to_menu("kept_links_menu")
                 self.assertEqual(game.exit_by_escape(), 0, game.output())
@@ -183,7 +185,7 @@ class KeptGamesTest(unittest.TestCase):
                 self.assertTrue(stat.S_ISCHR(os.lstat(device).st_mode), device)
             self.assertEqual(sorted(os.listdir(private)), ["null", "zero"])
             self.assertTrue(os.path.islink(os.path.join(folder, "records.ini")))
-            self.assertTrue(os.path.islink(os.path.join(folder, "replays", "last.replay")))
+            self.assertTrue(os.path.islink(os.path.join(state, "last.replay")))
 
     def test_replays_longer_than_the_recorder_keeps_are_refused(self):
         day = 86400 * 3840
