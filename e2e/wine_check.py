@@ -80,6 +80,10 @@ class WindowsRelease(unittest.TestCase):
                        env=self.env, args=args, start_timeout=60)
 
     def test_a_game_left_keeps_its_record_and_replay_in_appdata(self):
+        # An earlier version kept the last game beside the records' replays: it moves up, once.
+        os.makedirs(os.path.join(self.appdata, "replays"))
+        with open(os.path.join(self.appdata, "replays", "last.replay"), "w") as earlier:
+            earlier.write("an earlier version's last game\n")
         with self.session(["--seed", "21", "--mobs", "2"]) as game:
             game.wait_screen(looks_like_menu(WIDTH, HEIGHT), "wine_menu", timeout=30)
             self.assertEqual(game.output().splitlines(), [NO_SOUND])
@@ -92,14 +96,17 @@ class WindowsRelease(unittest.TestCase):
             text = records.read()
         self.assertTrue(text.startswith(FIRST_LINE) and text.endswith(END_LINE), text)
         self.assertIn("[world 21 2]\n", text)
+        # The last game's replay and the records' lock are the game's state, in the same folder.
         replays = os.path.join(self.appdata, "replays")
-        self.assertEqual(sorted(os.listdir(replays)), ["last.replay", "world-21-2.replay"])
+        self.assertEqual(sorted(os.listdir(replays)), ["world-21-2.replay"])
+        self.assertIn("last.replay", os.listdir(self.appdata))
+        self.assertIn("records.lock", os.listdir(self.appdata))
         listed = self.wine("--records")
         self.assertEqual(listed.returncode, 0, listed.stderr)
         self.assertIn("Records in C:/users/%s/AppData/Roaming/Mirelock/records.ini" % USER,
                       listed.stdout)
         self.assertIn("In world 21, 2 mobs", listed.stdout)
-        kept = "C:/users/%s/AppData/Roaming/Mirelock/replays/last.replay" % USER
+        kept = "C:/users/%s/AppData/Roaming/Mirelock/last.replay" % USER
         verified = self.wine("--verify", kept)
         self.assertEqual(verified.returncode, 0, verified.stdout + verified.stderr)
         # Every file name it reports is quoted.
