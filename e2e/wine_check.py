@@ -1,6 +1,7 @@
 """The Windows release under Wine in Xvfb, unpacked from its zip into an empty folder and run
-from another working directory: the menu shows, Play starts a game, a game left keeps its
-record and its replay in the user's AppData (for a user whose name is not ASCII), the replay
+from another working directory: the menu shows, Play starts a game, a game won keeps its
+record and its replay in the user's AppData (for a user whose name is not ASCII) with the last
+game's replay and the records' lock (an earlier version's last game carried over), the replay
 verifies, a damaged settings file is kept aside with one line, and mirelock-worldgen.exe makes
 the worlds the Linux build makes (with MIRELOCK_LINUX_WORLDGEN naming that build's). Wine has no sound card
 here, and the game says so in one line and plays.
@@ -17,6 +18,7 @@ import tempfile
 import unittest
 import zipfile
 
+from hunt import LOST_LINES, ONE_ZOMBIE, ONE_ZOMBIE_DIRECTION, VICTORY_LINES, hunt
 from records import END_LINE, FIRST_LINE
 from recognise import centre, in_game, looks_like_menu, menu_buttons
 from session import Session
@@ -24,6 +26,8 @@ from session import Session
 WIDTH, HEIGHT = 1024, 768
 USER = "Jürgen"
 NO_SOUND = "mirelock: no sound device found, running without sound"
+# Games of the one-zombie world played before the check gives up.
+ATTEMPTS = 4
 
 
 def wine_env(home):
@@ -79,33 +83,47 @@ class WindowsRelease(unittest.TestCase):
         return Session(WIDTH, HEIGHT, cwd=self.elsewhere, binary=self.program, prefix=["wine"],
                        env=self.env, args=args, start_timeout=60)
 
-    def test_a_game_left_keeps_its_record_and_replay_in_appdata(self):
+    def test_a_game_won_keeps_its_record_and_replay_in_appdata(self):
         # An earlier version kept the last game beside the records' replays: it moves up, once.
         os.makedirs(os.path.join(self.appdata, "replays"))
-        with open(os.path.join(self.appdata, "replays", "last.replay"), "w") as earlier:
-            earlier.write("an earlier version's last game\n")
-        with self.session(["--seed", "21", "--mobs", "2"]) as game:
+        earlier = os.path.join(self.appdata, "replays", "last.replay")
+        with open(earlier, "w") as out:
+            out.write("an earlier version's last game\n")
+        with self.session(ONE_ZOMBIE) as game:
             game.wait_screen(looks_like_menu(WIDTH, HEIGHT), "wine_menu", timeout=30)
             self.assertEqual(game.output().splitlines(), [NO_SOUND])
-            game.click(*centre(menu_buttons(WIDTH, HEIGHT)[0]))
-            game.wait_screen(in_game(WIDTH, HEIGHT), "wine_game", timeout=20)
-            game.back_to_menu("wine_back")
+            self.assertFalse(os.path.exists(earlier), "the earlier last game stayed behind")
+            with open(os.path.join(self.appdata, "last.replay")) as carried:
+                self.assertEqual(carried.read(), "an earlier version's last game\n")
+            # A game counts in the records once it is won (a loss without a kill is none): on
+            # a busy machine the zombie may win first, and the world is played again.
+            won = None
+            for attempt in range(ATTEMPTS):
+                game.click(*centre(menu_buttons(WIDTH, HEIGHT)[0]))
+                game.wait_screen(in_game(WIDTH, HEIGHT), "wine_game", timeout=20)
+                won = hunt(game, WIDTH, HEIGHT, ONE_ZOMBIE_DIRECTION, VICTORY_LINES, LOST_LINES,
+                           90)
+                game.back_to_menu("wine_back")
+                if won is not None:
+                    break
+            self.assertIsNotNone(won, "the zombie felled the player in every game")
+            game.save(won, "wine_won")
             self.assertEqual(game.exit_by_escape(), 0, game.output())
             self.assertEqual(game.output().splitlines(), [NO_SOUND])
         with open(os.path.join(self.appdata, "records.ini"), newline="") as records:
             text = records.read()
         self.assertTrue(text.startswith(FIRST_LINE) and text.endswith(END_LINE), text)
-        self.assertIn("[world 21 2]\n", text)
-        # The last game's replay and the records' lock are the game's state, in the same folder.
+        self.assertIn("[world 55 1]\n", text)
+        # The last game's replay and the records' lock are the game's state, in the same folder
+        # as the records and their replays.
         replays = os.path.join(self.appdata, "replays")
-        self.assertEqual(sorted(os.listdir(replays)), ["world-21-2.replay"])
-        self.assertIn("last.replay", os.listdir(self.appdata))
+        self.assertEqual(sorted(os.listdir(replays)), ["world-55-1.replay"])
         self.assertIn("records.lock", os.listdir(self.appdata))
         listed = self.wine("--records")
         self.assertEqual(listed.returncode, 0, listed.stderr)
         self.assertIn("Records in C:/users/%s/AppData/Roaming/Mirelock/records.ini" % USER,
                       listed.stdout)
-        self.assertIn("In world 21, 2 mobs", listed.stdout)
+        self.assertIn("In world 55, 1 mob", listed.stdout)
         kept = "C:/users/%s/AppData/Roaming/Mirelock/last.replay" % USER
         verified = self.wine("--verify", kept)
         self.assertEqual(verified.returncode, 0, verified.stdout + verified.stderr)
