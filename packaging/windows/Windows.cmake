@@ -25,6 +25,10 @@ function(mirelock_windows_program target description)
     add_dependencies(${target} mirelock_icon)
 endfunction()
 
+# The zip is the installed tree: the data's assets folder lies beside the programs, and the
+# game looks there first rather than in a share folder outside the unzipped one.
+target_compile_definitions(mirelock_platform PRIVATE MIRELOCK_DATA_FROM_PROGRAM=".")
+
 if(TARGET mirelock)
     mirelock_windows_program(mirelock "Mirelock, a top-down action game")
     # A windowed program: started from Explorer it opens no console window beside the game.
