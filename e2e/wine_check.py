@@ -27,7 +27,7 @@ WIDTH, HEIGHT = 1024, 768
 USER = "Jürgen"
 NO_SOUND = "mirelock: no sound device found, running without sound"
 # Games of the one-zombie world played before the check gives up.
-ATTEMPTS = 4
+ATTEMPTS = 3
 
 
 def wine_env(home):
@@ -96,21 +96,26 @@ class WindowsRelease(unittest.TestCase):
             with open(os.path.join(self.appdata, "last.replay")) as carried:
                 self.assertEqual(carried.read(), "an earlier version's last game\n")
             # A game counts in the records once it is won (a loss without a kill is none): on
-            # a busy machine the zombie may win first, and the world is played again.
-            won = None
+            # a busy machine the zombie may win first, and the world is played again. The
+            # records file tells that a game was won: a shot that stops beside one of the
+            # victory overlay's lines can hide the overlay from the hunt's look at the screen.
+            records_file = os.path.join(self.appdata, "records.ini")
             for attempt in range(ATTEMPTS):
                 game.click(*centre(menu_buttons(WIDTH, HEIGHT)[0]))
                 game.wait_screen(in_game(WIDTH, HEIGHT), "wine_game", timeout=20)
-                won = hunt(game, WIDTH, HEIGHT, ONE_ZOMBIE_DIRECTION, VICTORY_LINES, LOST_LINES,
-                           90)
+                try:
+                    won = hunt(game, WIDTH, HEIGHT, ONE_ZOMBIE_DIRECTION, VICTORY_LINES,
+                               LOST_LINES, 60)
+                except AssertionError:
+                    won = None
+                game.save(won or game.grab(), "wine_ended_%d" % attempt)
                 game.back_to_menu("wine_back")
-                if won is not None:
+                if os.path.exists(records_file):
                     break
-            self.assertIsNotNone(won, "the zombie felled the player in every game")
-            game.save(won, "wine_won")
+            self.assertTrue(os.path.exists(records_file), "no game of the world was won")
             self.assertEqual(game.exit_by_escape(), 0, game.output())
             self.assertEqual(game.output().splitlines(), [NO_SOUND])
-        with open(os.path.join(self.appdata, "records.ini"), newline="") as records:
+        with open(records_file, newline="") as records:
             text = records.read()
         self.assertTrue(text.startswith(FIRST_LINE) and text.endswith(END_LINE), text)
         self.assertIn("[world 55 1]\n", text)
