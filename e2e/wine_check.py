@@ -2,7 +2,8 @@
 from another working directory: the menu shows, Play starts a game, a game won keeps its
 record and its replay in the user's AppData (for a user whose name is not ASCII) with the last
 game's replay and the records' lock (an earlier version's last game carried over), the replay
-verifies, a damaged settings file is kept aside with one line, and mirelock-worldgen.exe makes
+verifies, the window shows the icons of the assets folder, a damaged settings file is kept aside
+with one line, and mirelock-worldgen.exe makes
 the worlds the Linux build makes (with MIRELOCK_LINUX_WORLDGEN naming that build's). Wine has no sound card
 here, and the game says so in one line and plays.
 
@@ -12,11 +13,14 @@ here, and the game says so in one line and plays.
 Run from the repository root; scripts/test runs it after scripts/package-windows."""
 
 import os
+import re
 import shutil
 import subprocess
 import tempfile
 import unittest
 import zipfile
+
+from PIL import Image as PilImage
 
 from hunt import LOST_LINES, ONE_ZOMBIE, ONE_ZOMBIE_DIRECTION, VICTORY_LINES, hunt
 from records import END_LINE, FIRST_LINE
@@ -26,6 +30,8 @@ from session import Session
 WIDTH, HEIGHT = 1024, 768
 USER = "Jürgen"
 NO_SOUND = "mirelock: no sound device found, running without sound"
+# The colour of the icons painted for the window's icons check.
+PAINT = (255, 0, 0, 255)
 # Games of the one-zombie world played before the check gives up.
 ATTEMPTS = 3
 
@@ -149,6 +155,33 @@ class WindowsRelease(unittest.TestCase):
             self.assertIn(b"player ", linux.stdout)
             self.assertEqual(windows.stdout.replace(b"\r\n", b"\n"), linux.stdout,
                              "seed " + seed)
+
+    def test_the_window_shows_the_icons_of_the_assets_folder(self):
+        # The program file's own icon is the same picture: icons of one colour in a copy of the
+        # game tell the window's icons from it.
+        copy = os.path.join(self.folder.name, "painted")
+        shutil.copytree(os.path.dirname(self.program), copy)
+        for size in (16, 24, 32, 48, 64, 128, 256):
+            PilImage.new("RGBA", (size, size), PAINT).save(
+                os.path.join(copy, "assets", "icons", "%dx%d.png" % (size, size)))
+        with Session(WIDTH, HEIGHT, cwd=self.elsewhere, binary=os.path.join(copy, "mirelock.exe"),
+                     prefix=["wine"], env=self.env, start_timeout=60) as game:
+            game.wait_screen(looks_like_menu(WIDTH, HEIGHT), "wine_icons_menu", timeout=30)
+            listed = game.server.run(["xprop", "-len", "100000000", "-notype", "-id",
+                                      game.window, "32c", "_NET_WM_ICON"], check=True).stdout
+            self.assertEqual(game.exit_by_escape(), 0, game.output())
+        # Width, height, then their pixels as ARGB, for each icon in turn: Windows shows a
+        # small and a big one, each from the icons given.
+        numbers = [int(n) for n in re.findall(r"\d+", listed.split("=", 1)[1])]
+        shown = {}
+        while numbers:
+            width, height = numbers[0], numbers[1]
+            shown[(width, height)] = set(numbers[2:2 + width * height])
+            numbers = numbers[2 + width * height:]
+        self.assertTrue(shown, listed)
+        red, green, blue, alpha = PAINT
+        for size, pixels in shown.items():
+            self.assertEqual(pixels, {alpha << 24 | red << 16 | green << 8 | blue}, size)
 
     def test_a_damaged_settings_file_is_kept_aside_with_one_line(self):
         damaged = b"[ke\xf4\x90\x80\x80ys]\nwalk_up=23\n"
