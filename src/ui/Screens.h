@@ -23,6 +23,9 @@ struct ScreenButton {
     // A smaller line across the foot of the screen, outside the column: the column's buttons
     // keep their places as if it were not there.
     bool foot = false;
+    // A foot line's shorter words, drawn instead where the whole text would have to shrink
+    // below the smallest font to fit (empty: none, the text shrinks).
+    std::string shortText = {};
     // The Back button in the screen's bottom-right corner, in the menu's look, outside the
     // column (the foot line leaves it room).
     bool corner = false;
@@ -86,9 +89,9 @@ class Screens {
     static const char* displayName(DisplayMode display);
 
     static Screen menu();
-    // The Settings screen's rows: the effects' volume, the music's, the display mode with when its change applies
-    // (displayNote, may be empty), the number of mobs, the view scale (automatic: the
-    // automaticScale the screen gives), each action's key and pad button (the one being
+    // The Settings screen's rows: the effects' volume, the music's, the display mode with when its
+    // change applies (displayNote, may be empty), the number of mobs, the view scale (automatic:
+    // the automaticScale the screen gives), each action's key and pad button (the one being
     // rebound, from 0, asks for a key or a button; -1 for none) and Restore defaults; with its
     // title and its hint line.
     static Screen settings(const Settings& settings, const std::string& displayNote, int rebinding,
