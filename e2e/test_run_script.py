@@ -7,7 +7,7 @@ import subprocess
 import tempfile
 import unittest
 
-from project import project_version
+from project import project_version, run_game, without_display
 
 # The script's own lines: what it checks, builds and starts (setup is silent when nothing is
 # missing).
@@ -23,8 +23,13 @@ class RunScriptTest(unittest.TestCase):
                                  capture_output=True, text=True, timeout=900)
             self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
             lines = run.stdout.splitlines()
-            self.assertEqual(lines[-1], "mirelock %s" % project_version())
-            self.assertLessEqual(len(lines) - 1, MOST_LINES, run.stdout)
+            # The game's version text, its name and version first, ends what was said.
+            version = "mirelock %s" % project_version()
+            self.assertIn(version, lines, run.stdout)
+            first = lines.index(version)
+            own = run_game(["--version"], env=without_display()).stdout.splitlines()
+            self.assertEqual(lines[first:], own, run.stdout)
+            self.assertLessEqual(first, MOST_LINES, run.stdout)
             self.assertEqual(run.stderr, "")
             build = os.path.join(clone, "build")
             self.assertTrue(os.access(os.path.join(build, "mirelock"), os.X_OK))

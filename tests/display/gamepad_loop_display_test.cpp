@@ -217,11 +217,13 @@ TEST_F(GamepadLoop, AWholeGameMenuPlayPauseEndingMenuSettingsAndExit) {
     tap(buttonA);
     ASSERT_EQ(app->screenState(), 2);
     EXPECT_EQ(app->litButton(), 0) << "the volume row is lit";
-    // Down to the sprint's row: volume, display, mobs, scale, then the actions from walk up.
-    for (int row = 0; row < 4 + KeyMap::Sprint; row++) {
+    // Down to the sprint's row: the effects' volume, the music's, display, mobs, scale,
+    // effects, then the actions from walk up.
+    const int sprintRow = 6 + KeyMap::Sprint;
+    for (int row = 0; row < sprintRow; row++) {
         flick(0, 1);
     }
-    ASSERT_EQ(app->litButton(), 4 + KeyMap::Sprint);
+    ASSERT_EQ(app->litButton(), sprintRow);
     tap(buttonA);
     tap(9);
     EXPECT_EQ(app->keys().button(KeyMap::Sprint), 9) << "the tenth button sprints";
@@ -229,7 +231,7 @@ TEST_F(GamepadLoop, AWholeGameMenuPlayPauseEndingMenuSettingsAndExit) {
     EXPECT_NE(settingsText().find("[pad]"), std::string::npos) << settingsText();
     EXPECT_NE(settingsText().find("sprint=9"), std::string::npos) << "kept: " << settingsText();
     // Left on the volume row: less.
-    for (int row = 0; row < 4 + KeyMap::Sprint; row++) {
+    for (int row = 0; row < sprintRow; row++) {
         flick(0, -1);
     }
     ASSERT_EQ(app->litButton(), 0);
