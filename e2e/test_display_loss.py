@@ -91,7 +91,8 @@ class GameKeptTest(unittest.TestCase):
                 self.assertTrue(os.path.exists(last), output)
                 verified = run_game(["--verify", last], env=without_display(), timeout=120)
                 self.assertEqual(verified.stdout, '"%s": same\n' % last, verified.stderr)
-                self.assertIn((168, 50), read_records(folders.data))
+                # Left before a kill: a loss that sets no record, as one left by Escape.
+                self.assertNotIn((168, 50), read_records(folders.data))
 
 
 def thread_niceness(pid):
