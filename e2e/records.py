@@ -45,6 +45,10 @@ class OwnFolders:
         self._dir.cleanup()
         return False
 
+    def game_env(self):
+        """A Session's env: the data and state folders (the Session gives the game a HOME)."""
+        return {"XDG_DATA_HOME": self.data, "XDG_STATE_HOME": self.state}
+
     def env(self):
         env = dict(os.environ)
         env.pop("DISPLAY", None)

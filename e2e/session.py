@@ -165,6 +165,16 @@ class Session:
                 if attempt == attempts - 1 or not self.running():
                     raise
 
+    def menu_unlit(self, name=None, at=(1, 1), size=None):
+        """The menu with nothing lit, the pointer moved to at, off its buttons. The pointer
+        moves only once the menu is drawn: the game's first frame takes the pointer where it
+        finds it as resting, and the first key would then act from Play (lighting Settings)
+        instead of from nothing."""
+        width, height = size or (self.width, self.height)
+        self.wait_screen(looks_like_menu(width, height), name and name + "_drawn",
+                         timeout=self.start_timeout)
+        return self.move_until(*at, looks_like_menu(width, height, hovered=None), name)
+
     def click(self, x, y, hold=0.3, button=1):
         self.xdotool("mousemove", x, y, "mousedown", button, "sleep", "%.3f" % hold, "mouseup",
                      button)

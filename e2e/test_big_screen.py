@@ -201,7 +201,7 @@ class BigScreenTest(unittest.TestCase):
         settings = os.path.join(config.name, "mirelock", "settings.ini")
         with Session(width, height, args=["--seed", SEED], env={"XDG_CONFIG_HOME": config.name},
                      start_timeout=30) as game:
-            game.move_until(*CORNER, looks_like_menu(width, height, hovered=None), "big_row_menu")
+            game.menu_unlit("big_row_menu", at=CORNER)
             game.press("Down")
             game.wait_screen(looks_like_menu(width, height, hovered=0), "big_row_play_lit")
             game.press("Down")

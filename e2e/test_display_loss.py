@@ -74,12 +74,12 @@ class DisplayLossTest(unittest.TestCase):
 
 class GameKeptTest(unittest.TestCase):
     def test_a_game_in_play_is_kept_before_the_end(self):
-        """The game in play is kept before the process ends, whichever way the display went:
-        its replay, and its result as a game left (without a kill, no record)."""
+        """The game in play is recorded and its replay kept before the process ends, whichever
+        way the display went."""
         for name, lose in (("window killed", kill_window), ("server stopped", stop_server)):
             with self.subTest(name), OwnFolders() as folders:
                 with Session(WIDTH, HEIGHT, args=["--seed", "168"],
-                             env={"XDG_DATA_HOME": folders.data, "XDG_STATE_HOME": folders.state}) as game:
+                             env=folders.game_env()) as game:
                     in_game(game)
                     game.key_hold("d", 0.5)
                     lose(game)
@@ -91,7 +91,7 @@ class GameKeptTest(unittest.TestCase):
                 self.assertTrue(os.path.exists(last), output)
                 verified = run_game(["--verify", last], env=without_display(), timeout=120)
                 self.assertEqual(verified.stdout, '"%s": same\n' % last, verified.stderr)
-                # Left without a kill, the game sets no record: the replay is what it keeps.
+                # Left before a kill: a loss that sets no record, as one left by Escape.
                 self.assertNotIn((168, 50), read_records(folders.data))
 
 

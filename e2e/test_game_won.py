@@ -32,8 +32,10 @@ ATTEMPTS = 4
 
 class GameWonTest(unittest.TestCase):
     def test_a_won_game_says_so_until_escape(self):
-        with Session(WIDTH, HEIGHT, args=[
-                                          "--seed", SEED, "--mobs", MOBS]) as game:
+        # No effects: the zombie's fall mark fades for seconds after the win, drawing only,
+        # and the check below is that the game's world stands still.
+        with Session(WIDTH, HEIGHT, args=["--seed", SEED, "--mobs", MOBS, "--effects",
+                                          "off"]) as game:
             game.wait_screen(looks_like_menu(WIDTH, HEIGHT), "won_menu")
             game.click(*centre(menu_buttons(WIDTH, HEIGHT)[0]))
             start = game.wait_screen(in_game(WIDTH, HEIGHT), "won_start", timeout=10)

@@ -70,8 +70,7 @@ class LinkedSettingsTest(unittest.TestCase):
             os.symlink(os.path.join("..", "..", "dotfiles", "mirelock.ini"), link)
             env = {"XDG_CONFIG_HOME": os.path.join(folder, "config")}
             with Session(WIDTH, HEIGHT, env=env) as game:
-                game.move_until(1, 1, looks_like_menu(WIDTH, HEIGHT, hovered=None),
-                                "linked_menu")
+                game.menu_unlit("linked_menu")
                 # Each press seen before the next: two taps within one slow frame count once.
                 game.press("Down")
                 game.wait_screen(looks_like_menu(WIDTH, HEIGHT, hovered=0), "linked_play_lit")
@@ -101,7 +100,7 @@ def wait_for_text(path, text, timeout=5):
 class SharedDataFolderTest(unittest.TestCase):
     def test_two_games_sharing_a_data_folder_keep_both_results(self):
         with OwnFolders() as folders:
-            env = {"XDG_DATA_HOME": folders.data, "XDG_STATE_HOME": folders.state}
+            env = folders.game_env()
             # Both started, each with the records as they were (none), before either game ends.
             with Session(WIDTH, HEIGHT, env=env, args=["--seed", "11", "--mobs", "1"]) as first, \
                     Session(WIDTH, HEIGHT, env=env, args=["--seed", "12", "--mobs", "1"]) as second:

@@ -60,8 +60,7 @@ class MenuTest(unittest.TestCase):
         returns the buttons."""
         self.check_window(game)
         width, height = game.width, game.height
-        image = game.move_until(1, 1, looks_like_menu(width, height, hovered=None),
-                                "menu_%dx%d" % (width, height))
+        image = game.menu_unlit("menu_%dx%d" % (width, height))
         self.check_layout(image, width, height)
         return menu_buttons(width, height)
 

@@ -25,7 +25,7 @@ class PlayAgainTest(unittest.TestCase):
     def test_enter_on_the_pause_screen_plays_the_same_world_again(self):
         with OwnFolders() as folders, Session(
                 WIDTH, HEIGHT, args=["--seed", str(SEED), "--mobs", str(MOBS)],
-                env={"XDG_DATA_HOME": folders.data, "XDG_STATE_HOME": folders.state}) as game:
+                env=folders.game_env()) as game:
             game.wait_screen(looks_like_menu(WIDTH, HEIGHT), "again_menu")
             game.xdotool("windowfocus", "--sync", game.window)
             game.click(*centre(menu_buttons(WIDTH, HEIGHT)[0]))

@@ -7,7 +7,7 @@ import subprocess
 import tempfile
 import unittest
 
-from project import project_version
+from project import project_version, run_game, without_display
 
 # The script's own lines: what it checks, builds and starts (setup is silent when nothing is
 # missing).
@@ -23,10 +23,13 @@ class RunScriptTest(unittest.TestCase):
                                  capture_output=True, text=True, timeout=900)
             self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
             lines = run.stdout.splitlines()
-            # The script's own lines, then the game's version and its copyright and licence.
+            # The game's version text, its name and version first, ends what was said.
             version = "mirelock %s" % project_version()
             self.assertIn(version, lines, run.stdout)
-            self.assertLessEqual(lines.index(version), MOST_LINES, run.stdout)
+            first = lines.index(version)
+            own = run_game(["--version"], env=without_display()).stdout.splitlines()
+            self.assertEqual(lines[first:], own, run.stdout)
+            self.assertLessEqual(first, MOST_LINES, run.stdout)
             self.assertEqual(run.stderr, "")
             build = os.path.join(clone, "build")
             self.assertTrue(os.access(os.path.join(build, "mirelock"), os.X_OK))

@@ -22,9 +22,12 @@ class InformationScreensTest(unittest.TestCase):
         height below the label's top."""
         back_left, back_top, _, _ = back_button(image.width, image.height)
         for left, top, width, height in labels:
-            # The Back button in the corner is no part of a label that reaches it.
+            # The Back button in the corner is no part of a label that reaches it, nor is the
+            # foot line's band the last label above it reaches into.
             right = min(left + width, back_left) if top + height > back_top else left + width
-            extent = image.extent_not((left, top, right, top + height), BACKGROUND)
+            bottom = min([top + height] + [other[1] for other in labels
+                                           if top < other[1] < top + height])
+            extent = image.extent_not((left, top, right, bottom), BACKGROUND)
             self.assertIsNotNone(extent)
             text_left, text_top, text_right, _ = extent
             # Glyph side bearings and quotes make a long text a little lopsided.

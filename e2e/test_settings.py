@@ -74,7 +74,7 @@ class SettingsTest(unittest.TestCase):
             self.assertEqual(game.output(), "")
 
     def open_settings_by_keys(self, game, shot):
-        game.move_until(1, 1, looks_like_menu(WIDTH, HEIGHT, hovered=None), shot + "_menu")
+        game.menu_unlit(shot + "_menu")
         game.press("Down")
         game.wait_screen(looks_like_menu(WIDTH, HEIGHT, hovered=0), shot + "_play_lit")
         game.press("Down")
@@ -97,7 +97,7 @@ class SettingsTest(unittest.TestCase):
         capture = WaveCapture(recording)
         # The effects alone: no music under the clicks.
         with self.session("--music-volume", "0") as game:
-            game.move_until(1, 1, looks_like_menu(WIDTH, HEIGHT, hovered=None), "volume_menu")
+            game.menu_unlit("volume_menu")
             self.assertTrue(capture.ready() or capture.wait_frames(1, 5))
             # Each press seen before the next: two taps within one slow frame count once.
             game.press("Down")
@@ -123,7 +123,7 @@ class SettingsTest(unittest.TestCase):
             self.assertEqual(game.exit_by_escape(), 0, game.output())
         # Started again, the volume is still 0: the click that opens Settings is silent.
         with self.session("--music-volume", "0") as game:
-            game.move_until(1, 1, looks_like_menu(WIDTH, HEIGHT, hovered=None), "volume_again")
+            game.menu_unlit("volume_again")
             game.press("Down")
             game.wait_screen(looks_like_menu(WIDTH, HEIGHT, hovered=0), "volume_again_play_lit")
             game.press("Down")
@@ -174,7 +174,7 @@ class SettingsTest(unittest.TestCase):
             self.walks_right_with_l(game, "rebind")
             self.assertEqual(game.exit_by_escape(), 0, game.output())
         with self.session(*STILL_PICTURE) as game:
-            game.move_until(1, 1, looks_like_menu(WIDTH, HEIGHT, hovered=None), "rebind_again")
+            game.menu_unlit("rebind_again")
             game.press("Down")
             game.wait_screen(looks_like_menu(WIDTH, HEIGHT, hovered=0), "rebind_again_lit")
             self.walks_right_with_l(game, "rebind_again")
@@ -206,7 +206,7 @@ class SettingsTest(unittest.TestCase):
     def test_walk_right_on_another_key_in_the_file_walks(self):
         self.write_settings((FIRST_LINE + "[keys]\nwalk_right=%d\n" % L_KEY + END_LINE).encode())
         with self.session(*STILL_PICTURE) as game:
-            game.move_until(1, 1, looks_like_menu(WIDTH, HEIGHT, hovered=None), "rebound_menu")
+            game.menu_unlit("rebound_menu")
             game.press("Down")
             game.wait_screen(looks_like_menu(WIDTH, HEIGHT, hovered=0), "rebound_play_lit")
             self.walks_right_with_l(game, "rebound")
@@ -215,7 +215,7 @@ class SettingsTest(unittest.TestCase):
 
     def test_the_whole_menu_walked_with_keys_alone(self):
         with self.session() as game:
-            game.move_until(1, 1, looks_like_menu(WIDTH, HEIGHT, hovered=None), "keys_menu")
+            game.menu_unlit("keys_menu")
             # The first key lights Play: the pointer's highlight, and a white frame that makes
             # it stand out from its neighbours.
             game.press("Down")

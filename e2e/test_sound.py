@@ -50,7 +50,7 @@ class SoundTest(unittest.TestCase):
     def test_menu_is_silent_and_a_shot_is_heard_at_once(self):
         session, capture = self.recording_session()
         with session as game:
-            game.move_until(1, 1, looks_like_menu(WIDTH, HEIGHT, hovered=None), "sound_menu")
+            game.menu_unlit("sound_menu")
             self.assertTrue(wait_until(capture.ready, 5), "the device records nothing")
             self.assertEqual(game.output(), "")
 
@@ -96,7 +96,7 @@ class SoundTest(unittest.TestCase):
     def test_a_zombies_touch_is_heard_as_a_pulse_of_hurt_sounds(self):
         session, capture = self.recording_session(["--seed", ZOMBIE_NEAR_SEED])
         with session as game:
-            game.move_until(1, 1, looks_like_menu(WIDTH, HEIGHT, hovered=None), "hurt_menu")
+            game.menu_unlit("hurt_menu")
             self.assertTrue(wait_until(capture.ready, 5), "the device records nothing")
             rate = capture.rate
             game.click(*centre(menu_buttons(WIDTH, HEIGHT)[0]))

@@ -82,7 +82,7 @@ class WindowTest(unittest.TestCase):
         grown = (small[0], small[1], large[0], large[1])
         with Session(WIDTH, HEIGHT, args=("--windowed", "%dx%d" % small)) as game:
             # Inside the window, which so has the keyboard (no window manager gives focus).
-            game.move_until(5, 5, looks_like_menu(*small, hovered=None), "window_small_menu")
+            game.menu_unlit("window_small_menu", at=(5, 5), size=small)
             self.assertGreater(black_share(game.grab(), grown), 0.9)
             game.xdotool("windowsize", game.window, *large)
             image = game.wait_screen(looks_like_menu(*large, hovered=None), "window_large_menu")

@@ -38,6 +38,13 @@ def replay_world(path):
     at += 1 + data[at]
     return struct.unpack_from("<I", data, at)[0], data[at + 4]
 
+# The HUD panel in the bottom-left corner (the player stands in the middle), which covers
+# the ground under it: within a quarter of the width and the bottom eighth, at most 5 tiles
+# across and 2 down.
+HUD_CORNER = (0, HEIGHT - HEIGHT // 8, WIDTH // 4, HEIGHT)
+HUD_CORNER_TILES = 10
+
+
 class SeedPerGameTest(unittest.TestCase):
     def test_each_play_builds_the_world_of_a_fresh_seed(self):
         """Two Plays without --seed, each paused and then left with a short Escape: the records
@@ -47,7 +54,7 @@ class SeedPerGameTest(unittest.TestCase):
         textures = texture_segments()
         names = []
         with OwnFolders() as folders, \
-                Session(WIDTH, HEIGHT, env={"XDG_DATA_HOME": folders.data, "XDG_STATE_HOME": folders.state}) as game:
+                Session(WIDTH, HEIGHT, env=folders.game_env()) as game:
             game.wait_screen(looks_like_menu(WIDTH, HEIGHT), "records_seed_menu", timeout=20)
             seeds = []
             for play in range(2):
@@ -66,8 +73,9 @@ class SeedPerGameTest(unittest.TestCase):
                 grid, (player_x, player_y) = worldgen(seed)
                 compared, wrong = compare_tiles(start, grid,
                                                 camera(player_x, player_y, WIDTH, HEIGHT),
-                                                textures, WIDTH, HEIGHT)
-                self.assertGreaterEqual(compared, (WIDTH // 64 - 1) * (HEIGHT // 64 - 1))
+                                                textures, WIDTH, HEIGHT, HUD_CORNER)
+                self.assertGreaterEqual(compared, (WIDTH // 64 - 1) * (HEIGHT // 64 - 1) -
+                                        HUD_CORNER_TILES)
                 self.assertEqual(wrong, [], "play %d showed the world of seed %d" %
                                  (play + 1, seed))
             self.assertNotEqual(seeds[0], seeds[1], "each Play draws its own seed")
@@ -77,7 +85,7 @@ class SeedPerGameTest(unittest.TestCase):
 
             # The first world, asked for by its seed, is named the same way.
             with Session(WIDTH, HEIGHT, args=["--seed", str(seeds[0])],
-                         env={"XDG_DATA_HOME": folders.data, "XDG_STATE_HOME": folders.state}) as again:
+                         env=folders.game_env()) as again:
                 again.wait_screen(looks_like_menu(WIDTH, HEIGHT), "records_seed_again_menu",
                                   timeout=20)
                 again.click(*centre(menu_buttons(WIDTH, HEIGHT)[0]))

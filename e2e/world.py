@@ -61,16 +61,20 @@ def texture_segments():
             for symbol, name in TEXTURES.items()}
 
 
-def compare_tiles(image, grid, offset, textures, width, height):
+def compare_tiles(image, grid, offset, textures, width, height, covered=None):
     """(tiles compared, tiles whose pixels are closer to another kind's texture than to the
-    kind the grid names). Every tile wholly inside the window is compared; actors cover at
-    most a part of a tile, so its own texture still matches it best."""
+    kind the grid names). Every tile wholly inside the window is compared, but those that reach
+    into covered (left, top, right, bottom), where something is drawn over the ground; actors
+    cover at most a part of a tile, so its own texture still matches it best."""
     x_move, y_move = offset
     compared, wrong = 0, []
     for row in range(SIDE):
         for column in range(SIDE):
             left, top = column * TILE + x_move, row * TILE + y_move
             if left < 0 or top < 0 or left + TILE > width or top + TILE > height:
+                continue
+            if covered and left < covered[2] and covered[0] < left + TILE and \
+                    top < covered[3] and covered[1] < top + TILE:
                 continue
             shown = segments(image, left, top)
             matches = {symbol: sum(a == b for a, b in zip(shown, runs))

@@ -80,6 +80,9 @@ TEST(Screens, TheKeyHelpsFootNamesThePauseKeyThePadsButtonAndThePanel) {
                   c.text +
                       std::string(" \u00b7 Esc in the menu - quit \u00b7 panel: Health, Stamina, "
                                   "Shots left and the reload"));
+        // Where the whole line cannot be read, the keys' words stand alone.
+        EXPECT_EQ(Screens::instruction(c.keys, c.pad).buttons[5].shortText,
+                  c.text + std::string(" \u00b7 Esc in the menu - quit"));
     }
 }
 

@@ -72,8 +72,17 @@ bool ButtonScreen::load(const Screen& screen, const AssetLoader& assets, ALLEGRO
         if (!font) {
             return false;
         }
-        buttons.push_back(new Button(*font, border, filling, entry.textColor, entry.text, w, h, x,
-                                     y, entry.middle, entry.backlight, entry.code, bandWidth));
+        // A text too wide for its room is drawn smaller; a foot line never so small that it
+        // cannot be read: its shorter words instead.
+        const std::string& text =
+            entry.foot && !entry.shortText.empty() &&
+                    (double)size * (w - 2 * bandWidth) /
+                            std::max(1, al_get_text_width(font, entry.text.c_str())) <
+                        Screens::smallestFont
+                ? entry.shortText
+                : entry.text;
+        buttons.push_back(new Button(*font, border, filling, entry.textColor, text, w, h, x, y,
+                                     entry.middle, entry.backlight, entry.code, bandWidth));
     }
     makeSheet();
     // Each button's constructor left its own bitmap as the target.

@@ -134,12 +134,13 @@ Screen Screens::instruction(const KeyMap& keys, bool padConnected) {
         {label(keys.walkKeysText() + " - Move"), label(keys.fireKeysText() + " - shot"),
          label(KeyMap::keyName(keys.key(KeyMap::Sprint)) + " - sprint"),
          label(KeyMap::keyName(keys.key(KeyMap::Sneak)) + " - sneak"), label("Esc - Exit")}};
-    // The foot also names what the corner panel of a game shows. UTF-8 middle dots.
-    ScreenButton foot = label(pauseText(keys, padConnected) +
-                                  " \u00b7 Esc in the menu - quit \u00b7 " + panelText(),
-                              footFontDivisor);
+    // The foot also names what the corner panel of a game shows, where there is room for it
+    // to be read. UTF-8 middle dots.
+    const std::string keysText = pauseText(keys, padConnected) + " \u00b7 Esc in the menu - quit";
+    ScreenButton foot = label(keysText + " \u00b7 " + panelText(), footFontDivisor);
     foot.middle = false;
     foot.foot = true;
+    foot.shortText = keysText;
     screen.buttons.push_back(foot);
     screen.buttons.push_back(backButton());
     return screen;

@@ -23,6 +23,9 @@ struct ScreenButton {
     // A smaller line across the foot of the screen, outside the column: the column's buttons
     // keep their places as if it were not there.
     bool foot = false;
+    // A foot line's shorter words, drawn instead where the whole text would have to shrink
+    // below the smallest font to fit (empty: none, the text shrinks).
+    std::string shortText = {};
     // The Back button in the screen's bottom-right corner, in the menu's look, outside the
     // column (the foot line leaves it room).
     bool corner = false;
