@@ -12,6 +12,7 @@
 #include "platform/DataDirectory.h"
 #include "platform/DisplayLoss.h"
 #include "platform/ErrorLine.h"
+#include "platform/FrameLoop.h"
 #include "platform/UserFolders.h"
 #include "platform/WindowSystem.h"
 #include "replay/ReplayFile.h"
@@ -160,16 +161,17 @@ int main(int argc, char** argv) {
         width = std::min(Options::defaultWindowWidth, desktop_width);
         height = std::min(Options::defaultWindowHeight, desktop_height);
     }
-    Records records(recordsPath());
-    loadRecords(records);
+    // On the heap with the App, which borrows them: in a browser the frames outlive main.
+    Records* records = new Records(recordsPath());
+    loadRecords(*records);
     App* app = new App(width, height, mode);
     app->setSettings(settingsFile, settings);
     if (watching) {
         // A replay watched goes neither into the records nor over the last game's replay.
         app->watchReplay(replay, options.timedemo());
     } else {
-        app->setRecords(&records);
-        app->setReplayFolder(records.replays().folder(), MIRELOCK_VERSION);
+        app->setRecords(records);
+        app->setReplayFolder(records->replays().folder(), MIRELOCK_VERSION);
     }
     app->setDataDir(data.prefix());
     app->setMuted(options.muted());
@@ -182,11 +184,17 @@ int main(int argc, char** argv) {
     if (options.seeded()) {
         app->setWorldSeed(options.seed());
     }
-    bool ran = app->Run();
-    const bool matched = app->gameFeed().matched();
-    if (ran && options.timedemo()) {
-        fputs(app->gameFeed().timedemoReport().c_str(), stdout);
-    }
-    delete app;
-    return !ran ? 1 : matched ? 0 : replayDiffers;
+    const bool opened = app->open();
+    const bool timedemo = options.timedemo();
+    return FrameLoop::run([app, opened] { return opened && app->runFrame(); },
+                          [app, records, timedemo] {
+                              const bool ran = app->succeeded();
+                              const bool matched = app->gameFeed().matched();
+                              if (ran && timedemo) {
+                                  fputs(app->gameFeed().timedemoReport().c_str(), stdout);
+                              }
+                              delete app;
+                              delete records;
+                              return !ran ? 1 : matched ? 0 : replayDiffers;
+                          });
 }

@@ -1,0 +1,20 @@
+# The web build of the game (scripts/package-web): mirelock.js and mirelock.wasm, the assets
+# packed beside them in mirelock.data, and the page, index.html.
+set_target_properties(mirelock PROPERTIES SUFFIX ".js")
+target_link_options(mirelock PRIVATE
+    # The browser's WebGL 1 (OpenGL ES 2), with the client-side arrays Allegro draws from.
+    "SHELL:-s FULL_ES2=1"
+    "SHELL:-s MIN_WEBGL_VERSION=1"
+    "SHELL:-s USE_SDL=0"
+    "SHELL:-s ALLOW_MEMORY_GROWTH=1"
+    "SHELL:-s INITIAL_MEMORY=67108864"
+    # The page's frames return to the browser; the program never exits while the page lives.
+    "SHELL:-s EXIT_RUNTIME=0"
+    "SHELL:-s FORCE_FILESYSTEM=1"
+    "SHELL:-s EXPORTED_RUNTIME_METHODS=['FS','IDBFS','UTF8ToString','callMain','addRunDependency','removeRunDependency']"
+    "-lidbfs.js"
+    # The data the game reads, loaded (with the page's loading bar) before main.
+    "SHELL:--exclude-file *.py"
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/textures@/assets/textures"
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/fonts@/assets/fonts"
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/sounds@/assets/sounds")
