@@ -86,7 +86,7 @@ async function answer(command) {
     await page.keyboard.up(command.key);
     return {};
   case 'eval':
-    return { value: await page.evaluate(command.expression) };
+    return { value: await page.evaluate(`(${command.expression})()`) };
   case 'drop': {
     // A file dropped on the page, as the desktop's file manager drops one.
     const bytes = [...readFileSync(command.file)];

@@ -6,10 +6,12 @@ target_link_options(mirelock PRIVATE
     "SHELL:-s FULL_ES2=1"
     "SHELL:-s MIN_WEBGL_VERSION=1"
     "SHELL:-s USE_SDL=0"
+    "SHELL:--js-library ${CMAKE_CURRENT_LIST_DIR}/sdl_support.js"
+    "SHELL:-s DEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['mirelock_sdl_support']"
     "SHELL:-s ALLOW_MEMORY_GROWTH=1"
     "SHELL:-s INITIAL_MEMORY=67108864"
-    # The page's frames return to the browser; the program never exits while the page lives.
-    "SHELL:-s EXIT_RUNTIME=0"
+    # The page hears the program's status when it ends (--verify, the menu's Exit).
+    "SHELL:-s EXIT_RUNTIME=1"
     "SHELL:-s FORCE_FILESYSTEM=1"
     "SHELL:-s EXPORTED_RUNTIME_METHODS=['FS','IDBFS','UTF8ToString','callMain','addRunDependency','removeRunDependency']"
     "-lidbfs.js"

@@ -1,6 +1,8 @@
 #include "platform/FrameLoop.h"
 
-#include <SDL.h>
+#include <cstdlib>
+
+#include <SDL2/SDL.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -20,7 +22,7 @@ void runOneFrame(void* argument) {
     emscripten_cancel_main_loop();
     const int status = frames->end();
     delete frames;
-    EM_ASM({ if (Module.mirelockEnded) Module.mirelockEnded($0); }, status);
+    exit(status); // the page hears of it (Module.onExit)
 }
 
 // A hidden tab gets no animation frames: the game is told it lost the focus, as when another

@@ -1,6 +1,6 @@
 #include "platform/WindowSystem.h"
 
-#include <SDL.h>
+#include <SDL2/SDL.h>
 #include <allegro5/allegro.h>
 
 void WindowSystem::prepareKeyboard() {
