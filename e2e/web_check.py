@@ -85,7 +85,7 @@ class WebPageTest(unittest.TestCase):
             records = kept_file(page, "records.ini")
             replay = kept_file(page, "replays/last.replay")
             self.assertIsNotNone(records, "the game left kept no records")
-            self.assertIn(b"played = 1", bytes(records))
+            self.assertIn(b"played=1", bytes(records))
             self.assertIsNotNone(replay, "the game left kept no replay")
             # The last game's replay is offered as a download, the same bytes.
             self.assertTrue(page.evaluate("() => !document.getElementById('replayDownload').hidden"))

@@ -5,6 +5,7 @@
 #include "actors/Entity.h"
 #include "input/KeyBits.h"
 #include "platform/ErrorLine.h"
+#include "platform/FrameLoop.h"
 #include "store/RecordsText.h"
 #include "world/Map.h"
 
@@ -76,6 +77,7 @@ bool App::runFrame() {
         return true;
     }
     input.poll(Keyboard, Mouse);
+    ignoreUsedEscape();
     // Another window took the focus, the window was minimised, or a gamepad was pulled out:
     // a game waits for the player's return.
     const bool padLost = input.pads().takePadLoss();
@@ -151,14 +153,19 @@ void App::Input() {
 
 void App::returnToMenu() {
     // Pause so that a short press of Escape is over before the keyboard is read again; a press
-    // held beyond it ends the program.
-    al_rest(0.15);
+    // held beyond it ends the program. In a browser, where no key changes during a rest, the
+    // press counts as used until it is released.
+    escapeUsed = !FrameLoop::keysChangeDuringRest();
+    if (!escapeUsed) {
+        al_rest(0.15);
+    }
     if (button_state == GameState) {
         leaveGame();
     }
     // A replay's run ends when the replay is left.
     feed.watching() ? openScreen(LeavingState) : loadMenu();
     al_get_keyboard_state(&Keyboard);
+    ignoreUsedEscape();
 }
 
 void App::keepGame() {

@@ -140,6 +140,14 @@ class App {
     // for.
     ALLEGRO_KEYBOARD_STATE gameKeyboard() const { return input.gameKeys(Keyboard, keys()); }
     void Input();
+    // An Escape that has left a screen reads as up until it is released.
+    void ignoreUsedEscape() {
+        if (!al_key_down(&Keyboard, ALLEGRO_KEY_ESCAPE)) {
+            escapeUsed = false;
+        } else if (escapeUsed) {
+            KeyBits::setUp(Keyboard, ALLEGRO_KEY_ESCAPE);
+        }
+    }
     // The Escape that leaves a screen: back to the menu, a game left counting as lost.
     void returnToMenu();
     // The game's world and actors go, the game counting as lost unless it has ended.
@@ -276,6 +284,8 @@ class App {
     bool paused = false;
     // The pause key as the previous frame saw it, so that holding it switches the pause once.
     bool pauseKeyWasDown = false;
+    // The Escape down now has left a screen already (a browser's; see returnToMenu).
+    bool escapeUsed = false;
     SettingsScreen settingsScreen;
     GameFeed feed;
 };

@@ -50,3 +50,7 @@ int FrameLoop::run(const std::function<bool()>& frame, const std::function<int()
 bool FrameLoop::framesWaitForTicks() {
     return false;
 }
+
+bool FrameLoop::keysChangeDuringRest() {
+    return false;
+}
