@@ -1,7 +1,5 @@
 #include "platform/FrameLoop.h"
 
-#include <cstdlib>
-
 #include <SDL2/SDL.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -20,9 +18,15 @@ void runOneFrame(void* argument) {
         return;
     }
     emscripten_cancel_main_loop();
+    // SDL's audio callback runs from the browser's audio events, even after the program has
+    // let its sound go: the device is closed first.
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     const int status = frames->end();
     delete frames;
-    exit(status); // the page hears of it (Module.onExit)
+    // The page hears the status as from a program that has ended. The runtime itself stays:
+    // the library's exit handlers would wait for SDL's audio callback, which only the
+    // browser's idle time can run.
+    EM_ASM({ if (Module.onExit) Module.onExit($0); }, status);
 }
 
 // A hidden tab gets no animation frames: the game is told it lost the focus, as when another
