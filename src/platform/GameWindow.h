@@ -30,8 +30,9 @@ class GameWindow {
     void startFrames(FrameInput& input);
     // Takes the events waiting in the queue; true when one of them asks the window to close.
     bool closeRequested();
-    // Waits for the next timer tick and takes every event that came before it or while the
-    // last frame ran, handing the keys and mouse buttons to input; false on a close request.
+    // Waits for the next timer tick (where frames wait for it: FrameLoop) and takes every event
+    // that came before it or while the last frame ran, handing the keys and mouse buttons to
+    // input; false on a close request.
     bool waitForFrame(FrameInput& input);
     // Whether the desktop resized the window (acknowledged) since the last call.
     bool takeResize();

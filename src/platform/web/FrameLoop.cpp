@@ -26,7 +26,12 @@ void runOneFrame(void* argument) {
     // The page hears the status as from a program that has ended. The runtime itself stays:
     // the library's exit handlers would wait for SDL's audio callback, which only the
     // browser's idle time can run.
-    EM_ASM({ if (Module.onExit) Module.onExit($0); }, status);
+    EM_ASM(
+        {
+            if (Module.onExit)
+                Module.onExit($0);
+        },
+        status);
 }
 
 // A hidden tab gets no animation frames: the game is told it lost the focus, as when another
