@@ -6,7 +6,13 @@ test (speed is measured, not asserted); run it from the repository root:
     python3 e2e/measure_frames.py --size 3840x2160 --scale 1 --scale 2 build/mirelock
 
 With --scale, each binary runs at each of the view scales given, one after the other within a
-run, so that the two are measured side by side under the same load.
+run, so that the two are measured side by side under the same load. With --without-music, each
+binary runs with its music and then without (from a copy of the assets that has no music
+folder), side by side in the same way:
+
+    python3 e2e/measure_frames.py --without-music --runs 3 build/mirelock
+
+The game plays into OpenAL Soft's wave writer (to /dev/null), so it mixes as on a sound card.
 
 Every flip of the game is logged by build/libmirelock_flip_log.so, preloaded into it, with
 the monotonic clock this script reads too. The player stands still in the world of seed 1.
@@ -14,11 +20,13 @@ the monotonic clock this script reads too. The player stands still in the world 
 
 import argparse
 import os
+import shutil
 import statistics
 import sys
 import tempfile
 import time
 
+from project import copy_assets
 from recognise import centre, looks_like_menu, menu_buttons
 from session import Session
 
@@ -44,11 +52,11 @@ def flips(path):
         return [float(line.split()[0]) for line in log if line.strip()]
 
 
-def measure(binary, width, height, seconds, flip_log_library, scale=None):
+def measure(binary, width, height, seconds, flip_log_library, scale=None, cwd=None):
     with tempfile.NamedTemporaryFile(suffix=".log") as log:
         env = {"LD_PRELOAD": flip_log_library, "MIRELOCK_FLIP_LOG": log.name}
         args = ["--seed", "1"] + (["--scale", scale] if scale else [])
-        with Session(width, height, binary=binary, args=args, env=env) as game:
+        with Session(width, height, binary=binary, args=args, env=env, cwd=cwd) as game:
             game.wait_screen(looks_like_menu(width, height), timeout=20)
             time.sleep(1)
             menu_kib = resident_kib(game.game.pid)
@@ -101,13 +109,22 @@ def main():
     parser.add_argument("--flip-log", default="build/libmirelock_flip_log.so")
     parser.add_argument("--scale", action="append",
                         help="a view scale (1 to 4 or auto) to run each binary at; repeatable")
+    parser.add_argument("--without-music", action="store_true",
+                        help="run each binary without its music too, side by side")
     args = parser.parse_args()
+    silent = tempfile.TemporaryDirectory()
+    copy_assets(silent.name)
+    shutil.rmtree(os.path.join(silent.name, "assets", "music"))
+    musics = [None, silent.name] if args.without_music else [None]
     width, height = (int(v) for v in args.size.split("x"))
     library = os.path.abspath(args.flip_log)
     for run in range(args.runs):
-        for binary, scale in [(b, s) for b in args.binaries for s in args.scale or [None]]:
-            result = measure(os.path.abspath(binary), width, height, args.seconds, library, scale)
-            label = binary + (" --scale " + scale if scale else "")
+        for binary, scale, cwd in [(b, s, c) for b in args.binaries for s in args.scale or [None]
+                                   for c in musics]:
+            result = measure(os.path.abspath(binary), width, height, args.seconds, library, scale,
+                             cwd)
+            label = binary + (" --scale " + scale if scale else "") + (
+                " without music" if cwd else " with music" if args.without_music else "")
             print("%s %dx%d run %d: %.1f frames/s (CPU a frame: %.1f ms game, %.1f ms X server), "
                   "Play to first frame %.0f ms (%.1f ordinary frames of %.1f ms, the longest "
                   "%.0f ms), resident "

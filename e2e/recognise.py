@@ -101,11 +101,11 @@ def looks_like_menu(width, height, hovered=ANY):
     return check
 
 
-# The Settings screen: a title, sixteen rows in the menu's colours (the volume, the display,
-# the number of mobs, the view scale, the eleven actions' keys, Restore defaults) in a centred
-# list, and a hint line at the foot. Each row's frame band is a twelfth of its height (2 pixels
-# at least).
-SETTINGS_ROWS = 16
+# The Settings screen: a title, seventeen rows in the menu's colours (the effects' volume, the
+# music's, the display, the number of mobs, the view scale, the eleven actions' keys, Restore
+# defaults) in a centred list, and a hint line at the foot. Each row's frame band is a twelfth
+# of its height (2 pixels at least).
+SETTINGS_ROWS = 17
 
 
 def settings_left(width):

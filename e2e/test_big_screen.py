@@ -204,8 +204,9 @@ class BigScreenTest(unittest.TestCase):
             game.wait_screen(looks_like_menu(width, height, hovered=1), "big_row_settings_lit")
             game.press("Return")
             game.wait_screen(looks_like_settings(width, height, lit=0), "big_row_settings")
-            # Down from the volume: the display, the number of mobs, the scale.
-            for row in [1, 2, 3]:
+            # Down from the effects' volume: the music's, the display, the number of mobs, the
+            # scale.
+            for row in [1, 2, 3, 4]:
                 game.press("Down")
                 game.wait_screen(looks_like_settings(width, height, lit=row), "big_row_lit")
             # From auto (2x here) to 1x.

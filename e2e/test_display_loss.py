@@ -1,6 +1,7 @@
 """Losing the display: the window's client killed by the desktop (in the menu and in a game),
 and the X server stopped under a running game. Each time the game ends within two seconds
-with one line on stderr and a failure status: no hang, no crash signal."""
+with one line on stderr and a failure status: no hang, no crash signal; a game in play is kept
+first, its replay and its result."""
 
 import glob
 import os
@@ -8,7 +9,9 @@ import re
 import time
 import unittest
 
+from project import run_game, without_display
 from recognise import centre, looks_like_menu, menu_buttons
+from records import OwnFolders, read_records
 from session import Session
 
 WIDTH, HEIGHT = 800, 600
@@ -67,6 +70,28 @@ class DisplayLossTest(unittest.TestCase):
                     self.assertGreater(status, 0, game.output())
                     self.assertRegex(game.output(), LOST)
                     print("%s, run %d: status %d after %.2f s" % (name, run, status, waited))
+
+
+class GameKeptTest(unittest.TestCase):
+    def test_a_game_in_play_is_kept_before_the_end(self):
+        """The game in play is recorded and its replay kept before the process ends, whichever
+        way the display went."""
+        for name, lose in (("window killed", kill_window), ("server stopped", stop_server)):
+            with self.subTest(name), OwnFolders() as folders:
+                with Session(WIDTH, HEIGHT, args=["--seed", "168"],
+                             env={"XDG_DATA_HOME": folders.data}) as game:
+                    in_game(game)
+                    game.key_hold("d", 0.5)
+                    lose(game)
+                    status = game.wait_exit(2)
+                    output = game.output()
+                self.assertIsNotNone(status, output)
+                self.assertGreater(status, 0, output)
+                last = os.path.join(folders.data, "mirelock", "replays", "last.replay")
+                self.assertTrue(os.path.exists(last), output)
+                verified = run_game(["--verify", last], env=without_display(), timeout=120)
+                self.assertEqual(verified.stdout, '"%s": same\n' % last, verified.stderr)
+                self.assertIn((168, 50), read_records(folders.data))
 
 
 def thread_niceness(pid):

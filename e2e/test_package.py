@@ -41,6 +41,7 @@ class PackageTest(unittest.TestCase):
         for path in ["usr/games/mirelock", "usr/games/mirelock-worldgen",
                      "usr/share/mirelock/assets/textures/dirt.png",
                      "usr/share/mirelock/assets/fonts/ALGER.TTF",
+                     "usr/share/mirelock/assets/music/menu_theme.ogg",
                      "usr/share/applications/io.github.mirelock.Mirelock.desktop",
                      "usr/share/metainfo/io.github.mirelock.Mirelock.metainfo.xml",
                      "usr/share/icons/hicolor/48x48/apps/io.github.mirelock.Mirelock.png",

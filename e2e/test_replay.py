@@ -69,7 +69,7 @@ class ReplayTest(unittest.TestCase):
             verified = run("--verify", last, record)
             self.assertEqual(verified.returncode, 0, verified.stdout + verified.stderr)
             self.assertEqual(verified.stdout.splitlines(),
-                             [last + ": same", record + ": same"])
+                             ['"%s": same' % last, '"%s": same' % record])
 
             with tempfile.TemporaryDirectory() as shots:
                 frame = os.path.join(shots, "last_frame.png")

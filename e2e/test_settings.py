@@ -90,7 +90,8 @@ class SettingsTest(unittest.TestCase):
         os.makedirs(sound_folder)
         self.env.update(openal_wave_env(sound_folder, recording))
         capture = WaveCapture(recording)
-        with self.session() as game:
+        # The effects alone: no music under the clicks.
+        with self.session("--music-volume", "0") as game:
             game.move_until(1, 1, looks_like_menu(WIDTH, HEIGHT, hovered=None), "volume_menu")
             self.assertTrue(capture.ready() or capture.wait_frames(1, 5))
             # Each press seen before the next: two taps within one slow frame count once.
@@ -116,7 +117,7 @@ class SettingsTest(unittest.TestCase):
                 self.assertIn("volume=0", kept.read())
             self.assertEqual(game.exit_by_escape(), 0, game.output())
         # Started again, the volume is still 0: the click that opens Settings is silent.
-        with self.session() as game:
+        with self.session("--music-volume", "0") as game:
             game.move_until(1, 1, looks_like_menu(WIDTH, HEIGHT, hovered=None), "volume_again")
             game.press("Down")
             game.wait_screen(looks_like_menu(WIDTH, HEIGHT, hovered=0), "volume_again_play_lit")
@@ -152,8 +153,9 @@ class SettingsTest(unittest.TestCase):
     def test_walk_right_rebound_on_the_settings_screen_and_kept(self):
         with self.session() as game:
             self.open_settings_by_keys(game, "rebind_settings")
-            # Down from the volume: the display, the number of mobs, the scale, then the keys.
-            for row in [1, 2, 3, 4, 5, 6, 7]:
+            # Down from the effects' volume: the music's, the display, the number of mobs, the
+            # scale, then the keys.
+            for row in [1, 2, 3, 4, 5, 6, 7, 8]:
                 game.press("Down")
                 game.wait_screen(looks_like_settings(WIDTH, HEIGHT, lit=row), "rebind_row")
             game.press("Return")

@@ -1,8 +1,8 @@
 """Sound as a player hears it, recorded from a sound device that needs no sound card (OpenAL
-Soft's wave writer, see sound.openal_wave_env): the menu is silent while nothing happens, a
-shot is heard within 0.3 s of the arrow key going down, a zombie's touch is heard as a
-pulse of hurt sounds while it costs health, and a game started with no sound at all says so
-in one line and plays as before."""
+Soft's wave writer, see sound.openal_wave_env), with the music silenced: the menu is silent
+while nothing happens, a shot is heard within 0.3 s of the arrow key going down, a zombie's
+touch is heard as a pulse of hurt sounds while it costs health, and a game started with no
+sound at all says so in one line and plays as before."""
 
 import os
 import tempfile
@@ -43,6 +43,8 @@ class SoundTest(unittest.TestCase):
     def recording_session(self, args=()):
         recording = os.path.join(self.folder.name, "played.wav")
         env = openal_wave_env(self.folder.name, recording)
+        # The effects alone: the music (e2e/test_music.py) is silenced for this run.
+        args = ["--music-volume", "0"] + list(args)
         return Session(WIDTH, HEIGHT, env=env, args=args), WaveCapture(recording)
 
     def test_menu_is_silent_and_a_shot_is_heard_at_once(self):

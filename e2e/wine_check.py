@@ -1,7 +1,8 @@
 """The Windows release under Wine in Xvfb, unpacked from its zip into an empty folder and run
 from another working directory: the menu shows, Play starts a game, a game left keeps its
 record and its replay in the user's AppData (for a user whose name is not ASCII), the replay
-verifies, and a damaged settings file is kept aside with one line. Wine has no sound card
+verifies, a damaged settings file is kept aside with one line, and mirelock-worldgen.exe makes
+the worlds the Linux build makes (with MIRELOCK_LINUX_WORLDGEN naming that build's). Wine has no sound card
 here, and the game says so in one line and plays.
 
     MIRELOCK_WINDOWS_ZIP=build-windows/mirelock-VERSION-windows-x86_64.zip \\
@@ -101,7 +102,23 @@ class WindowsRelease(unittest.TestCase):
         kept = "C:/users/%s/AppData/Roaming/Mirelock/replays/last.replay" % USER
         verified = self.wine("--verify", kept)
         self.assertEqual(verified.returncode, 0, verified.stdout + verified.stderr)
-        self.assertEqual(verified.stdout, "%s: same\n" % kept)
+        # Every file name it reports is quoted.
+        self.assertEqual(verified.stdout, "\"%s\": same\n" % kept)
+
+    @unittest.skipUnless(os.environ.get("MIRELOCK_LINUX_WORLDGEN"), "no Linux mirelock-worldgen")
+    def test_the_worlds_of_every_seed_are_the_linux_worlds(self):
+        worldgen = os.path.join(os.path.dirname(self.program), "mirelock-worldgen.exe")
+        for seed in ["1", "168", "4294967295"]:
+            windows = subprocess.run(["wine", worldgen, seed], cwd=self.elsewhere,
+                                     env=dict(os.environ, **self.env), capture_output=True,
+                                     timeout=120)
+            linux = subprocess.run([os.environ["MIRELOCK_LINUX_WORLDGEN"], seed],
+                                   capture_output=True, timeout=60)
+            self.assertEqual(windows.returncode, 0, windows.stderr)
+            self.assertEqual(linux.returncode, 0, linux.stderr)
+            self.assertIn(b"player ", linux.stdout)
+            self.assertEqual(windows.stdout.replace(b"\r\n", b"\n"), linux.stdout,
+                             "seed " + seed)
 
     def test_a_damaged_settings_file_is_kept_aside_with_one_line(self):
         damaged = b"[ke\xf4\x90\x80\x80ys]\nwalk_up=23\n"

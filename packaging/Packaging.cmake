@@ -40,7 +40,7 @@ endforeach()
 
 # The game's data, the font with its licence beside it.
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/textures ${CMAKE_SOURCE_DIR}/assets/fonts
-                  ${CMAKE_SOURCE_DIR}/assets/sounds
+                  ${CMAKE_SOURCE_DIR}/assets/sounds ${CMAKE_SOURCE_DIR}/assets/music
         DESTINATION ${CMAKE_INSTALL_DATADIR}/mirelock/assets)
 
 # Desktop integration.

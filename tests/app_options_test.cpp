@@ -56,6 +56,31 @@ TEST(Options, MobsAsksForAShorterGame) {
     }
 }
 
+TEST(Options, MusicVolumeSetsTheMusicForThisRun) {
+    const struct {
+        std::vector<const char*> arguments;
+        int volume;
+    } cases[] = {
+        {{}, -1},
+        {{"--music-volume", "0"}, 0},
+        {{"--music-volume=100"}, 100},
+        {{"--music-volume", "35"}, 35},
+        {{"--mute", "--music-volume", "80"}, 80},
+    };
+    for (const auto& c : cases) {
+        const Options options = parse(c.arguments);
+        EXPECT_EQ(options.action(), Options::Play) << joined(c.arguments);
+        EXPECT_EQ(options.musicVolume(), c.volume) << joined(c.arguments);
+    }
+    for (const char* bad : {"101", "-1", "loud"}) {
+        const Options options = parse({"--music-volume", bad});
+        EXPECT_EQ(options.action(), Options::Error) << bad;
+        EXPECT_EQ(options.error(), std::string("option '--music-volume' takes a whole number from "
+                                               "0 to 100, not '") +
+                                       bad + "'");
+    }
+}
+
 TEST(Options, ScaleChoosesTheViewScaleForThisRun) {
     const struct {
         std::vector<const char*> arguments;

@@ -2,6 +2,7 @@
 // temporary file of its own, the rename that replaces and the one that never does, a folder
 // made twice, reading at an offset, the kinds of things a path names, and the lock.
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -172,14 +174,21 @@ TEST(FileSystem, NamesBeyondAsciiAreTheirOwnFiles) {
 TEST(FileSystem, TheLockIsMadeWhenMissingAndHeldAloneUntilClosed) {
     Folder folder;
     const std::string lock = folder.file("records.lock");
-    const int held = FileSystem::lockExclusive(lock);
+    bool timedOut = false;
+    const int held = FileSystem::lockExclusive(lock, 0.0, timedOut);
     ASSERT_GE(held, 0);
+    EXPECT_FALSE(timedOut);
     EXPECT_TRUE(FileSystem::exists(lock));
-    // Another holder waits for it (a slow machine can only make this pass, never fail).
+    // A short wait for a held lock ends without it, and says so.
+    bool shortWaitTimedOut = false;
+    EXPECT_LT(FileSystem::lockExclusive(lock, 0.05, shortWaitTimedOut), 0);
+    EXPECT_TRUE(shortWaitTimedOut);
+    // A long wait goes on until the holder lets go (a slow machine can only make this pass).
     std::atomic<bool> taken{false};
     std::thread other([&] {
-        const int fd = FileSystem::lockExclusive(lock);
-        taken = fd >= 0;
+        bool otherTimedOut = false;
+        const int fd = FileSystem::lockExclusive(lock, 60.0, otherTimedOut);
+        taken = fd >= 0 && !otherTimedOut;
         FileSystem::close(fd);
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -187,5 +196,52 @@ TEST(FileSystem, TheLockIsMadeWhenMissingAndHeldAloneUntilClosed) {
     FileSystem::close(held);
     other.join();
     EXPECT_TRUE(taken) << "closing the file releases the lock";
-    EXPECT_LT(FileSystem::lockExclusive(folder.file("missing/records.lock")), 0);
+    bool missingTimedOut = false;
+    EXPECT_LT(FileSystem::lockExclusive(folder.file("missing/records.lock"), 0.5, missingTimedOut),
+              0);
+    EXPECT_FALSE(missingTimedOut);
+}
+
+TEST(FileSystem, AFolderListsItsNamesAndARegularFileTellsItsAge) {
+    Folder folder;
+    write(folder.file("records.ini.Ab3dE9"), "half");
+    write(folder.file("J\xC3\xBCrgen.ini"), "kept");
+    fs::create_directory(fs::u8path(folder.file("replays")));
+    std::vector<std::string> names;
+    ASSERT_TRUE(FileSystem::listFolder(folder.path(), names));
+    std::vector<std::string> real;
+    for (const std::string& name : names) {
+        if (name != "." && name != "..") {
+            real.push_back(name);
+        }
+    }
+    std::sort(real.begin(), real.end());
+    EXPECT_EQ(real,
+              (std::vector<std::string>{"J\xC3\xBCrgen.ini", "records.ini.Ab3dE9", "replays"}));
+    std::vector<std::string> none;
+    EXPECT_FALSE(FileSystem::listFolder(folder.file("missing"), none));
+    EXPECT_FALSE(FileSystem::listFolder("", none));
+
+    // Written two hours ago, as a temporary left by a killed save.
+    const std::string old = folder.file("records.ini.Ab3dE9");
+    fs::last_write_time(fs::u8path(old), fs::file_time_type::clock::now() - std::chrono::hours(2));
+    long long age = -1;
+    ASSERT_TRUE(FileSystem::regularFileAge(old, age));
+    EXPECT_GE(age, 2 * 3600 - 60);
+    EXPECT_LE(age, 2 * 3600 + 60);
+    ASSERT_TRUE(FileSystem::regularFileAge(folder.file("J\xC3\xBCrgen.ini"), age));
+    EXPECT_LT(age, 3600);
+    EXPECT_FALSE(FileSystem::regularFileAge(folder.file("replays"), age)) << "a folder";
+    EXPECT_FALSE(FileSystem::regularFileAge(folder.file("missing"), age));
+
+    // Neither a file nor a folder is a link or the null device.
+    for (const std::string& name : {old, folder.file("replays")}) {
+        EXPECT_FALSE(FileSystem::isLink(name)) << name;
+        EXPECT_FALSE(FileSystem::isNullDevice(name)) << name;
+    }
+    EXPECT_FALSE(FileSystem::isLink(folder.file("missing")));
+    const int fd = FileSystem::openForReading(old);
+    ASSERT_GE(fd, 0);
+    EXPECT_FALSE(FileSystem::isNullDevice(fd));
+    FileSystem::close(fd);
 }

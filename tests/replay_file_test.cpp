@@ -162,3 +162,42 @@ TEST(ReplayFile, SavedWholeAndLoadedBack) {
     std::remove((std::string(folder) + "/replays").c_str());
     std::remove(folder);
 }
+
+// No file costs more time or memory than the longest game the recorder keeps: a step longer
+// than the recorder writes, a game longer than it keeps and more frames than it keeps are
+// refused before a frame is played; the longest of each that it does write is read.
+TEST(ReplayFile, RefusesWhatTheRecorderNeverWrites) {
+    const auto withFrames = [](std::size_t count, uint32_t units) {
+        Replay replay = sample();
+        replay.frames.assign(count, frame(units, 0));
+        replay.checkpoints.clear();
+        return replay;
+    };
+    const struct {
+        const char* name;
+        Replay replay;
+        std::string problem; // "" when it is read
+    } cases[] = {
+        {"20 steps of 2^32-1 units", withFrames(20, 0xFFFFFFFFu),
+         "damaged (a time step longer than a day)"},
+        {"a day and a unit", withFrames(1, Replay::longestStep + 1),
+         "damaged (a time step longer than a day)"},
+        {"a day", withFrames(1, Replay::longestStep), ""},
+        {"two days", withFrames(2, Replay::longestStep), ""},
+        {"100 one-day steps", withFrames(100, Replay::longestStep),
+         "damaged (longer than the game keeps)"},
+        {"more frames than a day of them", withFrames(Replay::mostFrames + 1, 0),
+         "damaged (longer than the game keeps)"},
+        {"a day of frames", withFrames(Replay::mostFrames, 64), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string bytes = ReplayFile::encode(c.replay);
+        EXPECT_LE((long)bytes.size(), ReplayFile::largestFile);
+        Replay read;
+        std::string problem;
+        EXPECT_EQ(ReplayFile::decode(bytes, read, problem), c.problem.empty());
+        EXPECT_EQ(problem, c.problem);
+    }
+    EXPECT_LE(ReplayFile::largestFile, 64L * 1024 * 1024);
+}

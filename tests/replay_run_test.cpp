@@ -8,6 +8,7 @@
 #include "actors/Entity.h"
 #include "input/GameActions.h"
 #include "replay/GameFeed.h"
+#include "replay/ReplayFile.h"
 #include "replay/ReplayRecorder.h"
 #include "replay/ReplayRun.h"
 #include "world/Map.h"
@@ -183,4 +184,36 @@ TEST(GameFeed, AReplayWatchedKeepsRealTime) {
     al_set_target_bitmap(before);
     al_destroy_font(font);
     al_destroy_bitmap(screen);
+}
+
+// A game that goes on past what a replay keeps (stalls of a day, the longest step kept) is
+// kept up to the frame after its first day, as a game left there: the file is read back whole
+// and plays the same.
+TEST(ReplayRecorder, KeepsAGameUpToTheLongestAReplayHolds) {
+    ensureAllegro();
+    const WorldTextures textures;
+    std::list<Entity*> actors;
+    const std::unique_ptr<Map> world(textures.newWorld(9, actors, kWidth, kHeight, kTile, 1));
+    const Entity* hero = actors.front();
+    ReplayRecorder recorder;
+    recorder.begin(9, 1, kWidth, kHeight, "test");
+    for (int i = 0; i < 4; i++) {
+        // Three days of real time in each frame: every one is kept as a day.
+        const Replay::Frame frame = recorder.frame(3 * 86400.0, 0, kWidth, kHeight);
+        EXPECT_EQ(frame.dtUnits, Replay::longestStep);
+        world->frame().play(GameActions::toKeys(frame.actions), actors, hero->getXPos(),
+                            hero->getYPos(), kWidth / kTile, kHeight / kTile,
+                            Replay::seconds(frame.dtUnits), kWidth, kHeight);
+        recorder.afterFrame(*world, actors);
+    }
+    EXPECT_TRUE(recorder.recording());
+    const Replay kept = recorder.finish(*world, actors);
+    EXPECT_FALSE(recorder.recording());
+    ASSERT_EQ(kept.frames.size(), 2u) << "kept up to two days of game time";
+    EXPECT_EQ(kept.outcome, Replay::Outcome::Left);
+    Replay read;
+    std::string problem;
+    ASSERT_TRUE(ReplayFile::decode(ReplayFile::encode(kept), read, problem)) << problem;
+    const ReplayRun::Verdict verdict = ReplayRun::verify(read, textures);
+    EXPECT_EQ(verdict.text, "same");
 }

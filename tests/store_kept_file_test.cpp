@@ -1,11 +1,13 @@
 // The rules every kept file is read by: what counts as a whole file, where a write through a
 // symbolic link goes, and the names a damaged file is kept aside under.
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "TestSupport.h"
@@ -130,3 +132,76 @@ TEST_F(KeptFileFolder, ADamagedFileAlwaysGetsAFreeName) {
 }
 
 } // namespace
+
+// A link to something that is no regular file: a character device of the test's own (made with
+// mknod, the numbers of /dev/zero) or a FIFO is never renamed, replaced or kept aside, and says
+// so; a link to /dev/null keeps nothing, read as no file and written to nowhere.
+TEST_F(KeptFileFolder, ATargetThatIsNoRegularFileIsLeftAlone) {
+    struct stat zero;
+    ASSERT_EQ(stat("/dev/zero", &zero), 0);
+    const fs::path device = root / "zero";
+    if (mknod(device.c_str(), S_IFCHR | 0600, zero.st_rdev) != 0) {
+        GTEST_SKIP() << "mknod needs root";
+    }
+    const fs::path fifo = root / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const fs::path& target : {device, fifo}) {
+        SCOPED_TRACE(target.string());
+        const fs::path link = root / ("link-to-" + target.filename().string());
+        fs::create_symlink(target, link);
+        std::string problem;
+        EXPECT_EQ(KeptFile::keepAside(link.string(), problem), "");
+        EXPECT_NE(problem.find("left alone"), std::string::npos) << problem;
+        problem.clear();
+        EXPECT_FALSE(KeptFile::writeBytes(link.string(), "bytes", problem));
+        EXPECT_NE(problem.find("left alone"), std::string::npos) << problem;
+        struct stat after;
+        ASSERT_EQ(lstat(target.c_str(), &after), 0);
+        EXPECT_FALSE(S_ISREG(after.st_mode)) << "the target is still what it was";
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_FALSE(fs::exists(target.string() + ".bad"));
+        for (const auto& entry : fs::directory_iterator(root)) {
+            EXPECT_EQ(entry.path().string().find(target.string() + "."), std::string::npos)
+                << "no temporary left: " << entry.path();
+        }
+    }
+
+    const fs::path nothing = root / "last.replay";
+    fs::create_symlink("/dev/null", nothing);
+    std::string problem;
+    EXPECT_TRUE(KeptFile::writeBytes(nothing.string(), "a game", problem)) << problem;
+    ALLEGRO_CONFIG* config = nullptr;
+    EXPECT_EQ(KeptFile::read(nothing.string(), config, problem), KeptFile::Missing);
+    EXPECT_EQ(KeptFile::keepAside(nothing.string(), problem), "");
+    struct stat null;
+    ASSERT_EQ(stat("/dev/null", &null), 0);
+    EXPECT_TRUE(S_ISCHR(null.st_mode)) << "/dev/null is still the device";
+    EXPECT_TRUE(fs::is_symlink(nothing));
+}
+
+// A save killed before its rename leaves its temporary; the next start removes it, and only
+// it: a fresh one (a save of another game going on), other names and links stay.
+TEST_F(KeptFileFolder, StaleTemporariesOfItsOwnFilesGoAtStartUp) {
+    const fs::path file = root / "records.ini";
+    write(file, "kept");
+    const fs::path stale = root / "records.ini.Ab3xQ9";
+    const fs::path fresh = root / "records.ini.Zz9kP1";
+    const fs::path other = root / "notes.ini.Ab3xQ9";
+    const fs::path longer = root / "records.ini.Ab3xQ9x";
+    const fs::path replayStale = root / "replays" / "world-5-50.replay.k2LmN0";
+    const fs::path replayOther = root / "replays" / "mine.txt.k2LmN0";
+    for (const fs::path& each : {stale, fresh, other, longer, replayStale, replayOther}) {
+        write(each, "half");
+    }
+    const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+    for (const fs::path& each : {stale, other, longer, replayStale, replayOther}) {
+        fs::last_write_time(each, old);
+    }
+    KeptFile::removeStaleTemporaries(file.string());
+    KeptFile::removeStaleTemporariesIn((root / "replays").string(), ".replay");
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_FALSE(fs::exists(replayStale));
+    for (const fs::path& each : {file, fresh, other, longer, replayOther}) {
+        EXPECT_TRUE(fs::exists(each)) << each;
+    }
+}

@@ -2,6 +2,7 @@
 // which results are records.
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -11,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -491,3 +494,78 @@ TEST(RecordsTime, MinutesSecondsAndTenths) {
 }
 
 } // namespace
+
+namespace {
+
+// The records' lock held by someone else (another open file of the lock, as another process
+// would hold it) for as long as the object lives.
+struct HeldLock {
+    explicit HeldLock(const std::string& path) {
+        fs::create_directories(fs::path(path).parent_path());
+        fd = open(path.c_str(), O_RDWR | O_CREAT, 0600);
+        held = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0;
+    }
+    ~HeldLock() { close(fd); }
+    int fd;
+    bool held;
+};
+
+Records::ReplayOf replayBytes(const std::string& bytes) {
+    return [bytes](const Records::Standing&) { return bytes; };
+}
+
+} // namespace
+
+// Two games of one world: the record's replay is decided under the lock against the file as it
+// is then, so that a slower game ending after a faster one never takes its replay's place.
+TEST_F(RecordsTest, TheRecordsReplayIsTheGameOfTheRecordWhicheverEndsLast) {
+    Records fast(file.string());
+    Records slow(file.string());
+    ASSERT_EQ(fast.load(), "");
+    ASSERT_EQ(slow.load(), "");
+    Records::Standing standing;
+    ASSERT_EQ(fast.add(victory(5, 50, 3.70), standing, replayBytes("fast game")), "");
+    EXPECT_TRUE(standing.newRecord);
+    ASSERT_EQ(slow.add(victory(5, 50, 8.75), standing, replayBytes("slow game")), "");
+    EXPECT_FALSE(standing.newRecord) << "the file holds the faster victory by now";
+    EXPECT_EQ(readFile(fast.replays().path(5, 50)), "fast game");
+    // The first game of a world is its replay until one sets a record.
+    ASSERT_EQ(slow.add(loss(6, 50, 0), standing, replayBytes("first of six")), "");
+    EXPECT_EQ(readFile(slow.replays().path(6, 50)), "first of six");
+    ASSERT_EQ(fast.add(loss(6, 50, 0), standing, replayBytes("second of six")), "");
+    EXPECT_EQ(readFile(slow.replays().path(6, 50)), "first of six");
+}
+
+// Another game holding the lock for long: the game's end does not wait for it, keeps the
+// result and its replay in memory, says so in one line, and the next save writes them, still
+// checked against the file as it is then.
+TEST_F(RecordsTest, AHeldLockIsWaitedForBrieflyAndTheResultIsWrittenAtTheNextSave) {
+    Records records(file.string());
+    ASSERT_EQ(records.load(), "");
+    Records::Standing standing;
+    std::string line;
+    {
+        HeldLock other(KeptFile::target(file.string()) + ".lock");
+        ASSERT_TRUE(other.held);
+        const auto start = std::chrono::steady_clock::now();
+        line = records.add(victory(7, 50, 4.5), standing, replayBytes("kept game"));
+        const double waited =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_LT(waited, 5.0) << "no frame freezes behind the lock";
+        EXPECT_NE(line.find("records not saved yet"), std::string::npos) << line;
+        EXPECT_EQ(line.find('\n'), std::string::npos);
+        EXPECT_TRUE(standing.newRecord) << "the ending still shows the record";
+        EXPECT_FALSE(fs::exists(file));
+        EXPECT_FALSE(fs::exists(records.replays().path(7, 50)));
+        EXPECT_TRUE(records.hasPending());
+        EXPECT_NE(records.savePending().find("still holds"), std::string::npos);
+    }
+    EXPECT_EQ(records.savePending(), "");
+    EXPECT_FALSE(records.hasPending());
+    Records again(file.string());
+    ASSERT_EQ(again.load(), "");
+    ASSERT_NE(again.world(7, 50), nullptr);
+    EXPECT_EQ(again.world(7, 50)->fastestVictory, 4.5);
+    EXPECT_EQ(readFile(records.replays().path(7, 50)), "kept game");
+    EXPECT_EQ(records.savePending(), "") << "nothing left to write";
+}

@@ -49,6 +49,7 @@ void writeFile(const std::string& path, const std::string& text) {
 Settings chosenSettings() {
     Settings settings;
     settings.volume = 30;
+    settings.music = 80;
     settings.display = DisplayMode::FullScreen;
     settings.mobs = 25;
     settings.scale = 3;
@@ -104,6 +105,8 @@ TEST(SettingsFile, WhatIsReadSaidAndKeptForEachKindOfFile) {
     const Settings chosen = chosenSettings();
     Settings chosenButVolume = chosen;
     chosenButVolume.volume = Settings().volume;
+    Settings chosenButMusic = chosen;
+    chosenButMusic.music = Settings::defaultMusic;
     Settings chosenButDisplay = chosen;
     chosenButDisplay.display = Settings().display;
     Settings chosenButMobs = chosen;
@@ -151,6 +154,11 @@ TEST(SettingsFile, WhatIsReadSaidAndKeptForEachKindOfFile) {
          "volume"},
         {"volume a word", replaced(valid, "volume=30", "volume=loud"), chosenButVolume, true,
          "volume"},
+        {"music above 100", replaced(valid, "music=80", "music=120"), chosenButMusic, true,
+         "music volume \"120\""},
+        {"music between steps", replaced(valid, "music=80", "music=85"), chosenButMusic, true,
+         "music volume"},
+        {"music missing", replaced(valid, "music=80\n", ""), chosenButMusic, false, ""},
         {"display unknown", replaced(valid, "mode=fullscreen", "mode=huge"), chosenButDisplay, true,
          "display mode"},
         {"mobs between steps", replaced(valid, "mobs=25", "mobs=27"), chosenButMobs, true,

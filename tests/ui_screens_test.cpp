@@ -75,30 +75,32 @@ TEST(Screens, TheSettingsRowsShowWhatIsSetAndWhichKeyIsAwaited) {
     ensureAllegro();
     Settings settings;
     settings.volume = 40;
+    settings.music = 70;
     settings.display = DisplayMode::FullScreen;
     settings.keys.bind(KeyMap::WalkRight, ALLEGRO_KEY_L);
     settings.keys.bindButton(KeyMap::WalkDown, 7); // Start: the pause has none now
     const Screen screen = Screens::settings(settings, "applied now", KeyMap::FireUp);
     const std::vector<std::string> rows = texts(screen);
-    ASSERT_EQ(rows.size(), 4u + KeyMap::ActionCount + 1);
-    EXPECT_EQ(rows[0], "Volume: 40 %");
-    EXPECT_EQ(rows[1], "Display: full screen - applied now");
-    EXPECT_EQ(rows[2], "Mobs: 50");
-    EXPECT_EQ(rows[3], "Scale: auto (1\u00d7)");
-    EXPECT_EQ(rows[4], "Walk up: W");
-    EXPECT_EQ(rows[6], "Walk down: S / Button 8");
-    EXPECT_EQ(rows[7], "Walk right: L");
-    EXPECT_EQ(rows[8], "Fire up: press a key or a pad button (Esc cancels)");
-    EXPECT_EQ(rows[10], "Fire down: Down / Button 1");
-    EXPECT_EQ(rows[14], "Pause: P");
+    ASSERT_EQ(rows.size(), 5u + KeyMap::ActionCount + 1);
+    EXPECT_EQ(rows[0], "Sound effects: 40 %");
+    EXPECT_EQ(rows[1], "Music: 70 %");
+    EXPECT_EQ(rows[2], "Display: full screen - applied now");
+    EXPECT_EQ(rows[3], "Mobs: 50");
+    EXPECT_EQ(rows[4], "Scale: auto (1\u00d7)");
+    EXPECT_EQ(rows[5], "Walk up: W");
+    EXPECT_EQ(rows[7], "Walk down: S / Button 8");
+    EXPECT_EQ(rows[8], "Walk right: L");
+    EXPECT_EQ(rows[9], "Fire up: press a key or a pad button (Esc cancels)");
+    EXPECT_EQ(rows[11], "Fire down: Down / Button 1");
+    EXPECT_EQ(rows[15], "Pause: P");
     EXPECT_EQ(rows.back(), "Restore defaults");
-    EXPECT_EQ(texts(Screens::settings(Settings(), "", -1))[1], "Display: desktop-sized window");
+    EXPECT_EQ(texts(Screens::settings(Settings(), "", -1))[2], "Display: desktop-sized window");
     settings.mobs = 35;
-    EXPECT_EQ(texts(Screens::settings(settings, "", -1))[2], "Mobs: 35");
+    EXPECT_EQ(texts(Screens::settings(settings, "", -1))[3], "Mobs: 35");
     // The automatic scale names the one the screen gives; a chosen one stands alone.
-    EXPECT_EQ(texts(Screens::settings(settings, "", -1, 2))[3], "Scale: auto (2\u00d7)");
+    EXPECT_EQ(texts(Screens::settings(settings, "", -1, 2))[4], "Scale: auto (2\u00d7)");
     settings.scale = 3;
-    EXPECT_EQ(texts(Screens::settings(settings, "", -1, 2))[3], "Scale: 3\u00d7");
+    EXPECT_EQ(texts(Screens::settings(settings, "", -1, 2))[4], "Scale: 3\u00d7");
     // Every row can be chosen, and each asks for its own code.
     for (std::size_t row = 0; row < rows.size(); row++) {
         EXPECT_TRUE(screen.buttons[row].backlight) << rows[row];

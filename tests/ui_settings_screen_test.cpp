@@ -71,8 +71,38 @@ TEST_F(SettingsScreenTest, TheVolumeStepsAndStopsAtItsEndsWhileEnterGoesRound) {
         EXPECT_EQ(command(Screens::volumeRow, step.command), step.outcome) << step.volume;
         EXPECT_EQ(rows.current().volume, step.volume);
     }
-    EXPECT_EQ(rowText(Screens::volumeRow), "Volume: 10 %");
+    EXPECT_EQ(rowText(Screens::volumeRow), "Sound effects: 10 %");
     EXPECT_EQ(kept().volume, 10);
+}
+
+TEST_F(SettingsScreenTest, TheMusicStepsLikeTheEffectsOnItsOwnRowAndIsKept) {
+    EXPECT_EQ(rows.current().music, Settings::defaultMusic);
+    EXPECT_EQ(rowText(Screens::musicRow), "Music: 60 %");
+    const struct {
+        MenuKeys::Command command;
+        SettingsScreen::Outcome outcome;
+        int music;
+    } steps[] = {
+        {MenuKeys::Less, SettingsScreen::LayOutAgain, 50},
+        {MenuKeys::More, SettingsScreen::LayOutAgain, 60},
+        {MenuKeys::More, SettingsScreen::LayOutAgain, 70},
+        {MenuKeys::Activate, SettingsScreen::LayOutAgain, 80},
+    };
+    for (const auto& step : steps) {
+        EXPECT_EQ(command(Screens::musicRow, step.command), step.outcome) << step.music;
+        EXPECT_EQ(rows.current().music, step.music);
+    }
+    for (int i = 0; i < 3; i++) {
+        command(Screens::musicRow, MenuKeys::More);
+    }
+    EXPECT_EQ(command(Screens::musicRow, MenuKeys::More), SettingsScreen::Unchanged);
+    EXPECT_EQ(rows.current().music, 100);
+    EXPECT_EQ(command(Screens::musicRow, MenuKeys::Activate), SettingsScreen::LayOutAgain);
+    EXPECT_EQ(rows.current().music, 0) << "round to silent";
+    EXPECT_EQ(rowText(Screens::musicRow), "Music: 0 %");
+    EXPECT_EQ(kept().music, 0);
+    // The effects' volume is a row of its own.
+    EXPECT_EQ(rows.current().volume, Settings().volume);
 }
 
 TEST_F(SettingsScreenTest, TheMobsStepByFiveFromTenToFiftyAndAreKept) {

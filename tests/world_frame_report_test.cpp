@@ -231,6 +231,27 @@ TEST_F(GameEventsTest, ATouchHurtsAudiblyAtOnceAndThenTwiceASecondNeverMore) {
     EXPECT_EQ(hurtFrames, (std::vector<int>{32, 64, 96, 128}));
 }
 
+TEST_F(GameEventsTest, EveryMobWithThePlayerWithinSightIsCountedForTheMusic) {
+    int column, row;
+    groundBlock(20, 1, column, row);
+    Player* player = addPlayer(column + 1, row);
+    EXPECT_EQ(frame().mobsSeeingPlayer, 0) << "no mob at all";
+    // A zombie 3 tiles away and a skeleton 4 see the player; a zombie 12 tiles away does not.
+    const double x = player->getXPos(), y = player->getYPos();
+    adopt(new Zombie(textures->at(WorldTextures::ZombieTexture), nullptr, 20, 0, 5, 5, 5, 5, x + 3,
+                     y, kBox, kBox, kWindowWidth, kWindowHeight));
+    adopt(new Skeleton(textures->at(WorldTextures::SkeletonTexture), nullptr, 20, 0, 5, 5, 5, 5,
+                       x + 4, y, kBox, kBox, kWindowWidth, kWindowHeight));
+    Zombie* far = adopt(new Zombie(textures->at(WorldTextures::ZombieTexture), nullptr, 20, 0, 5, 5,
+                                   5, 5, x + 12, y, kBox, kBox, kWindowWidth, kWindowHeight));
+    EXPECT_EQ(frame().mobsSeeingPlayer, 2);
+    entity.remove(far);
+    EXPECT_EQ(frame().mobsSeeingPlayer, 2);
+    entity.push_back(far);
+    // Counting what the mobs saw changes nothing they do: the far one stands where it stood.
+    EXPECT_EQ(far->getXPos(), x + 12);
+}
+
 TEST_F(GameEventsTest, SkeletonsShotsAreHeardAtMostThreeTimesASecondAllTogether) {
     int column, row;
     groundBlock(7, 3, column, row);

@@ -426,4 +426,26 @@ TEST(WorldgenTool, FailsWithOneLineWhenTheWorldCannotBePrinted) {
     }
 }
 
+TEST(WorldgenTool, HelpGoesToStdoutAndFailsWithOneLineWhenItCannot) {
+    TextureFolder folder;
+    ToolRun shown = runTool({"--help"}, folder.dir.path);
+    EXPECT_EQ(shown.status, 0) << shown.err;
+    EXPECT_EQ(shown.out.rfind("usage: mirelock-worldgen SEED", 0), 0u) << shown.out;
+    EXPECT_EQ(shown.err, "");
+    const struct {
+        const char* redirect;
+        const char* reason;
+    } cases[] = {
+        {">/dev/full", "No space left on device"},
+        {">&-", "Bad file descriptor"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.redirect);
+        ToolRun run = runTool({"--help"}, folder.dir.path, c.redirect);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, std::string("mirelock-worldgen: cannot write to standard output: ") +
+                               c.reason + "\n");
+    }
+}
+
 } // namespace

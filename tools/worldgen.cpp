@@ -21,6 +21,7 @@
 #include "actors/Zombie.h"
 #include "assets/TextureFile.h"
 #include "platform/DataDirectory.h"
+#include "platform/StandardOutput.h"
 #include "store/NumberText.h"
 #include "world/Map.h"
 #include "world/WorldTextures.h"
@@ -40,6 +41,7 @@ const int tileKinds = 6;
 const char tileSymbols[tileKinds] = {'.', '#', '~', ':', '=', '%'};
 
 struct Arguments {
+    bool help = false;
     unsigned int seed = 0;
     std::string pngFile; // empty: no picture
 };
@@ -61,6 +63,10 @@ bool parseArguments(int argc, char** argv, Arguments& options) {
     bool haveSeed = false;
     for (int i = 1; i < argc; i++) {
         std::string argument = argv[i];
+        if (argument == "--help") {
+            options.help = true;
+            return true;
+        }
         if (argument == "--png") {
             if (!options.pngFile.empty() || i + 1 >= argc || !namesPng(argv[i + 1])) {
                 return false;
@@ -197,6 +203,10 @@ int main(int argc, char** argv) {
     if (!parseArguments(argc, argv, options)) {
         std::fprintf(stderr, "%s\n", usage);
         return 2;
+    }
+    if (options.help) {
+        std::printf("%s\n", usage);
+        return StandardOutput::finish("mirelock-worldgen", 0);
     }
     if (!al_install_system(ALLEGRO_VERSION_INT, nullptr) || !al_init_image_addon()) {
         std::fprintf(stderr, "mirelock-worldgen: cannot start Allegro\n");

@@ -15,7 +15,7 @@ Bullet::~Bullet() {
 }
 
 void Bullet::move(Block*** map, double dt, int mapHeight, int mapWidth) {
-    double speed = std::sqrt(std::pow(xVelocity, 2) + std::pow(yVelocity, 2));
+    double speed = std::sqrt(xVelocity * xVelocity + yVelocity * yVelocity);
     double path = speed * dt;
     if (!(path > maxPiece)) {
         flyPiece(map, dt, speed, mapHeight, mapWidth);

@@ -15,7 +15,7 @@ double Position::distance(const Position* other) const {
 }
 
 double Position::distance(double x, double y) const {
-    return std::sqrt(std::pow(xPos - x, 2) + std::pow(yPos - y, 2));
+    return std::sqrt((xPos - x) * (xPos - x) + (yPos - y) * (yPos - y));
 }
 
 void Position::move(double xVec, double yVec) {

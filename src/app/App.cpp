@@ -4,6 +4,7 @@
 
 #include "actors/Entity.h"
 #include "input/KeyBits.h"
+#include "platform/DisplayLoss.h"
 #include "platform/ErrorLine.h"
 #include "platform/FrameLoop.h"
 #include "store/RecordsText.h"
@@ -68,7 +69,7 @@ bool App::runFrame() {
         return false;
     }
     // The first frame goes up at once, not a tick after start-up; a timedemo never waits.
-    if (shownFirst && !feed.timedemo() && !window.waitForFrame(input)) {
+    if (shownFirst && !feed.timedemo() && !waitForFrame()) {
         // The window's close request (its close button, Alt+F4) leaves a game as Escape does.
         if (button_state == GameState) {
             keepGame();
@@ -105,6 +106,19 @@ bool App::runFrame() {
     previousKeyboard = Keyboard;
     previousMouse = Mouse;
     return true;
+}
+
+bool App::waitForFrame() {
+    markBetweenFrames(true);
+    const bool frame = window.waitForFrame(input);
+    markBetweenFrames(false);
+    return frame;
+}
+
+void App::keepPlayedGame() {
+    if (button_state == GameState && world) {
+        keepGame();
+    }
 }
 
 bool App::padGoesBack() const {
@@ -169,8 +183,14 @@ void App::returnToMenu() {
 }
 
 void App::keepGame() {
-    gameRecord.leave(world->frame());
-    ErrorLine::printAny(feed.keep(*world, entity, gameRecord.recordReplayPath()));
+    gameRecord.leave(world->frame(), [this] { return finishedReplay(); });
+}
+
+std::string App::finishedReplay() {
+    std::string line;
+    const std::string bytes = feed.finishGame(*world, entity, line);
+    ErrorLine::printAny(line);
+    return bytes;
 }
 
 void App::leaveGame() {
@@ -271,12 +291,18 @@ void App::Display() {
                       hor, ver, view.width(), view.height());
         if (!paused) {
             sound.play(world->getEvents());
-            feed.watching() ? void() : gameRecord.noteEnd(world->frame());
+            // The game's result and its replay are kept as soon as it ends.
+            feed.watching()
+                ? void()
+                : gameRecord.noteEnd(world->frame(), [this] { return finishedReplay(); });
         }
     } else if (!buttons.empty()) {
         buttons.draw(Mouse, screenWidth, screenHeight);
     }
+    sound.music().follow(MusicCue::of(button_state == GameState ? world : nullptr, paused));
+    markBetweenFrames(true);
     al_flip_display();
+    markBetweenFrames(false);
 }
 
 void App::startGame(unsigned int seed) {

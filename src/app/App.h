@@ -45,6 +45,8 @@ class App {
     // Start-up, then the frame loop until the player leaves. False when start-up or a screen
     // failed to get what it needs; the reason has been printed to stderr.
     bool Run();
+    // A game in play is recorded and its replay kept, as when it is left (the display lost).
+    void keepPlayedGame();
     // Run's two halves, for a caller that runs the frames itself. open: the start-up; true
     // when the first frame can run. runFrame: one frame of the loop (waits for its tick);
     // false once the loop has ended, as Run would leave it.
@@ -85,8 +87,11 @@ class App {
     void setScale(int chosen) { givenScale = chosen; }
     // The view the game's logic works in: the window's size divided by the scale.
     const View& gameView() const { return view; }
-    // A muted game leaves sound alone: it neither opens a sound device nor loads the effects.
+    // A muted game leaves sound alone: it neither opens a sound device nor loads the effects
+    // or the music.
     void setMuted(bool sMuted) { muted = sMuted; }
+    // The music's volume for this run, 0 to 100 %, whatever the settings say.
+    void setMusicVolume(int percent) { sound.music().setVolume(percent); }
     // Every game played is kept as a replay in the folder (empty: none is kept).
     void setReplayFolder(const std::string& folder, const std::string& programVersion) {
         feed.keepIn(folder, programVersion);
@@ -125,12 +130,15 @@ class App {
     // when one of them cannot be had (reported); Closed when the window was asked to close
     // meanwhile.
     StartUp startUp();
-    // Once the first frame is on the screen: the sounds (a file that cannot be had ends the
-    // loop, reported), then unseen game frames of a throwaway world, so that the renderer
-    // compiles its code for them before the player clicks Play rather than after.
+    // Once the first frame is on the screen: the sounds (an effect's file that cannot be had
+    // ends the loop, reported; a music file, only the music), then unseen game frames of a
+    // throwaway world, so that the renderer compiles its code for them before the player clicks
+    // Play rather than after.
     void finishStartUp() {
         shownFirst = true;
         failed = failed || (!muted && !assets.sounds(sound));
+        // The music, but none for a timedemo: a measurement, not a game to hear.
+        muted || failed || feed.timedemo() ? void() : assets.music(sound);
         textures->rehearseFrames(font, view.width(), view.height(), tileSize, &picture);
     }
     // A gamepad's B pressed in this frame acts as a short Escape: everywhere but in a game
@@ -154,6 +162,10 @@ class App {
     void leaveGame();
     // The game's result goes into the records and its replay is kept.
     void keepGame();
+    // The game played, finished and kept as the last game; its bytes for the records.
+    std::string finishedReplay();
+    // The next tick, the main thread marked between frames while it waits.
+    bool waitForFrame();
     // Whether the player asks for the same world again: a game ended or paused, and Enter or
     // the pad's A.
     bool playAgainAsked() const;

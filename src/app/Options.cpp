@@ -84,7 +84,8 @@ bool Options::parseArgument(int argc, const char* const* argv, int& index) {
         {"--mute", &Options::parseMute},         {"--windowed", &Options::parseWindowed},
         {"--seed", &Options::parseSeedOption},   {"--mobs", &Options::parseMobs},
         {"--scale", &Options::parseScale},       {"--replay", &Options::parseReplay},
-        {"--timedemo", &Options::parseTimedemo}, {"--verify", &Options::parseVerify}};
+        {"--timedemo", &Options::parseTimedemo}, {"--verify", &Options::parseVerify},
+        {"--music-volume", &Options::parseMusic}};
     for (const auto& parser : parsers) {
         if (option.name == parser.name) {
             return (this->*parser.parse)(option);
@@ -196,6 +197,20 @@ bool Options::parseMobs(Argument& option) {
     return true;
 }
 
+bool Options::parseMusic(Argument& option) {
+    std::string percent;
+    if (!takeValue(option, percent)) {
+        return false;
+    }
+    unsigned long long value = 0;
+    if (!NumberText::parse(percent, 100, value)) {
+        return fail("option '--music-volume' takes a whole number from 0 to 100, not " +
+                    quote(percent));
+    }
+    musicVolume_ = (int)value;
+    return true;
+}
+
 bool Options::parseReplay(Argument& option) {
     return takeValue(option, replayFile_) &&
            (!replayFile_.empty() || fail("option '--replay' needs a file"));
@@ -263,7 +278,8 @@ bool Options::fail(const std::string& problem) {
 
 std::string Options::usageLine() {
     return "usage: mirelock [--windowed [WxH] | --fullscreen] [--scale N|auto] [--seed N] "
-           "[--mobs N] [--mute] [--replay FILE [--timedemo]] [--verify FILE...] [--records] "
+           "[--mobs N] [--mute] [--music-volume N] [--replay FILE [--timedemo]] [--verify FILE...] "
+           "[--records] "
            "[--help] [--version]";
 }
 
@@ -283,7 +299,9 @@ Options:
                     game has a world of its own, named on the game's end screen
   --mobs N          place only the world's first N mobs (1 to 50) in this run's
                     games, whatever the Settings' number of mobs
-  --mute            start without sound
+  --mute            start without sound: no effects and no music
+  --music-volume N  play the music at N % (0 to 100) in this run, whatever the
+                    Settings' music volume
   --replay FILE     watch a kept game again instead of the menu: P pauses,
                     Escape leaves; nothing goes into the records
   --timedemo        with --replay, draw the replay's frames as fast as they

@@ -47,6 +47,8 @@ class Options {
     bool seeded() const { return seeded_; }
     unsigned int seed() const { return seed_; }
     bool muted() const { return muted_; }
+    // The music's volume for this run, 0 to 100; -1 when --music-volume was not given.
+    int musicVolume() const { return musicVolume_; }
     int mobs() const { return mobs_; }
     // Whether --mobs chose the number of mobs, which then wins over the settings.
     bool mobsGiven() const { return mobsGiven_; }
@@ -97,6 +99,7 @@ class Options {
     bool parseRecords(Argument& option);
     bool parseFullscreen(Argument& option);
     bool parseMute(Argument& option);
+    bool parseMusic(Argument& option);
     bool parseWindowed(Argument& option);
     bool parseSeedOption(Argument& option);
     bool parseMobs(Argument& option);
@@ -121,6 +124,7 @@ class Options {
     bool seeded_ = false;
     unsigned int seed_ = 0;
     bool muted_ = false;
+    int musicVolume_ = -1;
     int mobs_ = Population::mostMobs;
     bool mobsGiven_ = false;
     std::string replayFile_;

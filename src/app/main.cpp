@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <allegro5/allegro.h>
@@ -13,6 +14,8 @@
 #include "platform/DisplayLoss.h"
 #include "platform/ErrorLine.h"
 #include "platform/FrameLoop.h"
+#include "platform/StandardOutput.h"
+#include "platform/StopSignals.h"
 #include "platform/UserFolders.h"
 #include "platform/WindowSystem.h"
 #include "replay/ReplayFile.h"
@@ -83,8 +86,9 @@ int verifyReplays(const std::vector<std::string>& files) {
             status = badReplayFile;
             continue;
         }
-        const ReplayRun::Verdict verdict = ReplayRun::verify(replay, textures);
-        printf("%s: %s\n", file.c_str(), verdict.text.c_str());
+        const ReplayRun::Verdict verdict = ReplayRun::verify(std::move(replay), textures);
+        // Quoted as a refusal quotes it, so that no file name can forge a result line.
+        printf("%s: %s\n", ErrorLine::quote(file).c_str(), verdict.text.c_str());
         if (!verdict.matched && status == 0) {
             status = replayDiffers;
         }
@@ -104,14 +108,14 @@ int main(int argc, char** argv) {
     switch (options.action()) {
     case Options::Help:
         fputs(Options::helpText().c_str(), stdout);
-        return 0;
+        return StandardOutput::finish("mirelock", 0);
     case Options::Version:
         fputs(Options::versionText().c_str(), stdout);
-        return 0;
+        return StandardOutput::finish("mirelock", 0);
     case Options::Records:
-        return printRecords();
+        return StandardOutput::finish("mirelock", printRecords());
     case Options::Verify:
-        return verifyReplays(options.verifyFiles());
+        return StandardOutput::finish("mirelock", verifyReplays(options.verifyFiles()));
     case Options::Error:
         return commandLineError(options);
     case Options::Play:
@@ -136,6 +140,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     endProcessWhenDisplayIsLost();
+    StopSignals::install();
     ALLEGRO_MONITOR_INFO aminfo;
     if (al_get_num_video_adapters() < 1 || !al_get_monitor_info(0, &aminfo)) {
         fprintf(stderr, "mirelock: no display available%s\n", WindowSystem::noDisplayHint());
@@ -175,6 +180,9 @@ int main(int argc, char** argv) {
     }
     app->setDataDir(data.prefix());
     app->setMuted(options.muted());
+    if (options.musicVolume() >= 0) {
+        app->setMusicVolume(options.musicVolume());
+    }
     if (options.mobsGiven()) {
         app->setMobLimit(options.mobs());
     }
@@ -184,17 +192,27 @@ int main(int argc, char** argv) {
     if (options.seeded()) {
         app->setWorldSeed(options.seed());
     }
+    // A lost display ends the process at once: the game in play is kept first.
+    keepGameWhenDisplayIsLost([app, records] {
+        app->keepPlayedGame();
+        ErrorLine::printAny(records->savePending());
+    });
     const bool opened = app->open();
     const bool timedemo = options.timedemo();
-    return FrameLoop::run([app, opened] { return opened && app->runFrame(); },
-                          [app, records, timedemo] {
-                              const bool ran = app->succeeded();
-                              const bool matched = app->gameFeed().matched();
-                              if (ran && timedemo) {
-                                  fputs(app->gameFeed().timedemoReport().c_str(), stdout);
-                              }
-                              delete app;
-                              delete records;
-                              return !ran ? 1 : matched ? 0 : replayDiffers;
-                          });
+    return FrameLoop::run(
+        [app, opened] { return opened && app->runFrame(); },
+        [app, records, timedemo] {
+            keepGameWhenDisplayIsLost(nullptr);
+            const bool ran = app->succeeded();
+            const bool matched = app->gameFeed().matched();
+            if (ran && timedemo) {
+                fputs(app->gameFeed().timedemoReport().c_str(), stdout);
+            }
+            delete app;
+            // A result kept in memory while another game held the records is
+            // written before leaving.
+            ErrorLine::printAny(records->savePending());
+            delete records;
+            return StandardOutput::finish("mirelock", !ran ? 1 : matched ? 0 : replayDiffers);
+        });
 }

@@ -9,6 +9,7 @@ namespace {
 const char* const texturePath = "assets/textures/";
 const char* const fontPath = "assets/fonts/ALGER.TTF";
 const char* const soundPath = "assets/sounds/";
+const char* const musicPath = "assets/music/";
 
 } // namespace
 
@@ -60,4 +61,12 @@ bool AssetLoader::sounds(Sound& sound) const {
         ErrorLine::print("no sound device found, running without sound");
     }
     return true;
+}
+
+void AssetLoader::music(Sound& sound) const {
+    std::string failedPath;
+    if (sound.isOpen() && !sound.music().load(dataDir + musicPath, failedPath)) {
+        ErrorLine::print("cannot load music " + ErrorLine::quote(failedPath) + ": " +
+                         sound.music().loadFailure() + "; playing without music");
+    }
 }

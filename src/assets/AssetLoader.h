@@ -29,6 +29,9 @@ class AssetLoader {
     // Opens the sound device and loads the effects; false when an effect's file cannot be
     // loaded (reported). Without a device the game runs silent, after saying so in one line.
     bool sounds(Sound& sound) const;
+    // The music, once the sound device is open (else nothing, silently); a music file that
+    // cannot be loaded is named in one line and the game plays on without music.
+    void music(Sound& sound) const;
 
   private:
     std::string dataDir;

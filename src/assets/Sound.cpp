@@ -25,6 +25,7 @@ class QuietStderr {
 } // namespace
 
 Sound::~Sound() {
+    music_.close();
     if (deviceOpen) {
         al_stop_samples();
     }

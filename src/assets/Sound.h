@@ -4,11 +4,13 @@
 
 #include <allegro5/allegro_audio.h>
 
+#include "assets/Music.h"
 #include "world/FrameEvents.h"
 
-// The game's sound effects: opens the sound device when there is one, loads the effects with
-// the other assets and plays what a frame's events call for. Without a device it loads and
-// checks the files all the same and then stays silent.
+// The game's sound effects and its music: opens the sound device when there is one, loads the
+// effects with the other assets and plays what a frame's events call for. Without a device it
+// loads and checks the effects' files all the same and then stays silent. The music, with a
+// volume of its own, plays on the device's mixer beside the effects.
 class Sound {
   public:
     enum Effect {
@@ -58,6 +60,9 @@ class Sound {
     // Silences every effect still sounding.
     void stopAll();
 
+    // The music, loaded once the device is open (AssetLoader::music).
+    Music& music() { return music_; }
+
   private:
     ALLEGRO_SAMPLE* samples[EffectCount] = {};
     // Opens the device; false when there is none. Samples can be made either way afterwards:
@@ -69,4 +74,6 @@ class Sound {
     bool deviceTried = false;
     bool deviceOpen = false;
     float volume = gain;
+    // Its streams go before the device closes: ~Sound closes it first.
+    Music music_;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 // When the window or the connection to the X server goes away (the window's client killed by
 // the desktop, the server gone), Xlib's own handlers print several lines and call exit() from
 // whichever thread noticed, often the library's event thread; the exit path then waits on the
@@ -13,3 +15,13 @@
 // thread that asks for a lower priority for itself (the driver's shader cache writers) at
 // the one it has.
 void endProcessWhenDisplayIsLost();
+
+// The game's files are written before the process ends on a lost display: keep runs once, on
+// whichever thread noticed the loss, while the main thread is between frames (waiting for the
+// next, or showing the last), never in the middle of a frame's logic; the end waits up to 0.2 s
+// for the frame to finish, and ends without keeping if it does not. Empty: nothing
+// to keep.
+void keepGameWhenDisplayIsLost(std::function<void()> keep);
+// The main thread is between frames (true) or runs one (false). A frame does not begin while
+// the game is being kept: the process is ending.
+void markBetweenFrames(bool between);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // The file calls the game makes of the system, one version per system (posix/, windows/).
 // Paths are UTF-8; a file is an open descriptor of the C library, always in binary mode.
@@ -39,14 +40,26 @@ class FileSystem {
     // Makes one folder, for this user only; EEXIST when the name is taken.
     static bool makeFolder(const std::string& path);
     static bool isFolder(const std::string& path);
+    // Whether the name itself is a symbolic link (on Windows, any reparse point).
+    static bool isLink(const std::string& path);
+    // Whether the path (its links followed) or the open file is the system's null device,
+    // which keeps nothing written to it.
+    static bool isNullDevice(const std::string& path);
+    static bool isNullDevice(int fd);
+    // The names in a folder ("." and ".." among them); false when it cannot be listed.
+    static bool listFolder(const std::string& folder, std::vector<std::string>& names);
+    // Whether the name itself, not what a link names, is a regular file, and how many seconds
+    // ago it was last written.
+    static bool regularFileAge(const std::string& path, long long& seconds);
     // The target a symbolic link names, as it stands; false when the path is no link.
     static bool readLink(const std::string& path, std::string& target);
     // The folder's absolute name with links and ".." resolved; empty when it cannot be had.
     static std::string realFolder(const std::string& path);
 
     // Opens (making it when missing, never through a link) and locks the file for this
-    // process alone, waiting for another holder: the descriptor, which close unlocks, or -1.
-    static int lockExclusive(const std::string& path);
+    // process alone, waiting at most waitSeconds for another holder: the descriptor, which
+    // close unlocks, or -1 (with timedOut set when another holder kept it past the wait).
+    static int lockExclusive(const std::string& path, double waitSeconds, bool& timedOut);
 
     // Sends the process's standard error nowhere: a handle for restoreStandardError, or -1.
     static int silenceStandardError();

@@ -11,6 +11,7 @@
 #include "platform/ErrorLine.h"
 #include "platform/FrameClock.h"
 #include "platform/FrameLoop.h"
+#include "platform/StopSignals.h"
 #include "platform/WindowSystem.h"
 
 namespace {
@@ -97,7 +98,7 @@ bool GameWindow::createDisplay(int width, int height, DisplayMode mode) {
 
 bool GameWindow::closeRequested() {
     ALLEGRO_EVENT event;
-    bool close = false;
+    bool close = StopSignals::caught();
     while (al_get_next_event(queue_, &event)) {
         close = close || event.type == ALLEGRO_EVENT_DISPLAY_CLOSE;
     }
@@ -111,7 +112,7 @@ bool GameWindow::waitForFrame(FrameInput& input) {
         al_wait_for_event(queue_, &event);
         input.record(event);
         noteResize(event);
-        if (event.type == ALLEGRO_EVENT_DISPLAY_CLOSE) {
+        if (event.type == ALLEGRO_EVENT_DISPLAY_CLOSE || StopSignals::caught()) {
             return false;
         }
         if (event.type == ALLEGRO_EVENT_TIMER) {

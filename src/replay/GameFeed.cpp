@@ -6,6 +6,7 @@
 #include "actors/Entity.h"
 #include "input/GameActions.h"
 #include "replay/ReplayFile.h"
+#include "store/KeptFile.h"
 #include "store/RecordsText.h"
 #include "world/Map.h"
 
@@ -61,11 +62,11 @@ void GameFeed::runFrame(Map& world, std::list<Entity*>& actors, const Entity& he
                          hero.getYPos(), horizontal, vertical, Replay::seconds(frame.dtUnits),
                          screenWidth, screenHeight);
         player->afterFrame(world, actors);
-        if (player->finished()) {
-            player->checkEnd(world, actors);
-        }
         drawn = true;
     }
+    // The same judgement as --verify's, a replay of no frames included: its end record
+    // against the world as it stands.
+    player->checkEnd(world, actors);
     if (!drawn) {
         world.frame().displayStill(font, actors, hero.getXPos(), hero.getYPos(), horizontal,
                                    vertical, screenWidth, screenHeight);
@@ -86,20 +87,17 @@ void GameFeed::resize(const std::list<Entity*>& actors, Entity* hero, int viewWi
     }
 }
 
-std::string GameFeed::keep(const Map& world, const std::list<Entity*>& actors,
-                           const std::string& recordPath) {
+std::string GameFeed::finishGame(const Map& world, const std::list<Entity*>& actors,
+                                 std::string& line) {
     if (player || !recorder.recording()) {
         return "";
     }
-    const Replay& replay = recorder.finish(world, actors);
+    const std::string bytes = ReplayFile::encode(recorder.finish(world, actors));
     std::string problem;
-    if (!folder.empty() && !ReplayFile::save(folder + "/" + lastReplayName, replay, problem)) {
-        return "the game's replay cannot be kept in " + folder + ": " + problem;
+    if (!folder.empty() && !KeptFile::writeBytes(folder + "/" + lastReplayName, bytes, problem)) {
+        line = "the game's replay cannot be kept in " + folder + ": " + problem;
     }
-    if (!recordPath.empty() && !ReplayFile::save(recordPath, replay, problem)) {
-        return "the record's replay cannot be kept as " + recordPath + ": " + problem;
-    }
-    return "";
+    return bytes;
 }
 
 void GameFeed::drawReplayLabel(ALLEGRO_FONT* font) const {

@@ -53,10 +53,10 @@ class GameFeed {
     bool replayOver() const { return player && player->finished(); }
     // How many of a watched replay's frames have run.
     uint32_t framesPlayed() const { return player ? player->framesPlayed() : 0; }
-    // The game is left: a game played is saved as the last game, and at recordPath (unless
-    // empty) as its world's record. The line to tell the player, or an empty one.
-    std::string keep(const Map& world, const std::list<Entity*>& actors,
-                     const std::string& recordPath);
+    // The game has ended or is left: a game played is finished (no frame is kept after this)
+    // and saved as the last game. Its bytes, for the world's record replay, or none (a replay
+    // watched, or a game already finished); line gets what to tell the player, if anything.
+    std::string finishGame(const Map& world, const std::list<Entity*>& actors, std::string& line);
 
     // The report of a timedemo: frames, seconds, frames a second, median, 99th percentile and
     // longest frame, and whether the game matched the replay.

@@ -14,6 +14,13 @@ struct Replay {
     static constexpr int unitsPerSecond = 3840;
     // A checkpoint follows every checkpointFrames frames.
     static constexpr uint32_t checkpointFrames = 60;
+    // The longest time step the recorder keeps: a stall of more than a day is kept as a day.
+    static constexpr uint32_t longestStep = 86400u * unitsPerSecond;
+    // The most a replay keeps: two days of game time (a game is kept up to the frame after
+    // its first day), in at most a day of 60 Hz frames. A game that goes on longer is kept up
+    // to there; a file claiming more is no game's, and no file costs more to play.
+    static constexpr uint64_t longestGame = 2ull * longestStep;
+    static constexpr uint32_t mostFrames = 86400u * 60;
 
     enum class Outcome : uint8_t { Left = 0, Won = 1, Lost = 2 };
 

@@ -198,16 +198,21 @@ bool ReplayFile::decode(const std::string& bytes, Replay& replay, std::string& p
     replay.viewWidth = (uint16_t)width;
     replay.viewHeight = (uint16_t)height;
 
+    // Every frame takes a byte at least: room for them all at once, rather than growing.
+    replay.frames.reserve(std::min<std::size_t>(bytes.size(), Replay::mostFrames + 1));
     Replay::Frame frame;
     frame.viewWidth = replay.viewWidth;
     frame.viewHeight = replay.viewHeight;
     bool tooLong = false;
+    uint64_t units = 0;
     for (;;) {
         uint8_t tag;
         if (!in.byte(tag)) {
             problem = cutShort;
             return false;
         }
+        const bool isFrame =
+            tag < extendedFrame || (tag & ~(actionsFollow | viewFollows)) == extendedFrame;
         if (tag < extendedFrame) {
             frame.dtUnits = tag;
             replay.frames.push_back(frame);
@@ -224,7 +229,22 @@ bool ReplayFile::decode(const std::string& bytes, Replay& replay, std::string& p
             frame.viewWidth = (uint16_t)newWidth;
             frame.viewHeight = (uint16_t)newHeight;
             replay.frames.push_back(frame);
-        } else if (tag == checkpointTag) {
+        }
+        // No more than the recorder keeps, so that no file costs more time or memory than
+        // the longest game kept.
+        if (isFrame) {
+            units += frame.dtUnits;
+            if (frame.dtUnits > Replay::longestStep) {
+                problem = "damaged (a time step longer than a day)";
+                return false;
+            }
+            if (replay.frames.size() > Replay::mostFrames || units > Replay::longestGame) {
+                problem = "damaged (longer than the game keeps)";
+                return false;
+            }
+            continue;
+        }
+        if (tag == checkpointTag) {
             Replay::Checkpoint checkpoint;
             if (!in.varint(checkpoint.frame, tooLong) || !in.number(checkpoint.hash, 8)) {
                 problem = tooLong ? "damaged (a number out of range)" : cutShort;

@@ -10,8 +10,14 @@
 class ReplayFile {
   public:
     static constexpr int formatVersion = 1;
-    // A replay file larger than this is not one the game wrote (hours of play are a few MB).
-    static constexpr long largestFile = 64L * 1024 * 1024;
+    // A replay file larger than this is not one the game wrote. A frame takes one byte, or
+    // at most 12 (a long step, new actions and a new view), and a checkpoint 14: a five-minute
+    // game is about 20 KB, and the most the recorder keeps, a day of frames, fits whatever
+    // they hold.
+    static constexpr long longestFrame = 12;
+    static constexpr long largestFile = (long)Replay::mostFrames * longestFrame +
+                                        (long)(Replay::mostFrames / Replay::checkpointFrames) * 14 +
+                                        64 * 1024;
 
     static std::string encode(const Replay& replay);
     // False, with the reason in problem, for bytes that are not a whole replay of this format

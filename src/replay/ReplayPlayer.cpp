@@ -26,6 +26,10 @@ void ReplayPlayer::afterFrame(const Map& world, const std::list<Entity*>& actors
 }
 
 void ReplayPlayer::checkEnd(const Map& world, const std::list<Entity*>& actors) {
+    if (ended || !finished()) {
+        return;
+    }
+    ended = true;
     if (!matched()) {
         return;
     }

@@ -25,8 +25,10 @@ class ReplayPlayer {
     const Replay::Frame& take(const std::list<Entity*>& actors);
     // After the frame has run: the state against the replay's checkpoint, if it kept one.
     void afterFrame(const Map& world, const std::list<Entity*>& actors);
-    // Once every frame has run: the outcome and the last state against the end record.
+    // Once every frame has run (at once for a replay of no frames): the outcome and the last
+    // state against the end record. Only the first call compares.
     void checkEnd(const Map& world, const std::list<Entity*>& actors);
+    bool endChecked() const { return ended; }
 
     bool matched() const { return difference.empty(); }
     // "same", or where the game first differs from the replay.
@@ -40,5 +42,6 @@ class ReplayPlayer {
     std::size_t next = 0;
     std::size_t checkpoint = 0;
     int viewWidth = -1;
+    bool ended = false;
     std::string difference;
 };

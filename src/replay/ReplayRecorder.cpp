@@ -24,6 +24,8 @@ void ReplayRecorder::begin(unsigned int seed, int mobs, int viewWidth, int viewH
     replay.viewHeight = viewSide(viewHeight);
     realTotal = 0;
     unitsTotal = 0;
+    keptUnits = 0;
+    closed = false;
     started = true;
 }
 
@@ -33,14 +35,14 @@ Replay::Frame ReplayRecorder::frame(double realSeconds, uint16_t actions, int vi
     const uint64_t unitsNow = (uint64_t)std::llround(realTotal * Replay::unitsPerSecond);
     Replay::Frame frame;
     // A stall of more than a day is kept as a day.
-    frame.dtUnits =
-        (uint32_t)std::min<uint64_t>(unitsNow - unitsTotal, 86400ull * Replay::unitsPerSecond);
+    frame.dtUnits = (uint32_t)std::min<uint64_t>(unitsNow - unitsTotal, Replay::longestStep);
     unitsTotal = unitsNow;
     frame.actions = actions;
     frame.viewWidth = viewSide(viewWidth);
     frame.viewHeight = viewSide(viewHeight);
     if (started) {
         replay.frames.push_back(frame);
+        keptUnits += frame.dtUnits;
     }
     return frame;
 }
@@ -51,9 +53,19 @@ void ReplayRecorder::afterFrame(const Map& world, const std::list<Entity*>& acto
         replay.checkpoints.push_back(
             {frames, StateHash::ofGame(world.frame(), actors, world.randomStream())});
     }
+    // A game longer than a replay keeps is kept up to here, as a game left.
+    if (started && !closed &&
+        (frames >= Replay::mostFrames || keptUnits + Replay::longestStep > Replay::longestGame)) {
+        finish(world, actors);
+        closed = true;
+    }
 }
 
 const Replay& ReplayRecorder::finish(const Map& world, const std::list<Entity*>& actors) {
+    if (closed) {
+        closed = false;
+        return replay;
+    }
     switch (world.frame().outcome()) {
     case WorldFrame::Outcome::Won:
         replay.outcome = Replay::Outcome::Won;

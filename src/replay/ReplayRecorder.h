@@ -24,7 +24,9 @@ class ReplayRecorder {
     void afterFrame(const Map& world, const std::list<Entity*>& actors);
     // The game so far, with its outcome and its state now.
     const Replay& finish(const Map& world, const std::list<Entity*>& actors);
-    bool recording() const { return started; }
+    // A game whose replay has not been finished: being kept, or kept up to the longest game
+    // a replay holds.
+    bool recording() const { return started || closed; }
     void stop() { started = false; }
 
   private:
@@ -33,4 +35,7 @@ class ReplayRecorder {
     // The real time of every frame so far, and the units given for it.
     double realTotal = 0;
     uint64_t unitsTotal = 0;
+    // The units of the frames kept, and whether the replay was finished for its length.
+    uint64_t keptUnits = 0;
+    bool closed = false;
 };

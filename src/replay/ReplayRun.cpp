@@ -2,6 +2,7 @@
 
 #include <list>
 #include <memory>
+#include <utility>
 
 #include "actors/Entity.h"
 #include "input/GameActions.h"
@@ -9,14 +10,15 @@
 #include "world/Map.h"
 #include "world/WorldTextures.h"
 
-ReplayRun::Verdict ReplayRun::verify(const Replay& replay, const WorldTextures& textures) {
+ReplayRun::Verdict ReplayRun::verify(Replay kept, const WorldTextures& textures) {
     // The game's tiles are this many pixels wide, whatever the screen.
     const double tileSize = 64;
+    ReplayPlayer player(std::move(kept));
+    const Replay& replay = player.replay();
     std::list<Entity*> actors;
     const std::unique_ptr<Map> world(textures.newWorld(replay.seed, actors, replay.viewWidth,
                                                        replay.viewHeight, tileSize, replay.mobs));
     const Entity* hero = actors.front();
-    ReplayPlayer player(replay);
     while (!player.finished()) {
         const Replay::Frame& frame = player.take(actors);
         world->frame().play(GameActions::toKeys(frame.actions), actors, hero->getXPos(),

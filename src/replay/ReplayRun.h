@@ -15,6 +15,7 @@ class ReplayRun {
         // "same", or where the game first differs.
         std::string text;
     };
-    // The textures stand for the world's tiles and actors: only their identity counts.
-    static Verdict verify(const Replay& replay, const WorldTextures& textures);
+    // The textures stand for the world's tiles and actors: only their identity counts. The
+    // replay is taken whole (moved in, a long one is not copied).
+    static Verdict verify(Replay replay, const WorldTextures& textures);
 };

@@ -2,11 +2,11 @@
 
 #include "platform/FileSystem.h"
 
-FileLock::FileLock(const std::string& path) {
+FileLock::FileLock(const std::string& path, double waitSeconds) {
     if (path.empty()) {
         return;
     }
-    fd = FileSystem::lockExclusive(path);
+    fd = FileSystem::lockExclusive(path, waitSeconds, timedOut);
 }
 
 FileLock::~FileLock() {

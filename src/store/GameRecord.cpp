@@ -7,40 +7,38 @@
 void GameRecord::begin(unsigned int sSeed) {
     seed_ = sSeed;
     recorded = false;
-    standing = Records::Standing();
 }
 
-void GameRecord::leave(const WorldFrame& frame) {
-    add(frame, false, 0);
+void GameRecord::leave(const WorldFrame& frame, const ReplayBytes& replay) {
+    add(frame, nullptr, false, 0, replay);
 }
 
-void GameRecord::noteEnd(WorldFrame& frame) {
+void GameRecord::noteEnd(WorldFrame& frame, const ReplayBytes& replay) {
     const WorldFrame::Outcome outcome = frame.outcome();
     if (recorded || outcome == WorldFrame::Outcome::Playing) {
         return;
     }
-    const bool won = outcome == WorldFrame::Outcome::Won;
-    add(frame, won, frame.getGameTime());
-    frame.setEndNotes(RecordsText::endNotes(seed_, standing, won));
+    add(frame, &frame, outcome == WorldFrame::Outcome::Won, frame.getGameTime(), replay);
 }
 
-void GameRecord::add(const WorldFrame& frame, bool won, double seconds) {
+void GameRecord::add(const WorldFrame& frame, WorldFrame* ending, bool won, double seconds,
+                     const ReplayBytes& replay) {
     if (recorded) {
         return;
     }
     recorded = true;
-    mobs_ = frame.getAll();
-    if (records) {
-        ErrorLine::printAny(
-            records->add({seed_, frame.getAll(), won, seconds, frame.getPlayerKills()}, standing));
+    // The ending's words first, since the replay ends with them.
+    const auto replayOf = [&](const Records::Standing& standing) {
+        if (ending) {
+            ending->setEndNotes(RecordsText::endNotes(seed_, standing, won));
+        }
+        return replay ? replay() : std::string();
+    };
+    if (!records) {
+        replayOf(Records::Standing());
+        return;
     }
-}
-
-std::string GameRecord::recordReplayPath() const {
-    if (!records || !recorded) {
-        return "";
-    }
-    // A world's first game is its replay until a game sets a record.
-    const RecordReplays& replays = records->replays();
-    return standing.newRecord || !replays.exists(seed_, mobs_) ? replays.path(seed_, mobs_) : "";
+    Records::Standing standing;
+    ErrorLine::printAny(records->add({seed_, frame.getAll(), won, seconds, frame.getPlayerKills()},
+                                     standing, replayOf));
 }

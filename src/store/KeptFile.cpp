@@ -1,11 +1,13 @@
 #include "store/KeptFile.h"
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <allegro5/allegro_memfile.h>
 
@@ -35,6 +37,30 @@ bool readAll(int fd, long largest, std::string& bytes) {
         }
     }
 }
+
+// What a path names in the end, its links followed.
+enum class Kind { Regular, Folder, Missing, NullDevice, Other };
+
+Kind kindOf(const std::string& path) {
+    // First: the system may not tell the null device's kind (Windows' NUL).
+    if (FileSystem::isNullDevice(path)) {
+        return Kind::NullDevice;
+    }
+    FileSystem::Kind kind;
+    long long size = 0;
+    if (!FileSystem::status(path, kind, size)) {
+        return errno == ENOENT || errno == ENOTDIR ? Kind::Missing : Kind::Other;
+    }
+    return kind == FileSystem::Kind::Regular  ? Kind::Regular
+           : kind == FileSystem::Kind::Folder ? Kind::Folder
+                                              : Kind::Other;
+}
+
+bool isLink(const std::string& path) {
+    return FileSystem::isLink(path);
+}
+
+const char* const notRegular = "not a regular file: it is left alone";
 
 bool endsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() &&
@@ -86,8 +112,10 @@ bool KeptFile::readBytes(const std::string& path, long largest, std::string& byt
     FileSystem::Kind kind;
     long long size = 0;
     if (!FileSystem::status(fd, kind, size) || kind != FileSystem::Kind::Regular) {
+        // A link to the null device keeps nothing: no file.
+        missing = FileSystem::isNullDevice(fd) || FileSystem::isNullDevice(path);
         FileSystem::close(fd);
-        problem = "not a regular file";
+        problem = missing ? "no such file" : "not a regular file";
         return false;
     }
     const bool readWhole = size <= largest && readAll(fd, largest, bytes);
@@ -140,6 +168,13 @@ bool KeptFile::wholeText(const std::string& bytes, std::string& problem) {
 
 std::string KeptFile::keepAside(const std::string& path, std::string& problem) {
     const std::string file = target(path);
+    // Something in the file's own place is moved aside like a damaged file; a device or a pipe
+    // that a link names is the system's or the player's, never the game's to rename.
+    const Kind kind = kindOf(file);
+    if (kind == Kind::NullDevice || (kind == Kind::Other && isLink(path))) {
+        problem = notRegular;
+        return "";
+    }
     for (unsigned long number = 1;; number++) {
         const std::string kept = file + ".bad" + (number > 1 ? "." + std::to_string(number) : "");
         if (FileSystem::moveToFreeName(file, kept)) {
@@ -175,6 +210,14 @@ bool KeptFile::replace(const std::string& path, const std::function<bool(ALLEGRO
                        std::string& problem) {
     // Through a symbolic link: the file linked to is replaced, and the link stays.
     const std::string file = target(path);
+    const Kind kind = kindOf(file);
+    if (kind == Kind::NullDevice) {
+        return true; // kept as asked: nowhere
+    }
+    if (kind == Kind::Other && isLink(path)) {
+        problem = notRegular;
+        return false;
+    }
     if (!makeFolders(folderOf(file), problem)) {
         return false;
     }
@@ -254,4 +297,47 @@ std::string KeptFile::target(const std::string& path) {
         current = folder + current.substr(current.rfind('/'));
     }
     return current;
+}
+
+void KeptFile::removeStaleTemporaries(const std::string& path) {
+    const std::string file = target(path);
+    const std::string folder = folderOf(file);
+    const std::string name = file.substr(folder.size() + 1);
+    removeStaleTemporariesIn(folder, "/" + name);
+}
+
+void KeptFile::removeStaleTemporariesIn(const std::string& folder, const std::string& suffix) {
+    std::vector<std::string> names;
+    if (!FileSystem::listFolder(folder, names)) {
+        return;
+    }
+    // A suffix beginning with '/' is a whole name.
+    const bool wholeName = !suffix.empty() && suffix[0] == '/';
+    const std::string ending = wholeName ? suffix.substr(1) : suffix;
+    std::vector<std::string> stale;
+    for (const std::string& name : names) {
+        const std::size_t length = ending.size() + 7;
+        if (name.size() < length || (wholeName && name.size() != length)) {
+            continue;
+        }
+        const std::string base = name.substr(0, name.size() - 7);
+        bool temporary = endsWith(base, ending) && name[name.size() - 7] == '.';
+        for (std::size_t at = name.size() - 6; temporary && at < name.size(); at++) {
+            temporary = std::isalnum((unsigned char)name[at]) != 0;
+        }
+        long long age = 0;
+        const std::string full = folder + "/" + name;
+        if (temporary && FileSystem::regularFileAge(full, age) && age >= staleSeconds) {
+            stale.push_back(full);
+        }
+    }
+    for (const std::string& file : stale) {
+        FileSystem::remove(file);
+    }
+}
+
+std::string KeptFile::lockPath(const std::string& path) {
+    const std::string file = target(path);
+    const Kind kind = kindOf(file);
+    return (kind == Kind::Regular || kind == Kind::Missing ? file : path) + ".lock";
 }

@@ -31,14 +31,16 @@ class KeptFile {
     static bool wholeText(const std::string& bytes, std::string& problem);
     // Moves the file (a link's target) to path + ".bad", or ".bad.2", ".bad.3"... the first
     // name that is free, so that no kept file is overwritten. The name it got, or empty
-    // (reason in problem).
+    // (reason in problem): a target that is no regular file (a device, a pipe) is left alone.
     static std::string keepAside(const std::string& path, std::string& problem);
     // Makes the folder and its parents, then writes firstLine, the configuration and endLine
     // through a
     // temporary file and a rename. False with the reason in problem.
     static bool write(const std::string& path, const ALLEGRO_CONFIG* config, std::string& problem);
     // Makes the folder and its parents, then writes the bytes as they are, through a temporary
-    // file and a rename as write does. False with the reason in problem.
+    // file and a rename as write does. False with the reason in problem. (Both writes leave a
+    // target that is no regular file alone, and false; through a link to /dev/null they keep
+    // nothing, which is no failure.)
     static bool writeBytes(const std::string& path, const std::string& bytes, std::string& problem);
     // Makes the folder and its parents. False with the reason in problem.
     static bool makeFolders(const std::string& folder, std::string& problem);
@@ -53,6 +55,17 @@ class KeptFile {
     // largest bytes. False with the reason in problem; a missing file sets missing.
     static bool readBytes(const std::string& path, long largest, std::string& bytes,
                           std::string& problem, bool& missing);
+    // Removes the temporary files that a save cut short (the program killed during it) left
+    // beside the file: its name followed by "." and six letters or digits, a regular file not
+    // changed for staleSeconds (a save in progress takes milliseconds). Links, other files and
+    // fresh temporaries are left alone.
+    static void removeStaleTemporaries(const std::string& path);
+    // The same in a folder for every file whose name ends in suffix (".replay").
+    static void removeStaleTemporariesIn(const std::string& folder, const std::string& suffix);
+    static constexpr int staleSeconds = 60;
+    // The lock file that guards the file: beside its target (path + ".lock" there), or beside
+    // the link itself when the target is no regular file, which the game never writes beside.
+    static std::string lockPath(const std::string& path);
     // The first and the last line of every file written, comments to the library.
     static constexpr const char* firstLine =
         "# Mirelock keeps this file whole: it ends in \"# end\".\n";

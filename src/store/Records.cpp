@@ -110,6 +110,9 @@ std::string Records::load() {
         return "records not saved: cannot make the folder " + ErrorLine::quote(folder) + " (" +
                problem + "); each game's end tries again";
     }
+    // Saves that a kill cut short left their temporaries behind.
+    KeptFile::removeStaleTemporaries(path_);
+    KeptFile::removeStaleTemporariesIn(replays_.folder(), ".replay");
     return readFile(*this);
 }
 
@@ -129,8 +132,7 @@ std::string Records::readFile(Records& into) {
 
 // Another game may have written the file since it was read: its results join ours, the best
 // of each world kept, so that no game's result is lost.
-std::string Records::mergeFile() {
-    Records file(path_);
+std::string Records::mergeFile(Records& file) {
     const std::string line = readFile(file);
     for (const World& theirs : file.kept_) {
         World* ours = findWorld(theirs.seed, theirs.mobs);
@@ -289,14 +291,43 @@ Records::Standing Records::standingOf(const Result& result) const {
     return standing;
 }
 
-std::string Records::add(const Result& result, Standing& standing) {
+std::string Records::add(const Result& result, Standing& standing, const ReplayOf& replayOf) {
     std::string line;
-    // Another game sharing the file waits here until this one has written it.
-    const FileLock lock(path_.empty() ? "" : KeptFile::target(path_) + ".lock");
-    if (!path_.empty()) {
-        line = mergeFile();
+    // Another game sharing the file waits here until this one has written it, for a while.
+    const FileLock lock(path_.empty() ? "" : KeptFile::lockPath(path_));
+    Records file(path_);
+    if (!path_.empty() && !lock.busy()) {
+        line = mergeFile(file);
     }
     standing = standingOf(result);
+    note(result);
+    const std::string replay = replayOf ? replayOf(standing) : "";
+    if (!replay.empty() && !replays_.folder().empty() &&
+        (standing.newRecord || !replays_.exists(result.seed, result.mobs))) {
+        pendingReplays.push_back({result, replay});
+    }
+    if (lock.busy()) {
+        unsaved = true;
+        return "records not saved yet: another game holds " + ErrorLine::quote(path_) +
+               "; this game's result is kept and written at the next game's end";
+    }
+    return writeLocked(file, line);
+}
+
+std::string Records::savePending() {
+    if (!hasPending() || path_.empty()) {
+        return "";
+    }
+    const FileLock lock(KeptFile::lockPath(path_));
+    if (lock.busy()) {
+        return "records not saved: another game still holds " + ErrorLine::quote(path_);
+    }
+    Records file(path_);
+    const std::string line = mergeFile(file);
+    return writeLocked(file, line);
+}
+
+void Records::note(const Result& result) {
     World* known = findWorld(result.seed, result.mobs);
     if (!known) {
         World fresh;
@@ -315,6 +346,23 @@ std::string Records::add(const Result& result, Standing& standing) {
     noteBest(*known);
     const World played = *known;
     dropWeakest(played);
+}
+
+std::string Records::writeLocked(const Records& file, std::string line) {
+    // A replay is the world's record replay only while its result beats what the file holds
+    // now: another game may have set a better one since this game ended.
+    for (const PendingReplay& pending : pendingReplays) {
+        const Result& result = pending.result;
+        std::string problem;
+        if ((file.standingOf(result).newRecord || !replays_.exists(result.seed, result.mobs)) &&
+            !KeptFile::writeBytes(replays_.path(result.seed, result.mobs), pending.bytes,
+                                  problem) &&
+            line.empty()) {
+            line = "the record's replay cannot be kept as " +
+                   ErrorLine::quote(replays_.path(result.seed, result.mobs)) + ": " + problem;
+        }
+    }
+    pendingReplays.clear();
     if (path_.empty() || damagedInPlace) {
         return line; // a damaged file that could not be kept aside is never overwritten
     }
@@ -327,6 +375,7 @@ std::string Records::add(const Result& result, Standing& standing) {
                "); each game's end tries again";
     }
     told = !saved;
+    unsaved = !saved;
     if (saved) {
         replays_.dropAllBut([this](unsigned int seed, int mobs) { return world(seed, mobs); });
     }

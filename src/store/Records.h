@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,7 +67,18 @@ class Records {
     // file. standing tells what the game's end shows. Returns the line to tell the player: a
     // damaged file kept aside, or the first time in a row the file cannot be written (each
     // call tries again); else an empty string.
-    std::string add(const Result& result, Standing& standing);
+    // replayOf, when given, is asked once the standing is known, under the lock, for the game's
+    // replay (it may set the ending's words from the standing first): the bytes of the world's
+    // record replay, written there when the result is the world's record in the file as it is
+    // at that moment, or when the world has no record replay yet. When another game holds the
+    // file longer than FileLock's wait, the result and its replay are kept in memory, the line
+    // says so, and the next save writes them.
+    using ReplayOf = std::function<std::string(const Standing&)>;
+    std::string add(const Result& result, Standing& standing, const ReplayOf& replayOf = nullptr);
+    // Writes what an earlier add kept in memory because the file was held; the line to tell the
+    // player, or an empty one. Nothing to do: nothing written.
+    std::string savePending();
+    bool hasPending() const { return unsaved || !pendingReplays.empty(); }
 
     // What the game's end would show for this result, without adding it.
     Standing standingOf(const Result& result) const;
@@ -95,7 +107,11 @@ class Records {
     bool readOverall(ALLEGRO_CONFIG* config);
     // Reads the file into into; a damaged file goes aside. The line to tell the player.
     std::string readFile(Records& into);
-    std::string mergeFile();
+    std::string mergeFile(Records& file);
+    // Under the lock, with file as it is on disk (merged in): the record replays kept, then the
+    // records file. The line to tell the player.
+    std::string writeLocked(const Records& file, std::string line);
+    void note(const Result& result);
     void noteBest(const World& world);
     // The damaged file goes aside under the first free name of records.ini.bad, .bad.2, ...
     std::string setAside(const std::string& damage);
@@ -114,4 +130,12 @@ class Records {
     World bestVictory;
     World bestLoss;
     unsigned long plays = 0;
+    // Results added while another game held the file, not yet written.
+    bool unsaved = false;
+    struct PendingReplay {
+        Result result;
+        std::string bytes;
+    };
+    // Record replays waiting for the lock, each checked against the file when it is written.
+    std::vector<PendingReplay> pendingReplays;
 };

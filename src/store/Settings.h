@@ -14,8 +14,12 @@ struct Settings {
     static const int mostMobs = Population::mostMobs;
     static const int mobsStep = 5;
 
+    static constexpr int defaultMusic = 60;
+
     // The sound effects' volume in percent, 0 (silent) to 100 in steps of volumeStep.
     int volume = loudest;
+    // The music's volume, the same way.
+    int music = defaultMusic;
     DisplayMode display = DisplayMode::Desktop;
     // The game's picture drawn this many times its size: View::automaticScale (the screen
     // chooses) or 1 to View::largestScale.
@@ -32,7 +36,7 @@ struct Settings {
     // A scale chosen by hand; "auto" is read apart.
     static bool validScale(int scale) { return scale >= 1 && scale <= View::largestScale; }
     bool operator==(const Settings& other) const {
-        return volume == other.volume && display == other.display && scale == other.scale &&
+        return volume == other.volume && music == other.music && display == other.display && scale == other.scale &&
                mobs == other.mobs && keys == other.keys;
     }
 };

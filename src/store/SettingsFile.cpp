@@ -35,7 +35,7 @@ void note(std::string& problem, const std::string& found) {
 
 bool known(const char* section, const char* key) {
     if (strcmp(section, soundSection) == 0) {
-        return strcmp(key, "volume") == 0;
+        return strcmp(key, "volume") == 0 || strcmp(key, "music") == 0;
     }
     if (strcmp(section, displaySection) == 0) {
         return strcmp(key, "mode") == 0 || strcmp(key, "scale") == 0;
@@ -184,6 +184,8 @@ Settings SettingsFile::load(std::string& message) {
     if (path_.empty()) {
         return Settings();
     }
+    // Saves that a kill cut short left their temporaries behind.
+    KeptFile::removeStaleTemporaries(path_);
     ALLEGRO_CONFIG* config = nullptr;
     std::string problem;
     const KeptFile::ReadResult result = KeptFile::read(path_, config, problem);
@@ -256,6 +258,7 @@ ALLEGRO_CONFIG* SettingsFile::toConfig(const Settings& settings) {
     al_add_config_comment(config, nullptr,
                           "Mirelock's settings, as its Settings screen sets them.");
     al_set_config_value(config, soundSection, "volume", std::to_string(settings.volume).c_str());
+    al_set_config_value(config, soundSection, "music", std::to_string(settings.music).c_str());
     for (const DisplayName& entry : displayNames) {
         if (entry.display == settings.display) {
             al_set_config_value(config, displaySection, "mode", entry.name);
@@ -287,6 +290,8 @@ Settings SettingsFile::fromConfig(const ALLEGRO_CONFIG* config, std::string& pro
     Settings settings;
     readNumber(config, soundSection, "volume", Settings::loudest, Settings::validVolume, "volume",
                settings.volume, problem);
+    readNumber(config, soundSection, "music", Settings::loudest, Settings::validVolume,
+               "music volume", settings.music, problem);
     readDisplay(config, settings, problem);
     readScale(config, settings, problem);
     readNumber(config, gameSection, "mobs", Settings::mostMobs, Settings::validMobs,

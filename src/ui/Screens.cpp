@@ -73,7 +73,8 @@ Screen Screens::settings(const Settings& settings, const std::string& displayNot
         button.middle = false;
         return button;
     };
-    screen.buttons = {row("Volume: " + std::to_string(settings.volume) + " %", volumeRow),
+    screen.buttons = {row("Sound effects: " + std::to_string(settings.volume) + " %", volumeRow),
+                      row("Music: " + std::to_string(settings.music) + " %", musicRow),
                       row(std::string("Display: ") + displayName(settings.display) +
                               (displayNote.empty() ? "" : " - " + displayNote),
                           displayRow),

@@ -66,13 +66,14 @@ class Screens {
     static const int restoreRow = 12;
     static const int mobsRow = 13;
     static const int scaleRow = 14;
+    static const int musicRow = 15;
     static const int firstKeyRow = 20;
 
     // "desktop-sized window", "framed window", "full screen".
     static const char* displayName(DisplayMode display);
 
     static Screen menu();
-    // The Settings screen's rows: the volume, the display mode with when its change applies
+    // The Settings screen's rows: the effects' volume, the music's, the display mode with when its change applies
     // (displayNote, may be empty), the number of mobs, the view scale (automatic: the
     // automaticScale the screen gives), each action's key and pad button (the one being
     // rebound, from 0, asks for a key or a button; -1 for none) and Restore defaults; with its

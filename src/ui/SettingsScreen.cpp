@@ -3,29 +3,48 @@
 #include "input/KeyBits.h"
 #include "platform/ErrorLine.h"
 
+namespace {
+
+// A volume one step up or down: Enter and a click go round; Left and Right stop at the ends
+// (false).
+bool stepVolume(int& volume, MenuKeys::Command command) {
+    const int steps = Settings::loudest / Settings::volumeStep + 1;
+    int next = volume + (command == MenuKeys::Less ? -1 : 1) * Settings::volumeStep;
+    if (command == MenuKeys::Activate) {
+        next = (next / Settings::volumeStep % steps) * Settings::volumeStep;
+    }
+    if (next < 0 || next > Settings::loudest) {
+        return false;
+    }
+    volume = next;
+    return true;
+}
+
+} // namespace
+
 void SettingsScreen::adopt(const SettingsFile& sFile, const Settings& chosen, Sound& sound) {
     file = sFile;
     settings = chosen;
     sound.setVolume(chosen.volume);
+    sound.music().setVolume(chosen.music);
 }
 
 SettingsScreen::Outcome SettingsScreen::change(int row, MenuKeys::Command command, Sound& sound,
                                                WindowMode& mode, ALLEGRO_DISPLAY* display) {
     const int step = command == MenuKeys::Less ? -1 : 1;
     if (row == Screens::volumeRow) {
-        const int steps = Settings::loudest / Settings::volumeStep + 1;
-        // Enter and a click go round; Left and Right stop at the ends.
-        int volume = settings.volume + step * Settings::volumeStep;
-        if (command == MenuKeys::Activate) {
-            volume = (volume / Settings::volumeStep % steps) * Settings::volumeStep;
-        }
-        if (volume < 0 || volume > Settings::loudest) {
+        if (!stepVolume(settings.volume, command)) {
             return Unchanged;
         }
-        settings.volume = volume;
-        sound.setVolume(volume);
+        sound.setVolume(settings.volume);
         // Heard at once, at the new volume.
         sound.play(Sound::MenuClick);
+    } else if (row == Screens::musicRow) {
+        if (!stepVolume(settings.music, command)) {
+            return Unchanged;
+        }
+        // The music playing is heard at the new volume at once.
+        sound.music().setVolume(settings.music);
     } else if (row == Screens::mobsRow) {
         // As the volume: Enter and a click go round, Left and Right stop at the ends.
         int mobs = settings.mobs + step * Settings::mobsStep;

@@ -18,4 +18,7 @@ struct FrameEvents {
     // A mob touched the player, which cost it health: at the first touch and again every
     // FrameReport::hurtEvery seconds while touches go on.
     int playerHurts = 0;
+    // The mobs that had the player within sight in their turn this frame (wherever they stand):
+    // the music follows it.
+    int mobsSeeingPlayer = 0;
 };

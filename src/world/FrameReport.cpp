@@ -101,6 +101,14 @@ void FrameReport::noteFooting(const Entity* ent, double dt) {
     playerOnLava = onLava;
 }
 
+void FrameReport::noteSight(const Entity* ent) {
+    const ActorKind kind = kindOf(ent);
+    const bool sees =
+        (kind == ActorKind::Zombie && static_cast<const Zombie*>(ent)->getSeePlayer()) ||
+        (kind == ActorKind::Skeleton && static_cast<const Skeleton*>(ent)->getSeePlayer());
+    counts.mobsSeeingPlayer += sees ? 1 : 0;
+}
+
 void FrameReport::noteTouch(const Entity* ent) {
     if (kindOf(ent) != ActorKind::Player || !static_cast<const Player*>(ent)->wasTouched()) {
         return;

@@ -27,6 +27,8 @@ class FrameReport {
     void noteDeath(const Entity* ent, const Camera& camera);
     void noteFooting(const Entity* ent, double dt);
     void noteTouch(const Entity* ent);
+    // From a mob's turn: whether it has the player within sight.
+    void noteSight(const Entity* ent);
 
     // A mob at (x, y) is heard when it stands on the screen or within two tiles of its edge.
     bool nearScreen(double x, double y, const Camera& camera, double sWidth, double sHeight) const;

@@ -106,6 +106,7 @@ bool WorldFrame::actorTurn(Entity* ent, std::list<Entity*>& entity,
     report.noteShots(ent, shotsBefore, camera);
     report.noteFooting(ent, dt);
     report.noteTouch(ent);
+    report.noteSight(ent);
     drawActor(ent, camera, vertical);
     // Set when a bullet of the player's takes the actor from standing to fallen.
     bool felledByPlayer = false;

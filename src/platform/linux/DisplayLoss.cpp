@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include <X11/Xlib.h>
+#include <pthread.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -13,11 +14,41 @@ namespace {
 
 std::atomic_flag endReported = ATOMIC_FLAG_INIT;
 
-// Other threads may be anywhere, holding any lock: write and _exit only, and exactly once.
+// Where the main thread is: between frames, in a frame, or held while the game is kept.
+enum FrameState { BetweenFrames, InFrame, Keeping };
+std::atomic<int> frameState{InFrame};
+std::function<void()> lastWords;
+pthread_t mainThread;
+
+// The game's files, written while the main thread cannot change the game: it is between
+// frames, and stays there. The main thread itself may keep only from between frames.
+void keepTheGame() {
+    if (!lastWords) {
+        return;
+    }
+    const bool onMainThread = pthread_equal(pthread_self(), mainThread) != 0;
+    for (int waited = 0;; waited++) {
+        int expected = BetweenFrames;
+        if (frameState.compare_exchange_strong(expected, Keeping)) {
+            break;
+        }
+        // A frame lasts a few milliseconds, tens on a busy machine: the end waits at most
+        // 200 for it.
+        if (onMainThread || waited >= 2000) {
+            return;
+        }
+        usleep(100);
+    }
+    lastWords();
+}
+
+// Other threads may be anywhere: the main thread is held between frames while the game's files
+// are written, then the process ends at once (_exit), exactly once.
 [[noreturn]] void endProcess(const char* line, size_t length) {
     if (!endReported.test_and_set()) {
         ssize_t written = write(STDERR_FILENO, line, length);
         (void)written;
+        keepTheGame();
         _exit(1);
     }
     // Another thread got here first and is ending the process.
@@ -62,4 +93,25 @@ extern "C" int setpriority(__priority_which_t which, id_t who, int prio) noexcep
 void endProcessWhenDisplayIsLost() {
     XSetIOErrorHandler(onConnectionLost);
     XSetErrorHandler(onRequestRefused);
+}
+
+void keepGameWhenDisplayIsLost(std::function<void()> keep) {
+    mainThread = pthread_self();
+    lastWords = std::move(keep);
+}
+
+void markBetweenFrames(bool between) {
+    if (between) {
+        frameState.store(BetweenFrames);
+        return;
+    }
+    int expected = BetweenFrames;
+    while (!frameState.compare_exchange_weak(expected, InFrame) && expected != InFrame) {
+        if (expected == Keeping) {
+            for (;;) {
+                pause(); // the process ends once the game is kept
+            }
+        }
+        expected = BetweenFrames;
+    }
 }

@@ -4,7 +4,9 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -19,6 +21,12 @@ FileSystem::Kind kindOf(mode_t mode) {
            : S_ISSOCK(mode)                 ? FileSystem::Kind::Socket
            : S_ISCHR(mode) || S_ISBLK(mode) ? FileSystem::Kind::Device
                                             : FileSystem::Kind::Other;
+}
+
+double monotonicSeconds() {
+    timespec time;
+    clock_gettime(CLOCK_MONOTONIC, &time);
+    return (double)time.tv_sec + (double)time.tv_nsec / 1e9;
 }
 
 } // namespace
@@ -109,6 +117,52 @@ bool FileSystem::isFolder(const std::string& path) {
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+bool FileSystem::isLink(const std::string& path) {
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+namespace {
+
+bool isNullDeviceStatus(const struct stat& info) {
+    struct stat null;
+    return S_ISCHR(info.st_mode) && stat("/dev/null", &null) == 0 && S_ISCHR(null.st_mode) &&
+           info.st_rdev == null.st_rdev;
+}
+
+} // namespace
+
+bool FileSystem::isNullDevice(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && isNullDeviceStatus(info);
+}
+
+bool FileSystem::isNullDevice(int fd) {
+    struct stat info;
+    return fstat(fd, &info) == 0 && isNullDeviceStatus(info);
+}
+
+bool FileSystem::listFolder(const std::string& folder, std::vector<std::string>& names) {
+    DIR* listing = folder.empty() ? nullptr : opendir(folder.c_str());
+    if (!listing) {
+        return false;
+    }
+    while (const dirent* entry = readdir(listing)) {
+        names.push_back(entry->d_name);
+    }
+    closedir(listing);
+    return true;
+}
+
+bool FileSystem::regularFileAge(const std::string& path, long long& seconds) {
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return false;
+    }
+    seconds = (long long)(time(nullptr) - info.st_mtime);
+    return true;
+}
+
 bool FileSystem::readLink(const std::string& path, std::string& target) {
     char link[PATH_MAX];
     const ssize_t length = readlink(path.c_str(), link, sizeof link - 1);
@@ -129,19 +183,28 @@ std::string FileSystem::realFolder(const std::string& path) {
     return result;
 }
 
-int FileSystem::lockExclusive(const std::string& path) {
+int FileSystem::lockExclusive(const std::string& path, double waitSeconds, bool& timedOut) {
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         return -1;
     }
-    int locked;
-    while ((locked = flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+    const double deadline = monotonicSeconds() + waitSeconds;
+    for (;;) {
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            return fd;
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            break; // no locks on this file system: unlocked, as without a lock file
+        }
+        if (errno == EWOULDBLOCK && monotonicSeconds() >= deadline) {
+            timedOut = true;
+            break;
+        }
+        const timespec pause = {0, 10 * 1000 * 1000};
+        nanosleep(&pause, nullptr);
     }
-    if (locked != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
+    ::close(fd);
+    return -1;
 }
 
 int FileSystem::silenceStandardError() {

@@ -215,6 +215,62 @@ bool FileSystem::isFolder(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+bool FileSystem::isLink(const std::string& path) {
+    const DWORD attributes = GetFileAttributesW(wide(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+bool FileSystem::isNullDevice(const std::string& path) {
+    // NUL is a name of its own in every folder, with or without an extension.
+    std::string name = path.substr(path.find_last_of("/\\:") + 1);
+    name = name.substr(0, name.find('.'));
+    while (!name.empty() && name.back() == ' ') {
+        name.pop_back();
+    }
+    return name.size() == 3 && (name[0] | 0x20) == 'n' && (name[1] | 0x20) == 'u' &&
+           (name[2] | 0x20) == 'l';
+}
+
+bool FileSystem::isNullDevice(int) {
+    // An open handle does not tell NUL from another character device; the path does.
+    return false;
+}
+
+bool FileSystem::listFolder(const std::string& folder, std::vector<std::string>& names) {
+    if (folder.empty()) {
+        return false;
+    }
+    WIN32_FIND_DATAW found;
+    const HANDLE listing = FindFirstFileW(wide(folder + "/*").c_str(), &found);
+    if (listing == INVALID_HANDLE_VALUE) {
+        setErrnoFromSystem();
+        return false;
+    }
+    do {
+        names.push_back(narrow(found.cFileName));
+    } while (FindNextFileW(listing, &found));
+    FindClose(listing);
+    return true;
+}
+
+bool FileSystem::regularFileAge(const std::string& path, long long& seconds) {
+    WIN32_FILE_ATTRIBUTE_DATA information;
+    // The attributes of a link are its own: a reparse point is no regular file.
+    if (!GetFileAttributesExW(wide(path).c_str(), GetFileExInfoStandard, &information) ||
+        (information.dwFileAttributes &
+         (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE))) {
+        return false;
+    }
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    const auto ticks = [](const FILETIME& time) {
+        return (long long)(((unsigned long long)time.dwHighDateTime << 32) | time.dwLowDateTime);
+    };
+    // FILETIME counts 100-nanosecond ticks.
+    seconds = (ticks(now) - ticks(information.ftLastWriteTime)) / 10000000;
+    return true;
+}
+
 bool FileSystem::readLink(const std::string&, std::string&) {
     // The game's files are never symbolic links on Windows, where making one takes rights a
     // player rarely has: every path names its own file.
@@ -249,20 +305,32 @@ std::string FileSystem::realFolder(const std::string& path) {
     return narrow(full);
 }
 
-int FileSystem::lockExclusive(const std::string& path) {
+int FileSystem::lockExclusive(const std::string& path, double waitSeconds, bool& timedOut) {
     const int fd = _wopen(wide(path).c_str(), _O_RDWR | _O_CREAT | _O_BINARY | _O_NOINHERIT,
                           _S_IREAD | _S_IWRITE);
     if (fd < 0) {
         return -1;
     }
-    OVERLAPPED whole = {};
-    // Waits for another game's lock; closing the file releases it.
-    if (!LockFileEx(handleOf(fd), LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole)) {
-        setErrnoFromSystem();
-        _close(fd);
-        return -1;
+    // Another game's lock is tried for again until the wait is over; closing the file
+    // releases it.
+    const ULONGLONG deadline = GetTickCount64() + (ULONGLONG)(waitSeconds * 1000.0);
+    for (;;) {
+        OVERLAPPED whole = {};
+        if (LockFileEx(handleOf(fd), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0,
+                       MAXDWORD, MAXDWORD, &whole)) {
+            return fd;
+        }
+        if (GetLastError() != ERROR_LOCK_VIOLATION) {
+            break; // no locks on this file system: unlocked, as without a lock file
+        }
+        if (GetTickCount64() >= deadline) {
+            timedOut = true;
+            break;
+        }
+        Sleep(10);
     }
-    return fd;
+    _close(fd);
+    return -1;
 }
 
 int FileSystem::silenceStandardError() {

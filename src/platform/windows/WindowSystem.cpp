@@ -9,7 +9,7 @@ int WindowSystem::displayFlags() {
 }
 
 std::string WindowSystem::displayFailure() {
-    return ": is OpenGL available?";
+    return ""; // Windows does not say why; the line names the size asked for
 }
 
 const char* WindowSystem::noDisplayHint() {
