@@ -4,6 +4,9 @@
 // 64 x 64 texture repeated, and a flip.
 // Also the headless cost of one frame's actor work.
 
+#include <dlfcn.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <list>
 #include <memory>
@@ -19,6 +22,10 @@
 
 #include "MinMax.h"
 #include "actors/Entity.h"
+#include "input/GameActions.h"
+#include "replay/Replay.h"
+#include "replay/ReplayFile.h"
+#include "replay/ReplayPlayer.h"
 #include "world/Map.h"
 #include "world/WorldTextures.h"
 
@@ -48,6 +55,43 @@ struct GameAssets {
     Map* newWorld(unsigned int seed, std::list<Entity*>& entity, int width, int height) const {
         return textures->newWorld(seed, entity, width, height);
     }
+};
+
+// What the renderer is asked for and allocates in the timed frames, when the counting preload
+// (build/libmirelock_alloc_count.so, tools/alloc_count.cpp) is loaded: allocations, their
+// bytes and OpenGL drawings a frame, as the benchmark's counters.
+class RendererCounts {
+  public:
+    RendererCounts() : read((Read)dlsym(RTLD_DEFAULT, "mirelock_alloc_counts")) {}
+    void begin() { take(start); }
+    void end() {
+        long now[3];
+        take(now);
+        for (int i = 0; i < 3; i++) {
+            total[i] += now[i] - start[i];
+        }
+    }
+    void report(benchmark::State& state) const {
+        if (read == nullptr) {
+            return;
+        }
+        const auto perFrame = benchmark::Counter::kAvgIterations;
+        state.counters["allocs"] = benchmark::Counter((double)total[0], perFrame);
+        state.counters["alloc_bytes"] = benchmark::Counter((double)total[1], perFrame);
+        state.counters["draws"] = benchmark::Counter((double)total[2], perFrame);
+    }
+
+  private:
+    using Read = void (*)(long*, long*, long*);
+    void take(long* counts) const {
+        counts[0] = counts[1] = counts[2] = 0;
+        if (read != nullptr) {
+            read(&counts[0], &counts[1], &counts[2]);
+        }
+    }
+    Read read;
+    long start[3] = {};
+    long total[3] = {};
 };
 
 bool installAllegro() {
@@ -156,7 +200,9 @@ void BM_FloorRepeatedTexture(benchmark::State& state) {
     const float w = (float)screen.width, h = (float)screen.height;
     const float corners[6][4] = {{0, down, 0, 0}, {across, down, w, 0}, {across, 0, w, h},
                                  {0, down, 0, 0}, {across, 0, w, h},    {0, 0, 0, h}};
+    RendererCounts counts;
     for (auto _ : state) {
+        counts.begin();
         glEnable(GL_TEXTURE_2D);
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
         glDisable(GL_BLEND);
@@ -172,7 +218,9 @@ void BM_FloorRepeatedTexture(benchmark::State& state) {
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
         glEnable(GL_BLEND);
         al_flip_display();
+        counts.end();
     }
+    counts.report(state);
     al_destroy_bitmap(tile);
 }
 
@@ -195,8 +243,11 @@ void BM_GameFrame(benchmark::State& state) {
         al_flip_display();
     };
     frame(); // the first frame of a world also makes its tiles' atlas
+    RendererCounts counts;
     for (auto _ : state) {
+        counts.begin();
         frame();
+        counts.end();
         if (entity.size() <= 1 || character != entity.front()) {
             state.PauseTiming();
             delete world;
@@ -207,6 +258,7 @@ void BM_GameFrame(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
+    counts.report(state);
     delete world;
 }
 
@@ -265,4 +317,88 @@ BENCHMARK(BM_GameFrame)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(1.0)
+    ->Apply(addMinMax);
+
+namespace {
+
+// What the effects cost a frame, the kept won game (a zombie sits on the player and takes its
+// bullets: flashes, sparks, red edges, the shake, the fall) drawn on the screen twice side by
+// side, one world with every effect and one without, frame for frame in turn, so that a busy
+// machine slows both alike. Reports each one's mean frame and their ratio.
+void BM_EffectsCost(benchmark::State& state) {
+    GameScreen screen;
+    if (screen.error) {
+        state.SkipWithError(screen.error);
+        return;
+    }
+    Replay replay;
+    std::string problem;
+    if (!ReplayFile::load("tests/replays/won.replay", replay, problem)) {
+        state.SkipWithError("cannot read tests/replays/won.replay");
+        return;
+    }
+    const int width = screen.width, height = screen.height;
+    ALLEGRO_FONT* hudFont =
+        al_load_ttf_font("assets/fonts/ALGER.TTF", std::max(12, height / 48), 0);
+    struct Game {
+        std::list<Entity*> entity;
+        std::unique_ptr<Map> world;
+        std::unique_ptr<ReplayPlayer> player;
+        // The player's actor, followed after its fall too.
+        const Entity* hero = nullptr;
+        double seconds = 0;
+    } games[2];
+    auto restart = [&](Game& game, EffectsMode mode) {
+        game.world.reset();
+        game.entity.clear();
+        game.world.reset(screen.assets.textures->newWorld(replay.seed, game.entity, width, height,
+                                                          64, replay.mobs));
+        game.world->frame().setEffectsMode(mode);
+        game.world->frame().setHudFont(hudFont);
+        game.world->prepareTiles();
+        game.player = std::make_unique<ReplayPlayer>(replay);
+        game.hero = game.entity.front();
+    };
+    const EffectsMode modes[2] = {EffectsMode::Full, EffectsMode::Off};
+    auto frame = [&](Game& game) {
+        const Replay::Frame& step = game.player->take(game.entity);
+        const double start = al_get_time();
+        game.world->displayMap(GameActions::toKeys(step.actions), screen.assets.font, game.entity,
+                               game.hero->getXPos(), game.hero->getYPos(), width / 64.0,
+                               height / 64.0, Replay::seconds(step.dtUnits), width, height);
+        al_flip_display();
+        game.seconds += al_get_time() - start;
+        game.player->afterFrame(*game.world, game.entity);
+    };
+    for (int at = 0; at < 2; at++) {
+        restart(games[at], modes[at]);
+    }
+    int frames = 0;
+    for (auto _ : state) {
+        for (int at = 0; at < 2; at++) {
+            if (games[at].player->finished()) {
+                state.PauseTiming();
+                const double kept = games[at].seconds;
+                restart(games[at], modes[at]);
+                games[at].seconds = kept;
+                state.ResumeTiming();
+            }
+            frame(games[at]);
+        }
+        frames++;
+    }
+    state.counters["full_ms"] = 1000 * games[0].seconds / std::max(1, frames);
+    state.counters["off_ms"] = 1000 * games[1].seconds / std::max(1, frames);
+    state.counters["full_over_off"] = games[0].seconds / std::max(1e-9, games[1].seconds);
+    if (hudFont) {
+        al_destroy_font(hudFont);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_EffectsCost)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3.0)
     ->Apply(addMinMax);

@@ -13,9 +13,9 @@ ONE_ZOMBIE_DIRECTION = ("d", "w")
 # The overlay of a won game: the full counter, the time and the player's kills, shots and
 # hits, the world's name, the records' line, and the two lines of what comes next.
 VICTORY_LINES = 7
-# A lost game's line, the world's name, what the loss did to the records if anything, and the
-# two lines of what comes next.
-LOST_LINES = (4, 5)
+# A lost game's line, its time and the player's kills, shots and hits, the world's name, what
+# the loss did to the records if anything, and the two lines of what comes next.
+LOST_LINES = (6, 7)
 
 # A bullet (a third of a sprite) hits a mob (a sprite) whose centre lies up to 21 pixels off
 # its line: aim with some room to spare.

@@ -45,16 +45,24 @@ def centre(button):
     return left + width // 2, top + height // 2
 
 
+def menu_frame(button_height):
+    """The border band of a column button: 10 pixels, no more than a seventh of its height."""
+    return max(1, min(10, button_height // 7))
+
+
 def filling_point(button):
-    """A point of the filling that the text never covers."""
-    left, top, _, _ = button
-    return left + 14, top + 14
+    """A point of the filling that the text never covers: just under the top band."""
+    left, top, width, height = button
+    frame = menu_frame(height)
+    if frame == 10:
+        return left + 14, top + 14
+    return left + width // 2, top + frame + 1
 
 
 def frame_point(button):
     """A point of the frame band at the left edge, half-way down."""
     left, top, _, height = button
-    return left + 4, top + height // 2
+    return left + min(4, menu_frame(height) // 2), top + height // 2
 
 
 # The keys' light: the pointer's, and a white frame in the outer part of the border band.
@@ -101,11 +109,23 @@ def looks_like_menu(width, height, hovered=ANY):
     return check
 
 
-# The Settings screen: a title, seventeen rows in the menu's colours (the effects' volume, the
-# music's, the display, the number of mobs, the view scale, the eleven actions' keys, Restore
-# defaults) in a centred list, and a hint line at the foot. Each row's frame band is a twelfth
-# of its height (2 pixels at least).
-SETTINGS_ROWS = 17
+# The Settings screen: a title, nineteen rows in the menu's colours (the effects' volume, the
+# music's, the display, the number of mobs, the view scale, the effects, the eleven actions'
+# keys, Restore default keys, Back) in a centred list, and a hint line at the foot. Each row's
+# frame band is a twelfth of its height (2 pixels at least).
+SETTINGS_ROWS = 19
+
+
+def back_button(width, height):
+    """(left, top, width, height) of the Back button in the bottom-right corner of the
+    Instruction and Author screens: a 15th of the screen's height (18 pixels at least), an
+    eighth of its width (three times its height at least), a quarter of its height from the
+    edges."""
+    button_height = max(height // 15, 18)
+    button_width = max(width // 8, 3 * button_height)
+    margin = button_height // 4
+    return (width - button_width - margin, height - button_height - margin, button_width,
+            button_height)
 
 
 def settings_left(width):
@@ -176,12 +196,15 @@ DARK_GREEN = (0, 128, 0)
 
 def instruction_labels(width, height):
     """The five instruction labels stand where the menu's five buttons stand; a smaller line
-    naming the pause key runs across the foot of the screen, its font a 1.6th of the labels'
-    (12 pixels at least) and its height a 15th of the screen's (or a third more than the
-    font)."""
+    naming the pause key runs across the foot of the screen between the Back buttons's room at
+    either side, its font a 1.6th of the labels' (12 pixels at least) and its height a 15th of
+    the screen's (or a third more than the font)."""
     font = max(int(height // 15 / 1.6), 12)
     foot = max(height // 15, font * 4 // 3)
-    return menu_buttons(width, height) + [(0, height - foot, width, foot)]
+    # Centred, clear of the Back button in the corner.
+    back_left, _, back_width, _ = back_button(width, height)
+    left = back_width + 2 * (width - back_left - back_width)
+    return menu_buttons(width, height) + [(left, height - foot, width - 2 * left, foot)]
 
 
 def author_labels(width, height):
@@ -197,12 +220,16 @@ SCREENS = [
 
 
 def shows_labels(labels, colours):
-    """A predicate: every label holds text of its colour, and nothing is drawn elsewhere."""
+    """A predicate: every label holds text of its colour, the Back button shows in its
+    corner in the menu's look, and nothing is drawn elsewhere."""
     def check(image):
         for (left, top, width, height), colour in zip(labels, colours):
             if image.count_colour((left, top, left + width, top + height), colour) < 20:
                 return False
-        return ink_outside(image, labels) is None
+        back = back_button(image.width, image.height)
+        if button_look(image, back) is None:
+            return False
+        return ink_outside(image, list(labels) + [back]) is None
     return check
 
 

@@ -16,8 +16,10 @@ def records_file(data_home):
 
 
 def read_records(data_home):
-    """{(seed, mobs): {key: value}} of the worlds in the records file."""
+    """{(seed, mobs): {key: value}} of the worlds in the records file; none without a file."""
     parser = configparser.ConfigParser()
+    if not os.path.exists(records_file(data_home)):
+        return {}
     with open(records_file(data_home)) as ini:
         parser.read_string(ini.read())
     worlds = {}

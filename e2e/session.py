@@ -244,9 +244,15 @@ class Session:
             return None
 
     def exit_by_escape(self):
-        """Holds Escape well beyond the pause that a short press is given, which ends the
-        game; returns its exit status, or None if it is still running 5 s later."""
-        self.key_hold("Escape", 1.0)
+        """Ends the game from any screen with Escape as a player does: an Escape that began
+        outside the menu only goes back to it, so presses follow until one begun in the menu
+        ends the game (at most three: a game or a screen, the menu, and one a stalled frame
+        missed). Returns the exit status, or None if it is still running 5 s later."""
+        for _ in range(3):
+            self.key_hold("Escape", 0.2)
+            status = self.wait_exit(1.0)
+            if status is not None:
+                return status
         return self.wait_exit(5)
 
     def back_to_menu(self, name=None, attempts=3, size=None):

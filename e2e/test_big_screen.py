@@ -27,6 +27,9 @@ BLACK = (0, 0, 0)
 # The paused words stand in the upper part of the screen; below this share of its height the
 # picture holds only the world and its sprites (the player stands at the middle).
 WORLD_BELOW = 0.45
+# The player's panel in the bottom corner is text at the screen's size as well: the world is
+# compared above it.
+WORLD_ABOVE = 0.85
 # Where the pointer waits: a corner, away from every button.
 CORNER = (1, 1)
 # Seconds between two grabs that must agree before a picture counts as still.
@@ -67,7 +70,8 @@ def world_difference(big, small, scale):
     """The pixels of the world's part of the big picture that differ from the small picture
     scaled up by nearest, and how many pixels were compared."""
     top = int(small.height * WORLD_BELOW) * scale
-    box = (0, top, small.width * scale, small.height * scale)
+    bottom = int(small.height * WORLD_ABOVE) * scale
+    box = (0, top, small.width * scale, bottom)
     return differing(to_pil(big).crop(box), enlarged(small, scale).crop(box)), \
         (box[2] - box[0]) * (box[3] - box[1])
 
@@ -163,7 +167,7 @@ class BigScreenTest(unittest.TestCase):
         small = self.run_paused(1920, 1080)
         big = self.run_paused(*size, scale=scale)
         changed, compared = world_difference(big, small, scale)
-        self.assertGreater(compared, size[0] * size[1] // 2)
+        self.assertGreater(compared, size[0] * size[1] * 3 // 10)
         self.assertEqual(changed, 0, "the world and its sprites, pixel for pixel")
         # The counter: its ink scale times as tall, and not the small one blown up.
         small_rows, big_rows = counter_rows(small, 1), counter_rows(big, scale)
@@ -183,7 +187,7 @@ class BigScreenTest(unittest.TestCase):
         small = self.run_paused(1280, 720)
         big = self.run_paused(*BIG, args=["--scale", "3"], scale=3)
         changed, compared = world_difference(big, small, 3)
-        self.assertGreater(compared, 3840 * 1000)
+        self.assertGreater(compared, 3840 * 800)
         self.assertEqual(changed, 0, "the 1280x720 view, each pixel 3x3")
 
         # One to one, the 3200-pixel world stands between 320-pixel margins, as it always has.

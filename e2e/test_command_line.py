@@ -52,7 +52,7 @@ class HelpVersionAndBadOptionsTest(unittest.TestCase):
         self.assertNotIn("With no option the game covers the desktop", text)
         for needed in ["display mode of its settings", "F11 or Alt+Enter",
                        "$XDG_CONFIG_HOME/mirelock/settings.ini",
-                       "$XDG_DATA_HOME/mirelock/records.ini", "a held Escape anywhere",
+                       "$XDG_DATA_HOME/mirelock/records.ini", "however long it is held",
                        "plays the same world again", "counts as lost"]:
             self.assertIn(needed, text)
 

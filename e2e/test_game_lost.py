@@ -7,8 +7,12 @@ menu."""
 import time
 import unittest
 
+import PIL.ImageFont
+
+from project import asset_path
 from recognise import WHITE, centre, health, in_game, looks_like_menu, menu_buttons, overlay_lines
 from session import Session
+from waiting import wait_until
 
 WIDTH, HEIGHT = 1024, 768
 
@@ -21,9 +25,9 @@ def message_band(image):
     return (WIDTH // 8, HEIGHT // 2 - 30, WIDTH - WIDTH // 8, HEIGHT // 2 + 30)
 
 
-# The loss's line, the world's name, the record when there is one, and the two lines of how
-# to go on.
-LOST_LINES = (4, 5)
+# The loss's line, its time with the player's kills, its shots and hits, the world's name, the
+# record when there is one, and the two lines of how to go on.
+LOST_LINES = (6, 7)
 
 
 def lost_message(image):
@@ -38,6 +42,13 @@ def lost_message(image):
     return left, right
 
 
+def text_width(text):
+    """The width of a line in the game's font, as another renderer draws it."""
+    font = PIL.ImageFont.truetype(asset_path("fonts", "ALGER.TTF"), 30)
+    left, _, right, _ = font.getbbox(text)
+    return right - left
+
+
 class GameLostTest(unittest.TestCase):
     def walk_onto_lava(self, game):
         """Plays the seeded world, in which lava begins right below the player's starting tile
@@ -48,13 +59,19 @@ class GameLostTest(unittest.TestCase):
         # Half a tile takes the centre of the box over the edge; lava slows a walker to a
         # quarter of its speed, so a short hold ends well inside the lava.
         game.key_hold("s", 0.7)
-        # Lava burns 0.1 health a frame, 2 pixels of the bar at 60 frames a second.
+        # Lava burns 6 health a second, 2 pixels of the bar a second: waited for as it happens,
+        # for no longer than the burn takes, however slow the frames.
         before = health(game.screenshot("lost_on_lava"))
-        time.sleep(3)
-        after = health(game.screenshot("lost_burning"))
         self.assertIsNotNone(before, "the player is drawn on the lava")
-        self.assertIsNotNone(after, "the player is still drawn")
-        self.assertLessEqual(after, before - 2, "the player's health burns away on the lava")
+
+        def burnt():
+            image = game.grab()
+            now = health(image)
+            return image if now is not None and now <= before - 2 else None
+
+        burning = wait_until(burnt, timeout=20)
+        self.assertIsNotNone(burning, "the player's health burns away on the lava")
+        game.save(burning, "lost_burning")
 
     def test_a_lost_game_says_so_until_escape(self):
         with Session(WIDTH, HEIGHT, args=["--seed", LAVA_BELOW_SEED]) as game:
@@ -69,8 +86,18 @@ class GameLostTest(unittest.TestCase):
             self.assertIsNone(health(game.screenshot("lost_no_player")),
                               "the fallen player is no longer drawn")
             time.sleep(1)
-            self.assertIsNotNone(lost_message(game.screenshot("lost_message_later")),
-                                 "the line stays while the game goes on")
+            later = game.screenshot("lost_message_later")
+            self.assertIsNotNone(lost_message(later), "the line stays while the game goes on")
+            # As a win says it: the time survived with the player's kills, then its shots and
+            # hits (the player never fired), each line as wide as its text beside "Enter to
+            # play again", whatever the lines' shrinking.
+            lines = overlay_lines(later)
+            widths = [right - left + 1 for left, _, right, _ in lines]
+            enter = text_width("Enter to play again")
+            for line, text in ((1, "Time 0:00.0 \u00b7 your kills 0"),
+                               (2, "Shots 0 \u00b7 hits 0")):
+                self.assertAlmostEqual(widths[line] / widths[-2], text_width(text) / enter,
+                                       delta=0.05, msg=text)
 
             menu = game.back_to_menu("lost_back")
             self.assertEqual(menu.count_colour(message_band(menu), WHITE), 0)

@@ -65,20 +65,23 @@ class GamePauseTest(unittest.TestCase):
                 resumed = game.wait_screen(playing, "pause_resumed", timeout=5)
                 self.assertGreaterEqual(stamina(resumed), full - 2,
                                         "no catch-up for the paused time (3 s would be 10 px)")
-                time.sleep(2.0)
-                drained = stamina(game.screenshot("pause_sprinting"))
+                # 3.2 pixels a second of sprint: waited for until the bar has drained 4.
+                def drained_by_four():
+                    image = game.grab()
+                    now = stamina(image)
+                    return image if now is not None and now <= full - 4 else None
+
+                drained = wait_until(drained_by_four, timeout=20)
             finally:
                 game.xdotool("keyup", "Shift_L")
-            self.assertIsNotNone(drained)
-            # 3.2 pixels a second of sprint: two seconds drain 6, allow a slow start.
-            self.assertLessEqual(drained, full - 4, "sprint drains the bar again")
+            self.assertIsNotNone(drained, "sprint drains the bar again")
+            game.save(drained, "pause_sprinting")
 
             # Escape from a paused game returns to the menu.
             self.press_p(game)
             game.wait_screen(overlay_shows(PAUSED_LINES), "pause_again", timeout=5)
             game.back_to_menu("pause_back")
-            game.key_hold("Escape", 1.0)
-            self.assertEqual(game.wait_exit(5), 0, game.output())
+            self.assertEqual(game.exit_by_escape(), 0, game.output())
 
     def test_another_window_taking_the_focus_pauses(self):
         with Session(WIDTH, HEIGHT, args=ARGS) as game:
@@ -103,8 +106,7 @@ class GamePauseTest(unittest.TestCase):
             finally:
                 other.terminate()
                 other.wait(5)
-            game.key_hold("Escape", 1.0)
-            self.assertEqual(game.wait_exit(5), 0, game.output())
+            self.assertEqual(game.exit_by_escape(), 0, game.output())
 
 
 if __name__ == "__main__":

@@ -7,6 +7,7 @@ test's fresh records, "Enter to play again" and "Escape for the menu") stays ove
 world until Enter plays the same world again from its start; a short Escape then returns to
 the menu."""
 
+import time
 import unittest
 
 from hunt import hunt
@@ -20,9 +21,9 @@ SEED, MOBS = "55", "1"
 # Where the zombie starts, from the player: `mirelock-worldgen 55`, first mob.
 START_DIRECTION = ("d", "w")
 VICTORY_LINES = 7
-# A lost game's line, the world's name, what the loss did to the records if anything, and the
-# two lines of what comes next.
-LOST_LINES = (4, 5)
+# A lost game's line, its time and the player's kills, shots and hits, the world's name, what
+# the loss did to the records if anything, and the two lines of what comes next.
+LOST_LINES = (6, 7)
 # The share of sampled pixels that may differ between the starts of two games of one world.
 SAME_START = 0.02
 # Games of the same world played before the test gives up.
@@ -65,6 +66,12 @@ class GameWonTest(unittest.TestCase):
             later = game.screenshot("won_later")
             self.assertTrue(overlay_shows(VICTORY_LINES)(later), "the overlay stays")
             self.assertEqual(later, game.grab(), "nothing moves after the win")
+
+            # P (the pause key) after the end: the result stays, nothing pauses it.
+            game.press("p")
+            time.sleep(0.5)
+            self.assertTrue(overlay_shows(VICTORY_LINES)(game.screenshot("won_after_p")),
+                            "P after the win keeps the result")
 
             # Enter: the same world from its start, the zombie back and no words over it.
             game.press("Return")

@@ -28,7 +28,12 @@ class TapShorterThanAFrameTest(unittest.TestCase):
         width, height = SLOW_SCREEN
         with Session(width, height, start_timeout=60) as game:
             game.wait_screen(looks_like_menu(width, height), "tap_menu", timeout=60)
-            frames, seconds = xlib.frames_drawn(game.server.display, int(game.window), 3.0)
+            # A menu left alone draws nothing; a held key has it draw every frame.
+            game.xdotool("keydown", "Shift_L")
+            try:
+                frames, seconds = xlib.frames_drawn(game.server.display, int(game.window), 3.0)
+            finally:
+                game.xdotool("keyup", "Shift_L")
             self.assertGreater(frames, 1, "the game drew no frames")
             frame_time = seconds / frames
             self.hold = min(LONGEST_TAP, frame_time / 4)

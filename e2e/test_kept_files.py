@@ -115,9 +115,12 @@ class SharedDataFolderTest(unittest.TestCase):
                 self.assertEqual(first.exit_by_escape(), 0, first.output())
                 self.assertEqual(second.exit_by_escape(), 0, second.output())
                 self.assertEqual(first.output() + second.output(), "")
+            # Each left without a kill: neither sets a record, and neither's leaving loses what
+            # the other kept (its game, as the last one).
             kept = read_records(folders.data)
-            self.assertIn((11, 1), kept, kept)
-            self.assertIn((12, 1), kept, kept)
+            self.assertEqual(kept, {}, kept)
+            self.assertTrue(os.path.exists(os.path.join(folders.data, "mirelock", "replays",
+                                                        "last.replay")))
 
 
 if __name__ == "__main__":

@@ -122,8 +122,7 @@ class MusicTest(unittest.TestCase):
             print("paused music with no mob in sight %.1f dB RMS, with a zombie in sight %.1f" %
                   (alone, chased))
             self.assertGreater(chased, alone + 1.5)
-            game.key_hold("Escape", 1.0)
-            self.assertEqual(game.wait_exit(5), 0, game.output())
+            self.assertEqual(game.exit_by_escape(), 0, game.output())
 
     def test_music_zero_and_mute_are_silent(self):
         config = os.path.join(self.folder.name, "config")

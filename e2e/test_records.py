@@ -67,8 +67,8 @@ class DamagedRecordsTest(unittest.TestCase):
                 self.assertEqual(len(game.output().splitlines()), 1, game.output())
             with open(path + ".bad") as aside:
                 self.assertEqual(aside.read(), damaged, "the damaged file is kept as it was")
-            # The game left was kept in a fresh file.
-            self.assertEqual(len(read_records(folders.data)), 1)
+            # The game left had no kill: it sets no record, and the fresh file holds none.
+            self.assertEqual(read_records(folders.data), {})
 
 
 class ClosedGameTest(unittest.TestCase):
@@ -82,8 +82,10 @@ class ClosedGameTest(unittest.TestCase):
                 game.request_close()
                 self.assertEqual(game.wait_exit(10), 0, game.output())
                 self.assertEqual(game.output(), "")
-            record = read_records(folders.data)[(21, 2)]
-            self.assertEqual(record["most_kills"], "0")
+            # Kept as a game left: without a kill it sets no record, and it is the last game.
+            self.assertNotIn((21, 2), read_records(folders.data))
+            self.assertTrue(os.path.exists(os.path.join(folders.data, "mirelock", "replays",
+                                                        "last.replay")))
 
 
 # World 55 with one mob: a zombie seven tiles right of the player and eight up, on open dirt.

@@ -109,6 +109,7 @@ class ReplayTest(unittest.TestCase):
             game.move(WIDTH // 2, HEIGHT // 2)
             game.key_hold("p", 0.15)
             paused = game.wait_screen(overlay_shows(PAUSED_LINES), "watch_paused", timeout=5)
+            self.assertTrue(label_shows(paused), "the replay says so while paused too")
             game.xdotool("sleep", "1")
             self.assertTrue(paused == game.grab(), "nothing moves while paused")
             game.key_hold("p", 0.15)

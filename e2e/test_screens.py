@@ -1,10 +1,11 @@
 """The Instruction and Author screens: reached by a click on their menu button,
 their labels where the layout puts them and in their colours, deaf to the mouse, left for
-the menu by a short press of Escape, and a long press that ends the game."""
+the menu by a short press of Escape or a click on Back in the corner, and Escape pressed again
+in the menu ends the game."""
 
 import unittest
 
-from recognise import BACKGROUND, SCREENS, centre, looks_like_menu, menu_buttons, shows_labels
+from recognise import BACKGROUND, SCREENS, back_button, centre, looks_like_menu, menu_buttons, shows_labels
 from session import Session
 
 
@@ -19,8 +20,11 @@ class InformationScreensTest(unittest.TestCase):
     def check_text_placement(self, image, labels):
         """Each text is centred across its label, its top about a seventh of the label's
         height below the label's top."""
+        back_left, back_top, _, _ = back_button(image.width, image.height)
         for left, top, width, height in labels:
-            extent = image.extent_not((left, top, left + width, top + height), BACKGROUND)
+            # The Back button in the corner is no part of a label that reaches it.
+            right = min(left + width, back_left) if top + height > back_top else left + width
+            extent = image.extent_not((left, top, right, top + height), BACKGROUND)
             self.assertIsNotNone(extent)
             text_left, text_top, text_right, _ = extent
             # Glyph side bearings and quotes make a long text a little lopsided.
@@ -49,9 +53,14 @@ class InformationScreensTest(unittest.TestCase):
                     self.assertEqual(game.grab(), before)
                     self.assertTrue(game.running())
 
+                    # Back in the corner leads to the menu with the mouse alone.
+                    game.click(*centre(back_button(1920, 1080)))
+                    game.wait_screen(looks_like_menu(1920, 1080),
+                                     "%s_back_by_mouse_1920x1080" % name)
+                    self.open_screen(game, screen, "%s_again_1920x1080" % name)
                     game.back_to_menu("%s_back_to_menu_1920x1080" % name)
 
-            # Once more, and Escape held well beyond the pause ends the game.
+            # Once more, and Escape, then Escape begun in the menu, ends the game.
             game.move(1, 1)
             self.open_screen(game, SCREENS[-1], "author_again_1920x1080")
             self.assertEqual(game.exit_by_escape(), 0, game.output())

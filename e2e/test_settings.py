@@ -31,6 +31,11 @@ def screen_predicate(name):
     raise KeyError(name)
 
 
+# The games that tell a walk by how much of the screen changed draw no effects: a mob's hurt
+# would shake the whole picture.
+STILL_PICTURE = ("--effects", "off")
+
+
 class SettingsTest(unittest.TestCase):
     def setUp(self):
         folder = tempfile.TemporaryDirectory()
@@ -151,11 +156,11 @@ class SettingsTest(unittest.TestCase):
         self.fail("in none of 8 worlds did L walk the player")
 
     def test_walk_right_rebound_on_the_settings_screen_and_kept(self):
-        with self.session() as game:
+        with self.session(*STILL_PICTURE) as game:
             self.open_settings_by_keys(game, "rebind_settings")
             # Down from the effects' volume: the music's, the display, the number of mobs, the
-            # scale, then the keys.
-            for row in [1, 2, 3, 4, 5, 6, 7, 8]:
+            # scale, the effects, then the keys.
+            for row in [1, 2, 3, 4, 5, 6, 7, 8, 9]:
                 game.press("Down")
                 game.wait_screen(looks_like_settings(WIDTH, HEIGHT, lit=row), "rebind_row")
             game.press("Return")
@@ -168,7 +173,7 @@ class SettingsTest(unittest.TestCase):
             game.wait_screen(looks_like_menu(WIDTH, HEIGHT, hovered=0), "rebind_play_lit")
             self.walks_right_with_l(game, "rebind")
             self.assertEqual(game.exit_by_escape(), 0, game.output())
-        with self.session() as game:
+        with self.session(*STILL_PICTURE) as game:
             game.move_until(1, 1, looks_like_menu(WIDTH, HEIGHT, hovered=None), "rebind_again")
             game.press("Down")
             game.wait_screen(looks_like_menu(WIDTH, HEIGHT, hovered=0), "rebind_again_lit")
@@ -183,9 +188,24 @@ class SettingsTest(unittest.TestCase):
         except FileNotFoundError:
             return ""
 
+    def test_the_effects_row_goes_round_and_is_kept(self):
+        with self.session() as game:
+            self.open_settings_by_keys(game, "effects_settings")
+            # Down from the effects' volume: the music's, the display, the number of mobs, the
+            # scale, the effects.
+            for row in [1, 2, 3, 4, 5]:
+                game.press("Down")
+                game.wait_screen(looks_like_settings(WIDTH, HEIGHT, lit=row), "effects_row")
+            for mode in ("calm", "off", "full"):
+                game.press("Right")
+                self.assertTrue(wait_until(lambda: "effects=" + mode in self.read_settings(), 5),
+                                self.read_settings())
+            game.back_to_menu("effects_menu")
+            self.assertEqual(game.exit_by_escape(), 0, game.output())
+
     def test_walk_right_on_another_key_in_the_file_walks(self):
         self.write_settings((FIRST_LINE + "[keys]\nwalk_right=%d\n" % L_KEY + END_LINE).encode())
-        with self.session() as game:
+        with self.session(*STILL_PICTURE) as game:
             game.move_until(1, 1, looks_like_menu(WIDTH, HEIGHT, hovered=None), "rebound_menu")
             game.press("Down")
             game.wait_screen(looks_like_menu(WIDTH, HEIGHT, hovered=0), "rebound_play_lit")

@@ -125,8 +125,7 @@ class SoundTest(unittest.TestCase):
             gaps = [b - a for a, b in zip(heard, heard[1:])]
             self.assertGreaterEqual(min(gaps), 0.4, "a pulse, not a buzz: %s" % gaps)
 
-            game.key_hold("Escape", 1.0)
-            self.assertEqual(game.wait_exit(5), 0, game.output())
+            self.assertEqual(game.exit_by_escape(), 0, game.output())
 
     def test_without_any_sound_the_game_says_so_once_and_plays(self):
         env = no_sound_server_env(self.folder.name)

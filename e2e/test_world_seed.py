@@ -1,9 +1,11 @@
-"""Each Play without --seed builds the world of a fresh seed: the records name it, the tiles the
-game shows are those that mirelock-worldgen prints for that seed, and the pause names the world
-as a game started with --seed and that seed names it.
+"""Each Play without --seed builds the world of a fresh seed: the last game's replay names it,
+the tiles the game shows are those that mirelock-worldgen prints for that seed, and the pause
+names the world as a game started with --seed and that seed names it.
 
 The test gives the game its own HOME and XDG_DATA_HOME in a temporary folder."""
 
+import os
+import struct
 import unittest
 
 from records import OwnFolders, read_records
@@ -26,6 +28,16 @@ def world_name_glyphs(game, name):
                      if min(colour) >= 230)
 
 
+
+def replay_world(path):
+    """(seed, mobs) of a replay file (docs/replays.md): after the 8-byte magic, the format and
+    rules versions (1 and 2 bytes) and the program version (a length byte and its text)."""
+    with open(path, "rb") as replay:
+        data = replay.read()
+    at = 8 + 1 + 2
+    at += 1 + data[at]
+    return struct.unpack_from("<I", data, at)[0], data[at + 4]
+
 class SeedPerGameTest(unittest.TestCase):
     def test_each_play_builds_the_world_of_a_fresh_seed(self):
         """Two Plays without --seed, each paused and then left with a short Escape: the records
@@ -44,10 +56,11 @@ class SeedPerGameTest(unittest.TestCase):
                                          timeout=10)
                 names.append(world_name_glyphs(game, "records_seed_paused_%d" % play))
                 game.back_to_menu("records_seed_back_%d" % play)
-                worlds = read_records(folders.data)
-                self.assertEqual(len(worlds), play + 1, worlds)
-                # The world played last.
-                (seed, mobs), _ = max(worlds.items(), key=lambda item: int(item[1]["played"]))
+                # The game left without a kill sets no record; the world played last is the
+                # last game's replay's.
+                self.assertEqual(read_records(folders.data), {})
+                seed, mobs = replay_world(os.path.join(folders.data, "mirelock", "replays",
+                                                       "last.replay"))
                 self.assertEqual(mobs, 50)
                 seeds.append(seed)
 

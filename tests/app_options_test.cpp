@@ -101,6 +101,25 @@ TEST(Options, ScaleChoosesTheViewScaleForThisRun) {
     }
 }
 
+TEST(Options, EffectsChooseTheEffectsForThisRun) {
+    const struct {
+        std::vector<const char*> arguments;
+        bool given;
+        EffectsMode effects;
+    } cases[] = {
+        {{}, false, EffectsMode::Full},
+        {{"--effects", "calm"}, true, EffectsMode::Calm},
+        {{"--effects=off"}, true, EffectsMode::Off},
+        {{"--effects", "off", "--effects", "full"}, true, EffectsMode::Full},
+    };
+    for (const auto& c : cases) {
+        const Options options = parse(c.arguments);
+        EXPECT_EQ(options.action(), Options::Play) << joined(c.arguments);
+        EXPECT_EQ(options.effectsGiven(), c.given) << joined(c.arguments);
+        EXPECT_EQ(options.effects(), c.effects) << joined(c.arguments);
+    }
+}
+
 TEST(Options, GoodCommandLines) {
     const Options::Action P = Options::Play;
     const Good cases[] = {
@@ -211,6 +230,9 @@ TEST(Options, BadCommandLinesNameTheProblem) {
         {{"--scale=5"}, "option '--scale' takes 1 to 4 or 'auto', not '5'"},
         {{"--scale", "Auto"}, "option '--scale' takes 1 to 4 or 'auto', not 'Auto'"},
         {{"--scale", "2x"}, "option '--scale' takes 1 to 4 or 'auto', not '2x'"},
+        {{"--effects"}, "option '--effects' needs a value"},
+        {{"--effects", "none"}, "option '--effects' takes full, calm or off, not 'none'"},
+        {{"--effects=Off"}, "option '--effects' takes full, calm or off, not 'Off'"},
     };
     for (const auto& bad : cases) {
         SCOPED_TRACE("command line:" + joined(bad.arguments));

@@ -65,7 +65,16 @@ TEST(SoundEffects, AQuietFrameCallsForNothingAndABusyOneForEveryGameEffect) {
         EXPECT_FALSE(play[effect]) << effectName(effect);
     }
 
-    FrameEvents busy{3, 4, 5, 6, 7, 8, 1, 2, 9};
+    FrameEvents busy;
+    busy.playerShots = 3;
+    busy.skeletonShots = 4;
+    busy.mobHits = 5;
+    busy.playerHits = 6;
+    busy.zombieDeaths = 7;
+    busy.skeletonDeaths = 8;
+    busy.playerDeaths = 1;
+    busy.lavaHisses = 2;
+    busy.playerHurts = 9;
     Sound::effectsFor(busy, play);
     for (int effect = 0; effect < Sound::EffectCount; effect++) {
         // The menu click belongs to the menu, never to a game frame.

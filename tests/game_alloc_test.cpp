@@ -12,6 +12,7 @@
 
 #include "TestSupport.h"
 #include "actors/Entity.h"
+#include "world/Effects.h"
 #include "world/Map.h"
 #include "world/WorldTextures.h"
 
@@ -103,4 +104,45 @@ TEST(GameFrameMemory, AFrameOfALostGameAllocatesNothing) {
         }
     }
     EXPECT_EQ(quietWorlds, 3);
+}
+
+// The effects live in pools of fixed size: a frame full of events (more than any pool holds),
+// taken and drawn, allocates nothing, however many frames follow.
+TEST(GameFrameMemory, EffectsOfABusyFrameAllocateNothing) {
+    ensureAllegro();
+    const WorldTextures textures;
+    HeadlessScreen target(320, 240);
+    std::list<Entity*> entity;
+    std::unique_ptr<Map> world(textures.newWorld(3, entity, 1920, 1080));
+    Entity* player = entity.front();
+    Entity* mob = entity.back();
+    FrameEvents busy;
+    for (int at = 0; at < FrameEvents::placedCapacity; at++) {
+        PlacedEvent event;
+        event.kind = PlacedEvent::Kind(at % 4);
+        event.who = at % 8 == 3 ? player : mob;
+        event.x = 25 + at % 5;
+        event.y = 25;
+        event.dx = 1;
+        busy.add(event);
+    }
+    Effects effects;
+    Camera camera;
+    auto frame = [&] {
+        effects.take(busy, 1.0 / 60, player);
+        effects.drawMarks(camera, 64, 50);
+        effects.drawOnActor(mob, false, 10, 10);
+        effects.drawOnActor(player, true, 40, 40);
+        effects.drawOnBars(player, 40, 40);
+        effects.drawOverActors(camera, 64, 50);
+        effects.drawEdges(320, 240);
+        float dx, dy;
+        effects.shakeOffset(240, dx, dy);
+    };
+    frame();
+    const long before = allocations;
+    for (int i = 0; i < 30; i++) {
+        frame();
+    }
+    EXPECT_EQ(allocations - before, 0);
 }

@@ -15,6 +15,7 @@
 #include "actors/Zombie.h"
 #include "actors_support.h"
 #include "app/App.h"
+#include "world/Effects.h"
 #include "world/Map.h"
 #include "world/WorldFrame.h"
 #include "world/WorldTextures.h"
@@ -103,7 +104,8 @@ TEST_F(GameEndTest, TheGameEndsWithThePlayersFallOrTheLastMobsAndWaitsForEscape)
 
         std::vector<std::string> expected;
         if (c.outcome == Outcome::Lost) {
-            expected = WorldFrame::lostLines(c.killed, c.mobs, c.playerKills);
+            expected = WorldFrame::lostLines(c.killed, c.mobs, judge->getGameTime(), c.playerKills,
+                                             player->getShotsFired(), judge->getPlayerHits());
         } else if (c.outcome == Outcome::Won) {
             expected =
                 WorldFrame::victoryLines(c.killed, c.mobs, judge->getGameTime(), c.playerKills,
@@ -137,8 +139,8 @@ TEST_F(GameEndTest, TheGameEndsWithThePlayersFallOrTheLastMobsAndWaitsForEscape)
     }
 }
 
-// The application adds the world's name and the records to the ending: after the line of a lost
-// game, before the last line of a won one; a game still going on says nothing.
+// The application adds the world's name and the records to the ending: after the lines of how
+// the game went, before the two that say what comes next; a game still going on says nothing.
 TEST_F(GameEndTest, EndingSaysTheNotesItIsGiven) {
     int column, row;
     groundBlock(7, 4, column, row);
@@ -158,8 +160,9 @@ TEST_F(GameEndTest, EndingSaysTheNotesItIsGiven) {
             strikeDown(player);
             play();
         }
-        std::vector<std::string> expected = WorldFrame::lostLines(0, 1, 0);
-        expected.insert(expected.begin() + 1, notes.begin(), notes.end());
+        std::vector<std::string> expected = WorldFrame::lostLines(
+            0, 1, judge->getGameTime(), 0, player->getShotsFired(), judge->getPlayerHits());
+        expected.insert(expected.end() - 2, notes.begin(), notes.end());
         if (won) {
             expected = WorldFrame::victoryLines(1, 1, judge->getGameTime(), 1,
                                                 player->getShotsFired(), judge->getPlayerHits());
@@ -168,7 +171,17 @@ TEST_F(GameEndTest, EndingSaysTheNotesItIsGiven) {
         EXPECT_EQ(judge->endingLines(), expected);
         EXPECT_EQ(judge->endingLines().end()[-2], "Enter to play again");
         EXPECT_EQ(judge->endingLines().back(), "Escape for the menu");
+        // Watched as a replay, the same ending says what Enter and Escape do there.
+        judge->setNextLines(WorldFrame::watchNext());
+        expected.resize(expected.size() - WorldFrame::nextLineCount);
+        expected.push_back("Enter to watch again");
+        expected.push_back("Escape to quit");
+        EXPECT_EQ(judge->endingLines(), expected);
     }
+    const std::vector<std::string> paused =
+        WorldFrame::pausedLines("P", "World 7", WorldFrame::watchNext());
+    EXPECT_EQ(paused, (std::vector<std::string>{"Paused", "P to play on", "Enter to watch again",
+                                                "Escape to quit", "World 7"}));
 }
 
 TEST_F(GameEndTest, MobsFelledBySkeletonFireCountInTheCornerButNotForThePlayer) {
@@ -191,7 +204,7 @@ TEST_F(GameEndTest, MobsFelledBySkeletonFireCountInTheCornerButNotForThePlayer) 
     strikeDown(player);
     play();
     // The line says what the corner says, and the player's own share apart.
-    EXPECT_EQ(judge->endingLines(), WorldFrame::lostLines(1, 2, 0));
+    EXPECT_EQ(judge->endingLines(), WorldFrame::lostLines(1, 2, judge->getGameTime(), 0, 0, 0));
     EXPECT_EQ(judge->endingLines()[0], "You fell \xE2\x80\x94 1/2 fallen, 0 by you");
     // The world goes on after the player's fall: a mob that falls then counts in the corner
     // and on the line alike.
@@ -200,7 +213,7 @@ TEST_F(GameEndTest, MobsFelledBySkeletonFireCountInTheCornerButNotForThePlayer) 
     play();
     ASSERT_FALSE(inList(skeleton));
     EXPECT_EQ(judge->getKilled(), 2);
-    EXPECT_EQ(judge->endingLines(), WorldFrame::lostLines(2, 2, 0));
+    EXPECT_EQ(judge->endingLines(), WorldFrame::lostLines(2, 2, judge->getGameTime(), 0, 0, 0));
 }
 
 // Frames of the world's own game on a real screen-sized bitmap with the game font.
@@ -281,7 +294,16 @@ TEST_F(GameLostTest, TheLineAppearsCentredOnceThePlayerHasFallenAndStays) {
     // The two mobs fell to no bullet of the player's: the line counts them for the corner and
     // none for the player.
     EXPECT_EQ(world->frame().getPlayerKills(), 0);
-    const std::vector<std::string> lines = WorldFrame::lostLines(2, 50, 0);
+    const std::vector<std::string> lines =
+        WorldFrame::lostLines(2, 50, world->frame().getGameTime(), 0, character->getShotsFired(),
+                              world->frame().getPlayerHits());
+    // The player's fall is shown first: the words wait for it, 0.7 s of frames.
+    int heldFrames = 0;
+    while (whiteExtent()[0] < 0 && heldFrames < 120) {
+        gameFrame();
+        heldFrames++;
+    }
+    EXPECT_NEAR(heldFrames, Effects::heroFallTime * 60, 2) << "frames before the loss words";
     int textWidth = 0;
     for (const std::string& line : lines) {
         textWidth = std::max(textWidth, al_get_text_width(gameFont, line.c_str()));
@@ -291,11 +313,13 @@ TEST_F(GameLostTest, TheLineAppearsCentredOnceThePlayerHasFallenAndStays) {
         if (i > 0) {
             gameFrame();
         }
-        SCOPED_TRACE(testing::Message() << "frame " << i << " after the fall");
+        SCOPED_TRACE(testing::Message() << "frame " << i << " after the words came");
         const std::vector<int> box = whiteExtent();
         ASSERT_GE(box[0], 0) << "the lines are drawn";
         EXPECT_NEAR((box[0] + box[2]) / 2.0, kWidth / 2.0, 3);
-        EXPECT_NEAR((box[1] + box[3]) / 2.0, kHeight / 2.0, 12);
+        // Above the middle of the screen, where the camera keeps the player's last place: the
+        // words never cover it.
+        EXPECT_LT(box[3], kHeight / 2);
         EXPECT_NEAR(box[2] - box[0] + 1, textWidth, 6) << "as wide as the widest line";
         EXPECT_LT(box[3] - box[1], (int)lines.size() * lineHeight) << "three lines";
         EXPECT_GT(box[3] - box[1], ((int)lines.size() - 1) * lineHeight / 2);

@@ -245,9 +245,9 @@ TEST_F(GameWorldTest, AScreenLargerThanTheWorldShowsItStillAndCentredOnThatAxis)
     }
 }
 
-TEST_F(GameWorldTest, TheCounterStaysOnTheWorldWhereTheScreenIsLargerThanIt) {
-    // 3840x3400: the world stands at (320, 100); the counter is black, so it must stay off
-    // the black around the world to be seen.
+TEST_F(GameWorldTest, TheCounterStandsInTheScreensCornerWhereTheScreenIsLargerThanTheWorld) {
+    // 3840x3400: the world stands at (320, 100); the black margin holds the counter, which
+    // stands in the screen's corner, light on the black, and not on the world.
     const WorldTextures grey([](WorldTextures::Texture) {
         ALLEGRO_BITMAP* texture = WorldTextures::blank(8);
         al_set_target_bitmap(texture);
@@ -272,14 +272,18 @@ TEST_F(GameWorldTest, TheCounterStaysOnTheWorldWhereTheScreenIsLargerThanIt) {
     EXPECT_EQ(pixel(3520, 99), black);
     EXPECT_NE(pixel(320, 100), black);
     EXPECT_NE(pixel(3519, 3299), black);
-    // The builtin font draws "0/50" in black 8x8 glyphs from (340, 120).
-    int ink = 0;
-    for (int y = 120; y < 128; y++) {
-        for (int x = 340; x < 372; x++) {
-            ink += pixel(x, y) == black;
+    // The builtin font draws "0/50" in 8x8 glyphs: white from (20, 20), none at the world's
+    // corner.
+    const std::array<int, 3> white{255, 255, 255};
+    int corner = 0, world = 0;
+    for (int y = 0; y < 8; y++) {
+        for (int x = 0; x < 32; x++) {
+            corner += pixel(20 + x, 20 + y) == white;
+            world += pixel(340 + x, 120 + y) == black;
         }
     }
-    EXPECT_GT(ink, 10) << "the counter is drawn inside the world's corner";
+    EXPECT_GT(corner, 10) << "the counter in the screen's corner";
+    EXPECT_EQ(world, 0) << "nothing on the world's corner";
     al_unlock_bitmap(big.screen);
 }
 

@@ -198,8 +198,8 @@ TEST_F(RecordsTest, ValidFileIsReadWithItsValues) {
     ASSERT_NE(seven, nullptr);
     EXPECT_TRUE(seven->hasVictory);
     EXPECT_DOUBLE_EQ(seven->fastestVictory, 3.25);
-    EXPECT_TRUE(seven->hasLoss);
-    EXPECT_EQ(seven->mostKills, 0);
+    // An earlier version kept a loss without a kill; it is no record.
+    EXPECT_FALSE(seven->hasLoss);
     ASSERT_NE(records.mostKills(), nullptr);
     EXPECT_EQ(records.mostKills()->seed, 4000000000u);
     EXPECT_EQ(records.mostKills()->mostKills, 12);
@@ -302,7 +302,7 @@ TEST_F(RecordsTest, FullFileKeepsTheBestWorldsAndTheOneJustPlayed) {
     EXPECT_EQ(records.mostKills()->seed, 1u) << "the overall best outlives its world";
 
     // A weak result in a new world still stays, so it can be beaten next time.
-    EXPECT_EQ(records.add(loss(5, 50, 0), standing), "");
+    EXPECT_EQ(records.add(loss(5, 50, 1), standing), "");
     EXPECT_NE(records.world(5, 50), nullptr);
     EXPECT_EQ((int)records.worlds().size(), Records::keptWorlds);
 
@@ -462,9 +462,36 @@ TEST_F(RecordsTest, TextListsEveryRecord) {
     EXPECT_NE(text.find(file.string()), std::string::npos) << text;
     EXPECT_NE(text.find("Fastest victory: 1:23.4 (world 3817290451, 50 mobs)"), std::string::npos)
         << text;
-    EXPECT_NE(text.find("In world 12, 1 mob: fastest victory none, most kills in a lost game 0"),
-              std::string::npos)
-        << text;
+    // A loss without a kill sets no record: neither the world nor a best of 0 kills is listed.
+    EXPECT_EQ(text.find("world 12,"), std::string::npos) << text;
+    EXPECT_NE(text.find("Most kills in a lost game: none yet"), std::string::npos) << text;
+    records.add(loss(12, 1, 1), standing);
+    EXPECT_NE(RecordsText::listing(records).find(
+                  "In world 12, 1 mob: fastest victory none, most kills in a lost game 1"),
+              std::string::npos);
+}
+
+// A loss without a kill leaves the file as it was, and a file of an earlier version that kept
+// one (alone in its world, or as the best of all) reads without it.
+TEST_F(RecordsTest, LossWithoutAKillIsNoRecord) {
+    Records records(file.string());
+    ASSERT_EQ(records.load(), "");
+    Records::Standing standing;
+    ASSERT_EQ(records.add(loss(5, 50, 0), standing), "");
+    EXPECT_FALSE(standing.newRecord);
+    EXPECT_EQ(records.world(5, 50), nullptr);
+    EXPECT_EQ(records.mostKills(), nullptr);
+    EXPECT_FALSE(fs::exists(file)) << "nothing to write";
+
+    writeFile(file, whole("[overall]\nmost_kills = 0\nmost_kills_world = 5 50\n" +
+                          worldText(5, 50, "most_kills = 0\nplayed = 1\n") +
+                          worldText(6, 50, "most_kills = 2\nplayed = 2\n")));
+    Records old(file.string());
+    ASSERT_EQ(old.load(), "") << "read, not set aside";
+    EXPECT_EQ(old.world(5, 50), nullptr);
+    EXPECT_EQ(old.mostKills(), nullptr);
+    ASSERT_NE(old.world(6, 50), nullptr);
+    EXPECT_EQ(RecordsText::listing(old).find("world 5,"), std::string::npos);
 }
 
 TEST(RecordsText, LinesOfTheGamesEnd) {
@@ -529,10 +556,10 @@ TEST_F(RecordsTest, TheRecordsReplayIsTheGameOfTheRecordWhicheverEndsLast) {
     ASSERT_EQ(slow.add(victory(5, 50, 8.75), standing, replayBytes("slow game")), "");
     EXPECT_FALSE(standing.newRecord) << "the file holds the faster victory by now";
     EXPECT_EQ(readFile(fast.replays().path(5, 50)), "fast game");
-    // The first game of a world is its replay until one sets a record.
-    ASSERT_EQ(slow.add(loss(6, 50, 0), standing, replayBytes("first of six")), "");
+    // The world's record replay stays the record's game when a weaker one ends after it.
+    ASSERT_EQ(slow.add(loss(6, 50, 2), standing, replayBytes("first of six")), "");
     EXPECT_EQ(readFile(slow.replays().path(6, 50)), "first of six");
-    ASSERT_EQ(fast.add(loss(6, 50, 0), standing, replayBytes("second of six")), "");
+    ASSERT_EQ(fast.add(loss(6, 50, 1), standing, replayBytes("second of six")), "");
     EXPECT_EQ(readFile(slow.replays().path(6, 50)), "first of six");
 }
 

@@ -53,6 +53,7 @@ Settings chosenSettings() {
     settings.display = DisplayMode::FullScreen;
     settings.mobs = 25;
     settings.scale = 3;
+    settings.effects = EffectsMode::Calm;
     settings.keys.bind(KeyMap::WalkRight, ALLEGRO_KEY_L);
     settings.keys.bind(KeyMap::WalkUp, ALLEGRO_KEY_S); // swaps with walk down
     settings.keys.bindButton(KeyMap::Sprint, 0);       // swaps with fire down
@@ -114,6 +115,9 @@ TEST(SettingsFile, WhatIsReadSaidAndKeptForEachKindOfFile) {
     // A damaged scale, or none, is the automatic one.
     Settings chosenButScale = chosen;
     chosenButScale.scale = View::automaticScale;
+    // Damaged effects, or none, are every effect.
+    Settings chosenButEffects = chosen;
+    chosenButEffects.effects = EffectsMode::Full;
     Settings chosenButWalkRight = chosen;
     chosenButWalkRight.keys.bind(KeyMap::WalkRight, ALLEGRO_KEY_D);
     const std::string valid = validText();
@@ -187,6 +191,21 @@ TEST(SettingsFile, WhatIsReadSaidAndKeptForEachKindOfFile) {
          "view scale"},
         {"a file from before the scale", replaced(valid, "scale=3\n", ""), chosenButScale, false,
          ""},
+        {"effects off", replaced(valid, "effects=calm", "effects=off"),
+         [&] {
+             Settings off = chosen;
+             off.effects = EffectsMode::Off;
+             return off;
+         }(),
+         false, ""},
+        {"effects full", replaced(valid, "effects=calm", "effects=full"), chosenButEffects, false,
+         ""},
+        {"effects a word", replaced(valid, "effects=calm", "effects=Calm"), chosenButEffects, true,
+         "effects \"Calm\""},
+        {"effects empty", replaced(valid, "effects=calm", "effects="), chosenButEffects, true,
+         "effects"},
+        {"a file from before the effects", replaced(valid, "effects=calm\n", ""), chosenButEffects,
+         false, ""},
         {"key Escape", replaced(valid, "walk_right=" + std::to_string(walkRightL), "walk_right=59"),
          chosenButWalkRight, true, "walk_right"},
         {"key no key",

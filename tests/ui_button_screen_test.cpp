@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -295,6 +298,143 @@ TEST_F(ButtonScreenTest, AScreensPicturesArePartsOfOneSheetEachInItsPlace) {
         }
     }
     al_set_target_bitmap(nullptr);
+}
+
+// Every menu button is drawn whole at every size: its filling a rounded rectangle as high as
+// the button less its two bands, never a wedge, and its word inside that filling (only the
+// descenders may reach into the lower band, as at every size).
+TEST_F(ButtonScreenTest, EveryMenuButtonHoldsItsWordInsideItsFillingAtEverySize) {
+    const Screen menu = Screens::menu();
+    AssetLoader assets;
+    unsigned char filling[4];
+    al_unmap_rgba(menu.filling, &filling[0], &filling[1], &filling[2], &filling[3]);
+    for (const auto& size :
+         {std::pair<int, int>{320, 240}, {400, 300}, {480, 360}, {1024, 768}, {1920, 1080}}) {
+        ASSERT_TRUE(screen.load(menu, assets, nullptr, size.first, size.second));
+        for (int which = 0; which < screen.count(); which++) {
+            SCOPED_TRACE(std::to_string(size.first) + "x" + std::to_string(size.second) + " " +
+                         menu.buttons[which].text);
+            ALLEGRO_BITMAP* picture = screen.button(which).getBitmap();
+            const int width = al_get_bitmap_width(picture), height = al_get_bitmap_height(picture);
+            const int frame = screen.button(which).getFrame();
+            EXPECT_EQ(frame, ButtonScreen::frameFor(height));
+            if (size.second >= 768) {
+                EXPECT_EQ(frame, Button::defaultFrame) << "the band of a screen of today's size";
+            }
+            EXPECT_GE(height - 2 * frame, 15) << "taller than its two rounded corners";
+            auto pixel = [&](int x, int y) {
+                std::vector<unsigned char> rgba(4);
+                al_unmap_rgba(al_get_pixel(picture, x, y), &rgba[0], &rgba[1], &rgba[2], &rgba[3]);
+                return rgba;
+            };
+            // The filling's left end, top to bottom past its rounded corner: the filling or
+            // its word over it (the border's green never shows there).
+            for (int y = frame + 1; y < height - frame - 1; y++) {
+                const std::vector<unsigned char> rgba = pixel(frame + 8, y);
+                EXPECT_TRUE(rgba[1] == filling[1] && rgba[0] <= filling[0] && rgba[3] == 255)
+                    << "row " << y << ": " << (int)rgba[0] << "," << (int)rgba[1] << ","
+                    << (int)rgba[2];
+            }
+            int dark = 0;
+            for (int y = 0; y < height; y++) {
+                for (int x = 0; x < width; x++) {
+                    const std::vector<unsigned char> rgba = pixel(x, y);
+                    if (rgba[3] == 255 && rgba[0] < 100 && rgba[1] < 60) {
+                        dark++;
+                        EXPECT_TRUE(x >= frame && x < width - frame && y >= frame)
+                            << "text at " << x << "," << y << " outside the filling";
+                    }
+                }
+            }
+            EXPECT_GT(dark, 10) << "the word is drawn";
+        }
+    }
+    al_set_target_bitmap(nullptr);
+}
+
+// At start the pointer rests wherever the desktop left it, over a button perhaps: it lights
+// that button, but the first key acts from Play, the menu's first (Down lights Settings, Enter
+// plays). Once the pointer moves, the keys go on from the button it lit.
+TEST_F(ButtonScreenTest, TheFirstKeyOnTheMenuActsFromPlayWhereverThePointerRests) {
+    const Screen menu = Screens::menu();
+    AssetLoader assets;
+    const int width = 800, height = 600;
+    // The middle of the screen: over Instruction, the third button.
+    const ALLEGRO_MOUSE_STATE resting = mouseAt(width / 2, height / 2);
+    // The column lays itself out as it is drawn.
+    al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
+    ALLEGRO_BITMAP* target = al_create_bitmap(width, height);
+    // The game's start: a fresh screen, lit by the pointer until a key is used.
+    std::unique_ptr<ButtonScreen> fresh;
+    auto load = [&] {
+        fresh = std::make_unique<ButtonScreen>();
+        ASSERT_TRUE(fresh->load(menu, assets, nullptr, width, height));
+        al_set_target_bitmap(target);
+        fresh->draw(resting, width, height);
+    };
+    const struct {
+        MenuKeys::Command command;
+        int lit;
+        int screen;
+    } cases[] = {
+        {MenuKeys::Next, 1, 0}, {MenuKeys::Previous, 4, 0}, {MenuKeys::Activate, 0, GameState}};
+    for (const auto& c : cases) {
+        load();
+        fresh->followPointer(resting, resting);
+        ASSERT_EQ(fresh->lit(), 2) << "the resting pointer lights Instruction";
+        const ButtonScreen::Choice choice =
+            fresh->takeCommands({c.command}, true, false, resting, resting);
+        EXPECT_EQ(choice.screen, c.screen);
+        if (c.command != MenuKeys::Activate) {
+            EXPECT_EQ(fresh->lit(), c.lit);
+        }
+    }
+    // A pointer moved onto Instruction: Down goes on from there, to Author.
+    load();
+    fresh->followPointer(resting, mouseAt(1, 1));
+    fresh->takeCommands({MenuKeys::Next}, true, false, resting, resting);
+    EXPECT_EQ(fresh->lit(), 3);
+    al_set_target_bitmap(nullptr);
+    fresh.reset();
+    al_destroy_bitmap(target);
+}
+
+// The mouse alone: a click on Back (or Enter on it, lit by the keys) goes back to the menu from
+// any screen; on the Settings screen the primary button steps a row forward, the secondary one
+// and the wheel's turn down step it back, the wheel's turn up forward.
+TEST_F(ButtonScreenTest, BackAndTheSettingsRowsAnswerTheMouseAlone) {
+    build({{Screens::volumeRow, true}, {Screens::backCode, true}});
+    const ALLEGRO_KEYBOARD_STATE keyboard = keyboardWith({});
+    for (bool settingsRows : {false, true}) {
+        SCOPED_TRACE(settingsRows ? "settings" : "instruction");
+        EXPECT_TRUE(
+            screen.follow({}, keyboard, pointerOver(1, 1), pointerOver(1), false, settingsRows)
+                .back);
+        EXPECT_FALSE(
+            screen.follow({}, keyboard, pointerOver(1, 1), pointerOver(1, 1), false, settingsRows)
+                .back)
+            << "a button held down counts once";
+    }
+    screen.follow({}, keyboard, away, pointerOver(1), false, true);
+    EXPECT_TRUE(keys({MenuKeys::Next, MenuKeys::Next, MenuKeys::Activate}, false).back);
+
+    ALLEGRO_MOUSE_STATE wheelUp = pointerOver(0), wheelDown = pointerOver(0);
+    wheelUp.z = 1;
+    wheelDown.z = -1;
+    const struct {
+        ALLEGRO_MOUSE_STATE now;
+        MenuKeys::Command command;
+    } cases[] = {{pointerOver(0, 1), MenuKeys::Activate},
+                 {pointerOver(0, 2), MenuKeys::Less},
+                 {wheelUp, MenuKeys::More},
+                 {wheelDown, MenuKeys::Less}};
+    for (const auto& c : cases) {
+        const ButtonScreen::Choice choice =
+            screen.follow({}, keyboard, c.now, pointerOver(0), false, true);
+        EXPECT_EQ(choice.row, (int)Screens::volumeRow);
+        EXPECT_EQ(choice.command, c.command);
+        EXPECT_FALSE(choice.back);
+    }
 }
 
 } // namespace

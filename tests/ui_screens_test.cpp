@@ -19,28 +19,32 @@ std::vector<std::string> texts(const Screen& screen) {
 }
 
 TEST(Screens, TheKeyHelpNamesTheKeysInUse) {
+    const std::string panel = " \u00b7 panel: Health, Stamina, Shots left and the reload";
     ensureAllegro();
     EXPECT_EQ(texts(Screens::instruction(KeyMap())),
-              (std::vector<std::string>{"W/A/S/D - Move", "Arrows - shot", "Shift - sprint",
-                                        "Ctrl - sneak", "Esc - Exit", "P - pause"}));
+              (std::vector<std::string>{
+                  "W/A/S/D - Move", "Arrows - shot", "Shift - sprint", "Ctrl - sneak", "Esc - Exit",
+                  "P - pause \u00b7 Esc in the menu - quit" + panel, "Back"}));
     KeyMap rebound;
     rebound.bind(KeyMap::WalkUp, ALLEGRO_KEY_Z);
     rebound.bind(KeyMap::WalkLeft, ALLEGRO_KEY_Q);
     rebound.bind(KeyMap::FireDown, ALLEGRO_KEY_K);
     rebound.bind(KeyMap::Sprint, ALLEGRO_KEY_RSHIFT);
     rebound.bind(KeyMap::Sneak, ALLEGRO_KEY_SPACE);
-    EXPECT_EQ(texts(Screens::instruction(rebound)),
-              (std::vector<std::string>{"Z/Q/S/D - Move", "Up/Left/K/Right - shot",
-                                        "Right Shift - sprint", "Space - sneak", "Esc - Exit",
-                                        "P - pause"}));
+    EXPECT_EQ(
+        texts(Screens::instruction(rebound)),
+        (std::vector<std::string>{"Z/Q/S/D - Move", "Up/Left/K/Right - shot",
+                                  "Right Shift - sprint", "Space - sneak", "Esc - Exit",
+                                  "P - pause \u00b7 Esc in the menu - quit" + panel, "Back"}));
 }
 
 // The five lines of the key help stay in the column as they were; the pause key has a smaller
-// line of its own at the foot, which names the pad's pause button too once a pad is connected.
-TEST(Screens, TheKeyHelpsFootNamesThePauseKeyAndThePadsButton) {
+// line of its own at the foot, which names the pad's pause button too once a pad is connected,
+// and the bars of a game's corner panel.
+TEST(Screens, TheKeyHelpsFootNamesThePauseKeyThePadsButtonAndThePanel) {
     ensureAllegro();
     const Screen screen = Screens::instruction(KeyMap(), true);
-    ASSERT_EQ(screen.buttons.size(), 6u);
+    ASSERT_EQ(screen.buttons.size(), 7u);
     for (int line = 0; line < 5; line++) {
         EXPECT_TRUE(screen.buttons[line].middle);
         EXPECT_FALSE(screen.buttons[line].foot);
@@ -50,6 +54,11 @@ TEST(Screens, TheKeyHelpsFootNamesThePauseKeyAndThePadsButton) {
     EXPECT_TRUE(screen.buttons[5].foot);
     EXPECT_GT(screen.buttons[5].fontDivisor, 1) << "smaller than the five lines";
     EXPECT_FALSE(screen.buttons[5].backlight);
+    // Back, in the corner, lit by the pointer and the keys: the way out for the mouse alone.
+    EXPECT_TRUE(screen.buttons[6].corner);
+    EXPECT_TRUE(screen.buttons[6].backlight);
+    EXPECT_EQ(screen.buttons[6].code, Screens::backCode);
+    EXPECT_EQ(Screens::author().buttons.back().code, Screens::backCode);
 
     KeyMap rebound;
     rebound.bind(KeyMap::Pause, ALLEGRO_KEY_F);
@@ -67,7 +76,10 @@ TEST(Screens, TheKeyHelpsFootNamesThePauseKeyAndThePadsButton) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Screens::pauseText(c.keys, c.pad), c.text);
-        EXPECT_EQ(Screens::instruction(c.keys, c.pad).buttons.back().text, c.text);
+        EXPECT_EQ(Screens::instruction(c.keys, c.pad).buttons[5].text,
+                  c.text +
+                      std::string(" \u00b7 Esc in the menu - quit \u00b7 panel: Health, Stamina, "
+                                  "Shots left and the reload"));
     }
 }
 
@@ -81,19 +93,23 @@ TEST(Screens, TheSettingsRowsShowWhatIsSetAndWhichKeyIsAwaited) {
     settings.keys.bindButton(KeyMap::WalkDown, 7); // Start: the pause has none now
     const Screen screen = Screens::settings(settings, "applied now", KeyMap::FireUp);
     const std::vector<std::string> rows = texts(screen);
-    ASSERT_EQ(rows.size(), 5u + KeyMap::ActionCount + 1);
+    ASSERT_EQ(rows.size(), 6u + KeyMap::ActionCount + 2);
     EXPECT_EQ(rows[0], "Sound effects: 40 %");
     EXPECT_EQ(rows[1], "Music: 70 %");
     EXPECT_EQ(rows[2], "Display: full screen - applied now");
     EXPECT_EQ(rows[3], "Mobs: 50");
     EXPECT_EQ(rows[4], "Scale: auto (1\u00d7)");
-    EXPECT_EQ(rows[5], "Walk up: W");
-    EXPECT_EQ(rows[7], "Walk down: S / Button 8");
-    EXPECT_EQ(rows[8], "Walk right: L");
-    EXPECT_EQ(rows[9], "Fire up: press a key or a pad button (Esc cancels)");
-    EXPECT_EQ(rows[11], "Fire down: Down / Button 1");
-    EXPECT_EQ(rows[15], "Pause: P");
-    EXPECT_EQ(rows.back(), "Restore defaults");
+    EXPECT_EQ(rows[5], "Effects: full");
+    EXPECT_EQ(rows[6], "Walk up: W");
+    EXPECT_EQ(rows[8], "Walk down: S / Button 8");
+    EXPECT_EQ(rows[9], "Walk right: L");
+    EXPECT_EQ(rows[10], "Fire up: press a key or a pad button (Esc cancels)");
+    EXPECT_EQ(rows[12], "Fire down: Down / Button 1");
+    EXPECT_EQ(rows[16], "Pause: P");
+    // Named for what it restores; Back last, for the mouse alone.
+    EXPECT_EQ(rows.end()[-2], "Restore default keys");
+    EXPECT_EQ(rows.back(), "Back");
+    EXPECT_EQ(screen.buttons.back().code, Screens::backCode);
     EXPECT_EQ(texts(Screens::settings(Settings(), "", -1))[2], "Display: desktop-sized window");
     settings.mobs = 35;
     EXPECT_EQ(texts(Screens::settings(settings, "", -1))[3], "Mobs: 35");

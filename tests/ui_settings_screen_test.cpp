@@ -149,15 +149,99 @@ TEST_F(SettingsScreenTest, TheScaleRowGoesFromAutomaticToFourTimesAndIsKept) {
     EXPECT_EQ(kept().scale, 1);
 }
 
+// At 1920 x 1080 a scale of 3 would show a view of 640 x 360: the row offers no more than 2
+// (960 x 540), and goes round from there.
+// Under --mute, --mobs, --scale or a display mode from the command line, the rows show the value
+// in effect and say where it comes from; changing a held row lets go of the hold.
+TEST_F(SettingsScreenTest, RowsShowWhatTheCommandLineHoldsForThisRun) {
+    rows.runHolds().muted = true;
+    rows.runHolds().mobs = 10;
+    rows.runHolds().scale = 1;
+    rows.runHolds().display = true;
+    EXPECT_EQ(rowText(Screens::volumeRow), "Sound effects: 100 % (muted by --mute this run)");
+    EXPECT_EQ(rowText(Screens::mobsRow), "Mobs: 10 (--mobs this run)");
+    EXPECT_EQ(rowText(Screens::scaleRow), "Scale: 1\u00d7 (--scale this run)");
+    EXPECT_EQ(rowText(Screens::musicRow), "Music: 60 % (muted by --mute this run)");
+    EXPECT_EQ(rows.screen(1, DisplayMode::Window).buttons[2].text,
+              "Display: framed window (command line, this run)");
+    EXPECT_EQ(rows.mobsInEffect(), 10);
+    EXPECT_EQ(rows.scaleInEffect(), 1);
+    // A step goes from the value in effect, which is then the player's own, and kept.
+    EXPECT_EQ(command(Screens::mobsRow, MenuKeys::More), SettingsScreen::LayOutAgain);
+    EXPECT_EQ(rowText(Screens::mobsRow), "Mobs: 15");
+    EXPECT_EQ(rows.mobsInEffect(), 15);
+    EXPECT_EQ(kept().mobs, 15);
+    EXPECT_EQ(command(Screens::scaleRow, MenuKeys::More), SettingsScreen::LayOutAgain);
+    EXPECT_EQ(rowText(Screens::scaleRow), "Scale: 2\u00d7");
+    // The mute holds for the run: the volume changes for the next one.
+    EXPECT_EQ(command(Screens::volumeRow, MenuKeys::Less), SettingsScreen::LayOutAgain);
+    EXPECT_EQ(rowText(Screens::volumeRow), "Sound effects: 90 % (muted by --mute this run)");
+}
+
+TEST_F(SettingsScreenTest, TheMusicRowShowsTheCommandLinesVolumeUntilItIsStepped) {
+    rows.runHolds().music = 30;
+    EXPECT_EQ(rowText(Screens::musicRow), "Music: 30 % (--music-volume this run)");
+    // A step goes from the volume in effect, which is then the player's own, and kept.
+    EXPECT_EQ(command(Screens::musicRow, MenuKeys::More), SettingsScreen::LayOutAgain);
+    EXPECT_EQ(rowText(Screens::musicRow), "Music: 40 %");
+    EXPECT_EQ(kept().music, 40);
+}
+
+TEST_F(SettingsScreenTest, TheScaleRowOffersOnlyScalesWhoseViewIsLargeEnough) {
+    EXPECT_EQ(View::largestOffered(1920, 1080), 2);
+    EXPECT_EQ(View::largestOffered(1919, 1080), 1);
+    EXPECT_EQ(View::largestOffered(3840, 2160), 4);
+    EXPECT_EQ(View::largestOffered(7680, 4320), View::largestScale);
+    EXPECT_EQ(View::largestOffered(320, 240), 1);
+    rows.offerScalesFor(1920, 1080);
+    const struct {
+        MenuKeys::Command command;
+        SettingsScreen::Outcome outcome;
+        int scale;
+    } steps[] = {
+        {MenuKeys::More, SettingsScreen::LayOutAgain, 1},
+        {MenuKeys::More, SettingsScreen::LayOutAgain, 2},
+        {MenuKeys::More, SettingsScreen::Unchanged, 2}, // 3x is not offered
+        {MenuKeys::Activate, SettingsScreen::LayOutAgain, View::automaticScale},
+    };
+    for (const auto& step : steps) {
+        EXPECT_EQ(command(Screens::scaleRow, step.command), step.outcome) << step.scale;
+        EXPECT_EQ(rows.current().scale, step.scale);
+    }
+}
+
+TEST_F(SettingsScreenTest, TheEffectsRowGoesRoundFullCalmAndOffAndIsKept) {
+    EXPECT_EQ(rowText(Screens::effectsRow), "Effects: full");
+    const struct {
+        MenuKeys::Command command;
+        EffectsMode effects;
+        const char* text;
+    } steps[] = {
+        {MenuKeys::More, EffectsMode::Calm, "Effects: calm"},
+        {MenuKeys::Activate, EffectsMode::Off, "Effects: off"},
+        {MenuKeys::More, EffectsMode::Full, "Effects: full"}, // round
+        {MenuKeys::Less, EffectsMode::Off, "Effects: off"},   // round the other way
+        {MenuKeys::Less, EffectsMode::Calm, "Effects: calm"},
+    };
+    for (const auto& step : steps) {
+        EXPECT_EQ(command(Screens::effectsRow, step.command), SettingsScreen::LayOutAgain);
+        EXPECT_EQ(rows.current().effects, step.effects) << step.text;
+        EXPECT_EQ(rowText(Screens::effectsRow), step.text);
+        EXPECT_EQ(kept().effects, step.effects) << "saved at once";
+    }
+}
+
 TEST_F(SettingsScreenTest, TheDisplayRowGoesRoundTheModesAndSaysWhenEachApplies) {
     const struct {
         MenuKeys::Command command;
         const char* text;
     } steps[] = {
+        // From the mode in effect, full screen, whatever the settings say.
+        {MenuKeys::More, "Display: desktop-sized window - at the next start"},
         {MenuKeys::More, "Display: framed window - at the next start"},
         {MenuKeys::More, "Display: full screen - applied now"},
-        {MenuKeys::More, "Display: desktop-sized window - at the next start"},
-        {MenuKeys::Less, "Display: full screen - applied now"},
+        {MenuKeys::Less, "Display: framed window - at the next start"},
+        {MenuKeys::More, "Display: full screen - applied now"},
     };
     for (const auto& step : steps) {
         EXPECT_EQ(command(Screens::displayRow, step.command), SettingsScreen::LayOutAgain);
@@ -165,6 +249,10 @@ TEST_F(SettingsScreenTest, TheDisplayRowGoesRoundTheModesAndSaysWhenEachApplies)
     }
     EXPECT_EQ(kept().display, DisplayMode::FullScreen);
     EXPECT_FALSE(mode.takeNewSize()) << "a window made full screen never changes its size";
+    // Before any change the row shows the mode in effect, not the saved one.
+    SettingsScreen fresh;
+    fresh.adopt(SettingsFile(path), Settings(), sound);
+    EXPECT_EQ(fresh.screen(1, DisplayMode::FullScreen).buttons[2].text, "Display: full screen");
 }
 
 TEST_F(SettingsScreenTest, AKeyRowWaitsForAKeyPassesOverTheGamesOwnAndSwapsAKeyInUse) {

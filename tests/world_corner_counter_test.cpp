@@ -99,6 +99,10 @@ TEST_F(CornerCounterTest, ThePlayerInTheCornerAndTheEndingLeaveTheCounterInSight
     strikeDown(hero);
     play();
     ASSERT_EQ(judge->outcome(), WorldFrame::Outcome::Lost);
+    // The words come once the player's fall has been shown.
+    for (int frame = 0; frame < 60; frame++) {
+        play();
+    }
     // The band's top: the first row with a long run of its colour (a blended edge of the
     // counter's letters may have that grey too, a pixel here and there).
     int bandTop = -1;

@@ -45,20 +45,23 @@ TEST(GameEndLines, SayTheOutcomeAndThePlayersRecord) {
                                         "Escape for the menu", "World 7"}));
 }
 
-TEST(GameLostMessage, SaysBothCountsAndWhatComesNext) {
+TEST(GameLostMessage, SaysBothCountsHowTheGameWentAndWhatComesNext) {
     // Every fallen mob, as the corner counter has it, and the player's own share of them.
     EXPECT_EQ(WorldFrame::lostLine(9, 50, 8), "You fell \xE2\x80\x94 9/50 fallen, 8 by you");
     EXPECT_EQ(WorldFrame::lostLine(0, 1, 0), "You fell \xE2\x80\x94 0/1 fallen, 0 by you");
-    EXPECT_EQ(WorldFrame::lostLines(50, 50, 50),
+    // As a win says it: the time survived, the player's kills, shots fired and hits.
+    EXPECT_EQ(WorldFrame::lostLines(50, 50, 83.4, 50, 240, 199),
               (std::vector<std::string>{"You fell \xE2\x80\x94 50/50 fallen, 50 by you",
-                                        "Enter to play again", "Escape for the menu"}));
+                                        "Time 1:23.4 \xC2\xB7 your kills 50",
+                                        "Shots 240 \xC2\xB7 hits 199", "Enter to play again",
+                                        "Escape for the menu"}));
 }
 
 TEST(GameOverlay, EveryEndingFitsAnyAllowedWindowAndStaysReadable) {
     ensureAllegro();
     ALLEGRO_FONT* gameFont = al_load_ttf_font("assets/fonts/ALGER.TTF", 30, 0);
     ASSERT_NE(gameFont, nullptr);
-    const std::vector<std::string> lost = WorldFrame::lostLines(50, 50, 50);
+    const std::vector<std::string> lost = WorldFrame::lostLines(50, 50, 3599, 50, 99999, 99999);
     // Below the corner counter of the game font, at its place 20 pixels from the top.
     const double counterBottom = 20 + al_get_font_line_height(gameFont);
     const struct {
@@ -140,6 +143,27 @@ TEST(GameOverlay, ABandStandsWhereAskedUnlessItWouldCoverTheCounterOrLeaveTheScr
     EXPECT_DOUBLE_EQ(Overlay::bandMiddle(400, 1000, 0.25, 60), 300) << "moved down";
     EXPECT_DOUBLE_EQ(Overlay::bandMiddle(900, 1000, 0.5), 500) << "fills the room";
     EXPECT_DOUBLE_EQ(Overlay::bandMiddle(100, 1000, 0.98), 910) << "moved up";
+}
+
+// The words of a pause and of an ending stand in one place, the half of the screen the player
+// leaves free: a band of seven lines at 1024 x 768 never covers the player's sprite and bars,
+// wherever on the screen the camera leaves it.
+TEST(GameOverlay, TheWordsNeverCoverThePlayer) {
+    ensureAllegro();
+    ALLEGRO_FONT* gameFont = al_load_ttf_font("assets/fonts/ALGER.TTF", 30, 0);
+    ASSERT_NE(gameFont, nullptr);
+    const int height = 768;
+    const double counterBottom = 20 + al_get_font_line_height(gameFont);
+    const double lineHeight = al_get_font_line_height(gameFont);
+    const double band = 7 * lineHeight + lineHeight; // the lines and the padding
+    for (double playerTop = 0; playerTop + 64 <= height; playerTop += 16) {
+        const double playerBottom = playerTop + 64;
+        const double middle =
+            Overlay::clearMiddle(band, height, counterBottom, playerTop, playerBottom);
+        EXPECT_TRUE(middle + band / 2 <= playerTop || middle - band / 2 >= playerBottom)
+            << "player at " << playerTop << ", band around " << middle;
+    }
+    al_destroy_font(gameFont);
 }
 
 } // namespace

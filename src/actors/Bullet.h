@@ -26,6 +26,9 @@ class Bullet {
     double getXVelocity() const { return xVelocity; }
     double getYVelocity() const { return yVelocity; }
     double getDistance() const { return distance; }
+    // The box in pixels.
+    double boxWidth() const { return width; }
+    double boxLength() const { return length; }
 
   private:
     // A hit test reads the bullet's box and strength, and a hit spends the bullet.

@@ -6,6 +6,7 @@
 
 #include <allegro5/allegro_primitives.h>
 
+#include "actors/ActorGrid.h"
 #include "tiles/GridView.h"
 
 Entity::Entity(ALLEGRO_BITMAP* sEntityTexture, ALLEGRO_BITMAP* sBulletTexture, double sHealthPoints,
@@ -31,6 +32,12 @@ Entity::~Entity() {
 void Entity::display(int, int, int, int, int, bool, bool, bool, bool) {}
 
 void Entity::displayBars(int, int, int, int, int, bool, bool, bool, bool) {}
+
+void Entity::spriteCorner(int mapHeight, int, int scale, int xMove, int yMove, bool, bool, bool,
+                          bool, double& sx, double& sy) const {
+    sx = getXPos() * scale + xMove;
+    sy = (mapHeight - getYPos()) * scale + yMove;
+}
 
 void Entity::move(ALLEGRO_KEYBOARD_STATE, ALLEGRO_BITMAP*, const std::list<Entity*>&, Block***,
                   double, double, int, int, GameRandom&) {}
@@ -123,45 +130,60 @@ Entity* Entity::collisionWithEntity(const std::list<Entity*>& entity, Block***, 
     double x2 = x1 + width / size;
     double y1 = getYPos();
     double y2 = y1 - length / size;
+    if (neighbours != nullptr && neighbours->count() == (int)entity.size()) {
+        // Only an actor whose corner lies within a box and 0.1 tile of this one can touch it
+        // (the first test of touchesOnSide); the margin keeps rounding on the safe side.
+        const double reachX = width / size + 0.1 + ActorGrid::margin;
+        const double reachY = length / size + 0.1 + ActorGrid::margin;
+        for (Entity* other :
+             neighbours->actorsNear(x1 - reachX, x1 + reachX, y1 - reachY, y1 + reachY)) {
+            if (other != this && touchesOnSide(other, x1, x2, y1, y2, size, direction)) {
+                return other;
+            }
+        }
+        return this;
+    }
     for (Entity* other : entity) {
-        if (other == this) {
-            continue;
-        }
-        // The other box is measured with this actor's size: all actors share one in play.
-        double otherX1 = other->getXPos();
-        double otherX2 = otherX1 + width / size;
-        double otherY1 = other->getYPos();
-        double otherY2 = otherY1 - length / size;
-        // Every direction's test below needs the boxes within 0.1 tile of each other on both
-        // axes; most actors are far away, and this settles them at once.
-        if (otherX1 - 0.1 > x2 || x1 > otherX2 + 0.1 || otherY2 - 0.1 > y1 || y2 > otherY1 + 0.1) {
-            continue;
-        }
-        bool xOverlap = (otherX1 <= x2 && x2 < otherX2) || (otherX1 <= x1 && x1 <= otherX2);
-        bool yOverlap = (otherY2 <= y2 && y2 <= otherY1) || (otherY2 <= y1 && y1 <= otherY1);
-        // The leading edge may be up to 0.1 tile short of the other box.
-        bool touches = false;
-        switch (direction) {
-        case 'w':
-            touches = otherY2 - 0.1 <= y1 && y1 <= otherY1 && xOverlap;
-            break;
-        case 's':
-            touches = otherY2 <= y2 && y2 <= otherY1 + 0.1 && xOverlap;
-            break;
-        case 'd':
-            touches = otherX1 - 0.1 <= x2 && x2 <= otherX2 && yOverlap;
-            break;
-        case 'a':
-            touches = otherX1 <= x1 && x1 <= otherX2 + 0.1 && yOverlap;
-            break;
-        }
-        // The distance pre-test compares tiles with the bare pixel width, so in play it
-        // refuses almost nothing; it is made last because it is the dearest.
-        if (touches && coordinates->distance(other->coordinates) <= 1.5 * width) {
+        if (other != this && touchesOnSide(other, x1, x2, y1, y2, size, direction)) {
             return other;
         }
     }
     return this;
+}
+
+bool Entity::touchesOnSide(const Entity* other, double x1, double x2, double y1, double y2,
+                           double size, char direction) const {
+    // The other box is measured with this actor's size: all actors share one in play.
+    double otherX1 = other->getXPos();
+    double otherX2 = otherX1 + width / size;
+    double otherY1 = other->getYPos();
+    double otherY2 = otherY1 - length / size;
+    // Every direction's test below needs the boxes within 0.1 tile of each other on both
+    // axes; most actors are far away, and this settles them at once.
+    if (otherX1 - 0.1 > x2 || x1 > otherX2 + 0.1 || otherY2 - 0.1 > y1 || y2 > otherY1 + 0.1) {
+        return false;
+    }
+    bool xOverlap = (otherX1 <= x2 && x2 < otherX2) || (otherX1 <= x1 && x1 <= otherX2);
+    bool yOverlap = (otherY2 <= y2 && y2 <= otherY1) || (otherY2 <= y1 && y1 <= otherY1);
+    // The leading edge may be up to 0.1 tile short of the other box.
+    bool touches = false;
+    switch (direction) {
+    case 'w':
+        touches = otherY2 - 0.1 <= y1 && y1 <= otherY1 && xOverlap;
+        break;
+    case 's':
+        touches = otherY2 <= y2 && y2 <= otherY1 + 0.1 && xOverlap;
+        break;
+    case 'd':
+        touches = otherX1 - 0.1 <= x2 && x2 <= otherX2 && yOverlap;
+        break;
+    case 'a':
+        touches = otherX1 <= x1 && x1 <= otherX2 + 0.1 && yOverlap;
+        break;
+    }
+    // The distance pre-test compares tiles with the bare pixel width, so in play it
+    // refuses almost nothing; it is made last because it is the dearest.
+    return touches && coordinates->distance(other->coordinates) <= 1.5 * width;
 }
 
 bool Entity::leadingTiles(Block*** map, double scale, int mapHeight, int mapWidth, char direction,

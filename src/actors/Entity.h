@@ -9,6 +9,8 @@
 #include "actors/Position.h"
 #include "tiles/Block.h"
 
+class ActorGrid;
+
 // Base of every actor: position, box, statistics (base and actual), shooting cadence and
 // the bullets it has fired. Owns its position and its bullets; textures are borrowed.
 //
@@ -46,6 +48,16 @@ class Entity {
     double getXPos() const { return coordinates->getXPos(); }
     double getYPos() const { return coordinates->getYPos(); }
     double getHealth() const { return actualHealtPoints; }
+    double getBaseHealth() const { return baseHealthPoints; }
+    // The box in pixels, and the sprite drawn over it.
+    double boxWidth() const { return width; }
+    double boxLength() const { return length; }
+    ALLEGRO_BITMAP* getTexture() const { return entityTexture; }
+    // The sprite's top-left pixel in the view, for the parameters display takes: where the
+    // world point of its box falls; the player's centres itself unless the camera is held.
+    virtual void spriteCorner(int mapHeight, int mapWidth, int scale, int xMove, int yMove,
+                              bool xLBorder, bool xRBorder, bool yUBorder, bool yDBorder,
+                              double& sx, double& sy) const;
     const std::list<Bullet*>& getBullets() const { return bullets; }
     // How many bullets this actor has fired since it was made.
     int getShotsFired() const { return shotsFired; }
@@ -67,6 +79,10 @@ class Entity {
     static constexpr int fullViewWidth = 1920;
     // The tile under the centre of the box (null outside the grid): the one that acts on it.
     Block* tileUnderCentre(Block*** map, double size, int mapHeight, int mapWidth) const;
+
+    // From now on the actors this one runs into are looked for in the grid, lent, which holds
+    // the actors of the list its moves are given, where they stand (null: the whole list).
+    void findNeighboursIn(ActorGrid* grid) { neighbours = grid; }
 
     // The frame that harm per frame is stated for (a tile's burn, a touch): a frame of dt
     // seconds takes dt / referenceFrame times that harm, so health is lost at the same rate per
@@ -141,6 +157,12 @@ class Entity {
     int shotsFired = 0;
 
   private:
+    // Whether this actor's box, from (x1, y1) to (x2, y2), touches the other's on its side
+    // for direction; the other box is measured with this actor's size.
+    bool touchesOnSide(const Entity* other, double x1, double x2, double y1, double y2, double size,
+                       char direction) const;
+    ActorGrid* neighbours = nullptr;
+
     // The longest stretch walked between two blocking tests, so a long frame cannot skip a wall.
     static constexpr double maxPiece = 0.25;
 

@@ -23,17 +23,23 @@ class Player : public Entity {
 
     double getStamina() const { return actualStamina; }
     double getCapacity() const { return actualCapacity; }
+    double getBaseStamina() const { return baseStamina; }
+    double getBaseCapacity() const { return baseCapacity; }
+    // How far the next shot's reload has run, 0 to 1, while the magazine is not full.
+    double reloadShare() const { return reloadTime > 0 ? reload / reloadTime : 0; }
     // Another actor touched the player during its last move, and cost it health.
     bool wasTouched() const { return touched; }
 
     // Health a touch costs in one reference frame, however many actors touch.
     static constexpr double contactDamage = 0.125;
 
-  private:
     // The sprite's top-left pixel: the middle of the window, or the world point where the camera
     // is held at an edge.
     void spriteCorner(int mapHeight, int mapWidth, int scale, int xMove, int yMove, bool xLBorder,
-                      bool xRBorder, bool yUBorder, bool yDBorder, double& sx, double& sy) const;
+                      bool xRBorder, bool yUBorder, bool yDBorder, double& sx,
+                      double& sy) const override;
+
+  private:
     // This frame's vertical and horizontal steps, as the keys ask, over dt seconds.
     void walk(ALLEGRO_KEYBOARD_STATE& keyboard, const std::list<Entity*>& entity, Block*** map,
               double dt, double size, int mapHeight, int mapWidth);

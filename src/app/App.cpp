@@ -1,12 +1,13 @@
 #include "app/App.h"
 
+#include <algorithm>
+
 #include <functional>
 
 #include "actors/Entity.h"
 #include "input/KeyBits.h"
 #include "platform/DisplayLoss.h"
 #include "platform/ErrorLine.h"
-#include "platform/FrameLoop.h"
 #include "store/RecordsText.h"
 #include "world/Map.h"
 
@@ -17,6 +18,9 @@ App::~App() {
     delete world;
     if (font) {
         al_destroy_font(font);
+    }
+    if (hudFont) {
+        al_destroy_font(hudFont);
     }
 }
 
@@ -48,6 +52,7 @@ App::StartUp App::startUp() {
             return !failed;
         },
         [&] { return (font = assets.font(gameFontSize * view.scale())) != nullptr; },
+        [&] { return reloadHudFont(); },
     };
     for (const std::function<bool()>& load : loads) {
         if (!stillOpen() || !load()) {
@@ -78,25 +83,48 @@ bool App::runFrame() {
         return true;
     }
     input.poll(Keyboard, Mouse);
-    ignoreUsedEscape();
+    if (!shownFirst) {
+        // The pointer rests where the desktop left it: it has not moved yet.
+        previousMouse = Mouse;
+    }
     // Another window took the focus, the window was minimised, or a gamepad was pulled out:
-    // a game waits for the player's return.
+    // a game still being played waits for the player's return.
     const bool padLost = input.pads().takePadLoss();
-    if ((input.takeFocusLoss() || padLost) && button_state == GameState) {
+    if ((input.takeFocusLoss() || padLost) && gameGoesOn()) {
         setPaused(true);
     }
     if (window.takeResize()) {
         adoptDisplaySize();
+        // The window system takes a frame or two to show a drawable of the new size.
+        framesToDraw = std::max(framesToDraw, resizeFrames);
     }
-    if (padGoesBack()) {
-        KeyBits::setDown(Keyboard, ALLEGRO_KEY_ESCAPE);
+    if (holdEnd > 0) {
+        holdPicture();
+    } else {
+        if (padGoesBack()) {
+            KeyBits::setDown(Keyboard, ALLEGRO_KEY_ESCAPE);
+        }
+        Input();
     }
-    Input();
     if (failed) {
         return false;
     }
-    if (!al_key_down(&Keyboard, ALLEGRO_KEY_ESCAPE)) {
+    // A game being played draws every frame; a screen that stands still (the button screens,
+    // a paused game) only when something may have changed it, and otherwise waits.
+    if (input.takeActivity(Keyboard, Mouse) || button_state != drawnState ||
+        paused != drawnPaused) {
+        framesToDraw = std::max(framesToDraw, 2);
+    }
+    const bool standsStill = button_state != GameState || paused;
+    if (!al_key_down(&Keyboard, ALLEGRO_KEY_ESCAPE) && (!standsStill || framesToDraw > 0)) {
+        framesToDraw = std::max(0, framesToDraw - 1);
+        drawnState = button_state;
+        drawnPaused = paused;
         Display();
+    } else if (button_state == GameState && paused) {
+        // A paused game not drawn stamps its clock all the same: the first frame after the
+        // pause has no paused time to catch up.
+        time.step(true);
     }
     if (!shownFirst) {
         finishStartUp();
@@ -145,8 +173,10 @@ void App::Input() {
         // A pause key bound to Enter does not pause the new game with the same press.
         pauseKeyWasDown = true;
     }
-    // The pause key as the player bound it reads as P on the game's keyboard.
-    if (button_state == GameState && pausePressed(gameKeyboard(), pauseKeyWasDown)) {
+    // The pause key as the player bound it reads as P on the game's keyboard. A game that
+    // has ended keeps its result on the screen: nothing pauses it.
+    if (button_state == GameState && pausePressed(gameKeyboard(), pauseKeyWasDown) &&
+        (paused || gameGoesOn())) {
         setPaused(!paused);
     }
     windowMode.followKeys(window.display(), Keyboard, previousKeyboard);
@@ -156,7 +186,6 @@ void App::Input() {
     if (button_state == GameState || buttons.empty()) {
         return;
     }
-    al_clear_to_color(Screens::background());
     if (settingsScreen.rebinding()) {
         followSettings(
             settingsScreen.takeRebinding(input.pads().firstPressed(), Keyboard, previousKeyboard));
@@ -166,20 +195,32 @@ void App::Input() {
 }
 
 void App::returnToMenu() {
-    // Pause so that a short press of Escape is over before the keyboard is read again; a press
-    // held beyond it ends the program. In a browser, where no key changes during a rest, the
-    // press counts as used until it is released.
-    escapeUsed = !FrameLoop::keysChangeDuringRest();
-    if (!escapeUsed) {
-        al_rest(0.15);
+    // The screen's picture stays for a moment before the menu comes, frames still flipping;
+    // the Escape that left it is not seen again until released, so it never ends the program.
+    holdEnd = al_get_time() + returnPause;
+    holdPicture();
+}
+
+void App::holdPicture() {
+    // Nothing the player does while the picture is held counts; an Escape pressed meanwhile
+    // began outside the menu too.
+    if (al_key_down(&Keyboard, ALLEGRO_KEY_ESCAPE)) {
+        input.swallow(Keyboard, ALLEGRO_KEY_ESCAPE);
     }
+    Mouse = previousMouse;
+    if (al_get_time() < holdEnd) {
+        return;
+    }
+    holdEnd = 0;
     if (button_state == GameState) {
         leaveGame();
     }
     // A replay's run ends when the replay is left.
     feed.watching() ? openScreen(LeavingState) : loadMenu();
-    al_get_keyboard_state(&Keyboard);
-    ignoreUsedEscape();
+}
+
+bool App::gameGoesOn() const {
+    return button_state == GameState && world->frame().outcome() == WorldFrame::Outcome::Playing;
 }
 
 void App::keepGame() {
@@ -211,9 +252,12 @@ bool App::playAgainAsked() const {
 
 void App::chooseOnButtons(bool menuAtStart) {
     const ButtonScreen::Choice choice =
-        buttons.follow(input.menuCommands(previousKeyboard, Keyboard, keys()), Keyboard, Mouse,
-                       previousMouse, menuAtStart, button_state == SettingsState);
-    if (choice.screen) {
+        buttons.follow(input.menuCommands(previousKeyboard, Keyboard, keys(), al_get_time()),
+                       Keyboard, Mouse, previousMouse, menuAtStart, button_state == SettingsState);
+    if (choice.back) {
+        sound.play(Sound::MenuClick);
+        loadMenu();
+    } else if (choice.screen) {
         sound.play(Sound::MenuClick);
         openScreen(choice.screen);
     } else if (choice.row) {
@@ -246,11 +290,11 @@ void App::adoptDisplaySize() {
 }
 
 void App::fitView() {
-    view = View(screenWidth, screenHeight,
-                givenScale >= 0 ? givenScale : settingsScreen.current().scale);
+    settingsScreen.offerScalesFor(screenWidth, screenHeight);
+    view = View(screenWidth, screenHeight, settingsScreen.scaleInEffect());
     const bool rescaled = font && view.scale() != picture.view().scale();
     picture.fit(view);
-    failed = failed || (rescaled && !reloadFont());
+    failed = failed || (rescaled && !reloadFont()) || (hudFont && !reloadHudFont());
     // The same tile size shows more or less of the world; every actor, a fallen player too,
     // works in the view.
     hor = view.width() / tileSize;
@@ -285,8 +329,12 @@ void App::openScreen(int code) {
 }
 
 void App::Display() {
-    if (button_state == GameState) {
+    if (button_state == GameState && holdEnd > 0) {
+        feed.showStill(*world, entity, *character, font, paused, hor, ver, view.width(),
+                       view.height());
+    } else if (button_state == GameState) {
         // The step runs from the previous step to now, so drawing and flipping are part of it.
+        world->frame().setHudFont(hudFont);
         feed.runFrame(*world, entity, *character, font, time.step(paused), paused, gameKeyboard(),
                       hor, ver, view.width(), view.height());
         if (!paused) {
@@ -297,6 +345,7 @@ void App::Display() {
                 : gameRecord.noteEnd(world->frame(), [this] { return finishedReplay(); });
         }
     } else if (!buttons.empty()) {
+        al_clear_to_color(Screens::background());
         buttons.draw(Mouse, screenWidth, screenHeight);
     }
     sound.music().follow(MusicCue::of(button_state == GameState ? world : nullptr, paused));
@@ -311,10 +360,12 @@ void App::startGame(unsigned int seed) {
     const int mobs = gameMobs();
     world = textures->newWorld(seed, entity, view.width(), view.height(), size, mobs);
     world->frame().drawThrough(&picture);
+    world->frame().setEffectsMode(effectsMode());
     feed.begin(*world, seed, mobs, view.width(), view.height());
     // A paused game names its world, so that a player can note it before the game ends.
-    world->frame().setPausedLines(WorldFrame::pausedLines(
-        KeyMap::keyName(keys().key(KeyMap::Pause)), RecordsText::world(seed)));
+    world->frame().setPausedLines(
+        WorldFrame::pausedLines(KeyMap::keyName(keys().key(KeyMap::Pause)),
+                                RecordsText::world(seed), world->frame().nextLines()));
     paused = false;
     character = entity.front();
     // The atlas of the tiles is made now rather than in the game's first frame.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <list>
 #include <memory>
 #include <string>
@@ -76,7 +77,7 @@ class App {
     void setRecords(Records* sRecords) { gameRecord.setRecords(sRecords); }
     // Every game of this run places only the first mobs of its world, at most this many,
     // whatever the settings say.
-    void setMobLimit(int limit) { mobLimit = limit; }
+    void setMobLimit(int limit) { settingsScreen.runHolds().mobs = limit; }
     // The player's settings and the file that keeps them; the keys and the volume apply at
     // once, the display mode was chosen before the App was made.
     void setSettings(const SettingsFile& file, const Settings& chosen) {
@@ -84,14 +85,27 @@ class App {
     }
     // The view scale for this run, whatever the settings say: 1 to View::largestScale, or
     // View::automaticScale.
-    void setScale(int chosen) { givenScale = chosen; }
+    void setScale(int chosen) { settingsScreen.runHolds().scale = chosen; }
+    // The command line chose the display mode for this run.
+    void holdDisplayMode() { settingsScreen.runHolds().display = true; }
+    // The effects of this run's games, whatever the settings say.
+    void setEffects(EffectsMode chosen) {
+        givenEffects = chosen;
+        effectsGiven = true;
+    }
+    EffectsMode effectsMode() const {
+        return effectsGiven ? givenEffects : settingsScreen.current().effects;
+    }
     // The view the game's logic works in: the window's size divided by the scale.
     const View& gameView() const { return view; }
     // A muted game leaves sound alone: it neither opens a sound device nor loads the effects
     // or the music.
-    void setMuted(bool sMuted) { muted = sMuted; }
+    void setMuted(bool sMuted) { muted = settingsScreen.runHolds().muted = sMuted; }
     // The music's volume for this run, 0 to 100 %, whatever the settings say.
-    void setMusicVolume(int percent) { sound.music().setVolume(percent); }
+    void setMusicVolume(int percent) {
+        settingsScreen.runHolds().music = percent;
+        sound.music().setVolume(percent);
+    }
     // Every game played is kept as a replay in the folder (empty: none is kept).
     void setReplayFolder(const std::string& folder, const std::string& programVersion) {
         feed.keepIn(folder, programVersion);
@@ -148,16 +162,14 @@ class App {
     // for.
     ALLEGRO_KEYBOARD_STATE gameKeyboard() const { return input.gameKeys(Keyboard, keys()); }
     void Input();
-    // An Escape that has left a screen reads as up until it is released.
-    void ignoreUsedEscape() {
-        if (!al_key_down(&Keyboard, ALLEGRO_KEY_ESCAPE)) {
-            escapeUsed = false;
-        } else if (escapeUsed) {
-            KeyBits::setUp(Keyboard, ALLEGRO_KEY_ESCAPE);
-        }
-    }
-    // The Escape that leaves a screen: back to the menu, a game left counting as lost.
+    // The Escape that leaves a screen: back to the menu, a game left counting as lost, once
+    // the screen's picture has been held for returnPause.
     void returnToMenu();
+    // A frame of the held picture: input swallowed; once the pause is over, the menu.
+    void holdPicture();
+    // A game is on the screen and has not ended: the one kind of game a pause or a lost focus
+    // stops.
+    bool gameGoesOn() const;
     // The game's world and actors go, the game counting as lost unless it has ended.
     void leaveGame();
     // The game's result goes into the records and its replay is kept.
@@ -184,6 +196,18 @@ class App {
     bool reloadFont() {
         al_destroy_font(font);
         return (font = assets.font(gameFontSize * view.scale())) != nullptr;
+    }
+    // The player's panel's font follows the screen's height, readable on the smallest.
+    static int hudFontSize(int height) { return std::max(12, height / 48); }
+    bool reloadHudFont() {
+        if (hudFont && hudFontFor == screenHeight) {
+            return true;
+        }
+        if (hudFont) {
+            al_destroy_font(hudFont);
+        }
+        hudFontFor = screenHeight;
+        return (hudFont = assets.font(hudFontSize(screenHeight))) != nullptr;
     }
     // The button screen built again for a change or a new size, its lit button kept.
     void reloadScreen();
@@ -218,12 +242,12 @@ class App {
     void startGame(unsigned int seed);
     // The replay's number of mobs, else the command line's, else the settings'.
     int gameMobs() const {
-        return feed.watching() ? feed.replayMobs()
-               : mobLimit > 0  ? mobLimit
-                               : settingsScreen.current().mobs;
+        return feed.watching() ? feed.replayMobs() : settingsScreen.mobsInEffect();
     }
     void loadSettings() {
-        loadScreen(settingsScreen.screen(View::automaticFor(screenWidth, screenHeight)));
+        settingsScreen.offerScalesFor(screenWidth, screenHeight);
+        loadScreen(settingsScreen.screen(View::automaticFor(screenWidth, screenHeight),
+                                         windowMode.current()));
     }
     // The Instruction screen: the key help.
     void loadInctruction() {
@@ -258,11 +282,13 @@ class App {
     // The game's words, at gameFontSize times the view's scale, drawn crisp over its picture.
     ALLEGRO_FONT* font = nullptr;
     static constexpr int gameFontSize = 30;
+    ALLEGRO_FONT* hudFont = nullptr;
+    int hudFontFor = 0;
+    EffectsMode givenEffects = EffectsMode::Full;
+    bool effectsGiven = false;
     // The game's picture in the view's pixels, drawn scaled.
     ScaledPicture picture;
     View view;
-    // The command line's scale; -1 takes the settings'.
-    int givenScale = -1;
     Entity* character = nullptr;
     Map* world = nullptr;
     ButtonScreen buttons;
@@ -288,16 +314,24 @@ class App {
     Sound sound;
     bool muted = false;
 
-    // Set by the command line; 0 plays the settings' number of mobs.
-    int mobLimit = 0;
     // The first frame is on the screen and finishStartUp has run.
     bool shownFirst = false;
+    // What the last frame drawn showed, and how many frames a screen that stands still draws
+    // before it waits again: a change draws it twice (both buffers of the window show it), a
+    // resize for a few frames more. The first frame is drawn as a change.
+    int drawnState = -1;
+    bool drawnPaused = false;
+    int framesToDraw = 2;
+    static constexpr int resizeFrames = 10;
     // While paused, the game's world neither moves nor counts time.
     bool paused = false;
+    // Between an Escape and the menu the screen's picture is held this long, so that a short
+    // press is over before the menu reads the keys.
+    static constexpr double returnPause = 0.15;
+    // The library's clock when the held picture gives way to the menu; 0 while none is held.
+    double holdEnd = 0;
     // The pause key as the previous frame saw it, so that holding it switches the pause once.
     bool pauseKeyWasDown = false;
-    // The Escape down now has left a screen already (a browser's; see returnToMenu).
-    bool escapeUsed = false;
     SettingsScreen settingsScreen;
     GameFeed feed;
 };

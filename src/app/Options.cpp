@@ -79,13 +79,13 @@ bool Options::parseArgument(int argc, const char* const* argv, int& index) {
         const char* name;
         bool (Options::*parse)(Argument&);
     } parsers[] = {
-        {"--help", &Options::parseHelp},         {"--version", &Options::parseVersion},
-        {"--records", &Options::parseRecords},   {"--fullscreen", &Options::parseFullscreen},
-        {"--mute", &Options::parseMute},         {"--windowed", &Options::parseWindowed},
-        {"--seed", &Options::parseSeedOption},   {"--mobs", &Options::parseMobs},
-        {"--scale", &Options::parseScale},       {"--replay", &Options::parseReplay},
-        {"--timedemo", &Options::parseTimedemo}, {"--verify", &Options::parseVerify},
-        {"--music-volume", &Options::parseMusic}};
+        {"--help", &Options::parseHelp},          {"--version", &Options::parseVersion},
+        {"--records", &Options::parseRecords},    {"--fullscreen", &Options::parseFullscreen},
+        {"--mute", &Options::parseMute},          {"--windowed", &Options::parseWindowed},
+        {"--seed", &Options::parseSeedOption},    {"--mobs", &Options::parseMobs},
+        {"--scale", &Options::parseScale},        {"--replay", &Options::parseReplay},
+        {"--timedemo", &Options::parseTimedemo},  {"--verify", &Options::parseVerify},
+        {"--music-volume", &Options::parseMusic}, {"--effects", &Options::parseEffects}};
     for (const auto& parser : parsers) {
         if (option.name == parser.name) {
             return (this->*parser.parse)(option);
@@ -252,6 +252,21 @@ bool Options::parseScale(Argument& option) {
     return true;
 }
 
+bool Options::parseEffects(Argument& option) {
+    std::string chosen;
+    if (!takeValue(option, chosen)) {
+        return false;
+    }
+    for (EffectsMode mode : {EffectsMode::Full, EffectsMode::Calm, EffectsMode::Off}) {
+        if (chosen == effectsModeName(mode)) {
+            effects_ = mode;
+            effectsGiven_ = true;
+            return true;
+        }
+    }
+    return fail("option '--effects' takes full, calm or off, not " + quote(chosen));
+}
+
 std::string Options::quote(const std::string& text) {
     return ErrorLine::quote(text, '\'');
 }
@@ -278,7 +293,8 @@ bool Options::fail(const std::string& problem) {
 
 std::string Options::usageLine() {
     return "usage: mirelock [--windowed [WxH] | --fullscreen] [--scale N|auto] [--seed N] "
-           "[--mobs N] [--mute] [--music-volume N] [--replay FILE [--timedemo]] [--verify FILE...] "
+           "[--mobs N] [--effects MODE] [--mute] [--music-volume N] [--replay FILE [--timedemo]] "
+           "[--verify FILE...] "
            "[--records] "
            "[--help] [--version]";
 }
@@ -299,6 +315,9 @@ Options:
                     game has a world of its own, named on the game's end screen
   --mobs N          place only the world's first N mobs (1 to 50) in this run's
                     games, whatever the Settings' number of mobs
+  --effects MODE    draw the game's effects in this run: full (every one),
+                    calm (no shake, nothing flashing over the whole screen) or
+                    off (none but the panel), whatever the Settings' choice
   --mute            start without sound: no effects and no music
   --music-volume N  play the music at N % (0 to 100) in this run, whatever the
                     Settings' music volume
@@ -320,8 +339,9 @@ In a game: W/A/S/D walk, the arrows fire, left Shift sprints, left Ctrl sneaks,
 P pauses and resumes (so does leaving the window); the Settings screen changes
 the keys. Once a game has ended, or while it is paused, Enter (or a pad's A)
 plays the same world again and a short Escape goes to the menu; a game left
-before its end counts as lost. Escape in the main menu ends the program, and
-so does a held Escape anywhere.
+before its end counts as lost. Escape pressed in the main menu ends the
+program; an Escape that began on another screen only returns to the menu,
+however long it is held.
 The game's data (its assets folder) is looked for in $MIRELOCK_DATA_DIR, the
 working directory, ../share/mirelock beside the program, the program's folder
 and the folder above it.

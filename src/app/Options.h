@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/DisplayMode.h"
+#include "world/EffectsMode.h"
 #include "world/Population.h"
 #include "world/View.h"
 
@@ -62,6 +63,9 @@ class Options {
     int scale() const { return scale_; }
     // Whether --scale chose it, which then wins over the settings for this run.
     bool scaleGiven() const { return scaleGiven_; }
+    // The effects --effects chose for this run, which then win over the settings.
+    EffectsMode effects() const { return effects_; }
+    bool effectsGiven() const { return effectsGiven_; }
 
     // Whether the display mode can be had on a desktop of this size; otherwise error()
     // names the problem and the action becomes Error. A window of the default size shrinks
@@ -107,6 +111,7 @@ class Options {
     bool parseTimedemo(Argument& option);
     bool parseVerify(Argument& option);
     bool parseScale(Argument& option);
+    bool parseEffects(Argument& option);
     // The option's value, after '=' or as the next argument; false, reported, when missing.
     bool takeValue(Argument& option, std::string& value);
     // False, reported, when a flag was given a value.
@@ -132,4 +137,6 @@ class Options {
     std::vector<std::string> verifyFiles_;
     int scale_ = View::automaticScale;
     bool scaleGiven_ = false;
+    EffectsMode effects_ = EffectsMode::Full;
+    bool effectsGiven_ = false;
 };

@@ -183,11 +183,17 @@ int main(int argc, char** argv) {
     if (options.musicVolume() >= 0) {
         app->setMusicVolume(options.musicVolume());
     }
+    if (options.modeGiven()) {
+        app->holdDisplayMode();
+    }
     if (options.mobsGiven()) {
         app->setMobLimit(options.mobs());
     }
     if (options.scaleGiven()) {
         app->setScale(options.scale());
+    }
+    if (options.effectsGiven()) {
+        app->setEffects(options.effects());
     }
     if (options.seeded()) {
         app->setWorldSeed(options.seed());

@@ -129,10 +129,53 @@ float Sound::gainFor(int volumePercent) {
 }
 
 void Sound::play(Effect effect) {
+    play(effect, 0.0f, 1.0f);
+}
+
+void Sound::play(Effect effect, float pan, float nearness) {
     if (deviceOpen && volume > 0 && effect >= 0 && effect < EffectCount && samples[effect]) {
         // With every instance busy the effect is dropped: the newest sounds give way, never
         // the game.
-        al_play_sample(samples[effect], volume, 0.0f, 1.0f, ALLEGRO_PLAYMODE_ONCE, nullptr);
+        al_play_sample(samples[effect], volume * nearness, pan, 1.0f, ALLEGRO_PLAYMODE_ONCE,
+                       nullptr);
+    }
+}
+
+void Sound::placeOf(const FrameEvents& events, Effect effect, float& pan, float& nearness) {
+    pan = 0;
+    nearness = 1;
+    // A mob's effects sound where the nearest event of its kind happened; the player's own in
+    // the middle.
+    PlacedEvent::Kind kind;
+    switch (effect) {
+    case SkeletonShot:
+        kind = PlacedEvent::Shot;
+        break;
+    case MobHit:
+        kind = PlacedEvent::Hit;
+        break;
+    case ZombieDeath:
+    case SkeletonDeath:
+        kind = PlacedEvent::Fall;
+        break;
+    default:
+        return;
+    }
+    const PlacedEvent* nearest = nullptr;
+    for (int at = 0; at < events.placedCount; at++) {
+        const PlacedEvent& event = events.placed[at];
+        const bool fits =
+            event.kind == kind && (effect == SkeletonShot    ? event.actor == PlacedEvent::Skeleton
+                                   : effect == ZombieDeath   ? event.actor == PlacedEvent::Zombie
+                                   : effect == SkeletonDeath ? event.actor == PlacedEvent::Skeleton
+                                                             : event.actor != PlacedEvent::Player);
+        if (fits && (!nearest || event.nearness > nearest->nearness)) {
+            nearest = &event;
+        }
+    }
+    if (nearest) {
+        pan = nearest->pan;
+        nearness = nearest->nearness;
     }
 }
 
@@ -147,7 +190,9 @@ void Sound::play(const FrameEvents& events) {
     effectsFor(events, wanted);
     for (int effect = 0; effect < EffectCount; effect++) {
         if (wanted[effect]) {
-            play((Effect)effect);
+            float pan, nearness;
+            placeOf(events, (Effect)effect, pan, nearness);
+            play((Effect)effect, pan, nearness);
         }
     }
 }

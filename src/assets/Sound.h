@@ -55,7 +55,12 @@ class Sound {
 
     // Starts an effect at the set volume; silent without a device or at 0 %.
     void play(Effect effect);
-    // Starts every effect this frame's events call for.
+    // Starts an effect panned from -1 (left) to 1 (right), at nearness (0 to 1) of the volume.
+    void play(Effect effect, float pan, float nearness);
+    // Where an effect of the frame's events sounds: a mob's by the nearest event of its kind
+    // (pan and nearness as the event has them), the player's own in the middle at full volume.
+    static void placeOf(const FrameEvents& events, Effect effect, float& pan, float& nearness);
+    // Starts every effect this frame's events call for, each panned by its place.
     void play(const FrameEvents& events);
     // Silences every effect still sounding.
     void stopAll();

@@ -4,6 +4,11 @@
 
 void FrameInput::record(const ALLEGRO_EVENT& event) {
     gamepads.record(event);
+    // Anything but a tick may change what a screen shows: a key, the pointer, a pad, the window
+    // uncovered, resized or given or taken the focus.
+    if (event.type != ALLEGRO_EVENT_TIMER) {
+        activity = true;
+    }
     if ((event.type == ALLEGRO_EVENT_KEY_DOWN || event.type == ALLEGRO_EVENT_KEY_UP) &&
         (event.keyboard.keycode <= 0 || event.keyboard.keycode >= ALLEGRO_KEY_MAX)) {
         return;
@@ -47,6 +52,16 @@ void FrameInput::record(const ALLEGRO_EVENT& event) {
     }
 }
 
+bool FrameInput::takeActivity(const ALLEGRO_KEYBOARD_STATE& keyboard,
+                              const ALLEGRO_MOUSE_STATE& mouse) {
+    bool active = activity || mouse.buttons != 0;
+    activity = false;
+    for (int key = 1; key < ALLEGRO_KEY_MAX && !active; key++) {
+        active = al_key_down(&keyboard, key);
+    }
+    return active;
+}
+
 void FrameInput::poll(ALLEGRO_KEYBOARD_STATE& keyboard, ALLEGRO_MOUSE_STATE& mouse) {
     al_get_keyboard_state(&keyboard);
     al_get_mouse_state(&mouse);
@@ -87,8 +102,12 @@ ALLEGRO_KEYBOARD_STATE FrameInput::gameKeys(const ALLEGRO_KEYBOARD_STATE& presse
 
 std::vector<MenuKeys::Command> FrameInput::menuCommands(const ALLEGRO_KEYBOARD_STATE& before,
                                                         const ALLEGRO_KEYBOARD_STATE& now,
-                                                        const KeyMap& keys) const {
+                                                        const KeyMap& keys, double seconds) {
     std::vector<MenuKeys::Command> commands = MenuKeys::pressed(before, now, keys);
+    const MenuKeys::Command repeated = repeat.take(before, now, keys, seconds);
+    if (repeated != MenuKeys::None) {
+        commands.push_back(repeated);
+    }
     for (MenuKeys::Command command : gamepads.menuCommands()) {
         commands.push_back(command);
     }

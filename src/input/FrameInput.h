@@ -5,6 +5,7 @@
 #include <allegro5/allegro.h>
 
 #include "input/GamepadMap.h"
+#include "input/MenuRepeat.h"
 
 // The keyboard and the mouse as one frame sees them. Held keys and the pointer come from
 // polling, once a frame; the queue's key and button events add every press that began and
@@ -36,14 +37,19 @@ class FrameInput {
     // or the pads ask for.
     ALLEGRO_KEYBOARD_STATE gameKeys(const ALLEGRO_KEYBOARD_STATE& pressed,
                                     const KeyMap& keys) const;
-    // The menu commands of the keys pressed anew (down now, not before) and then the pads'.
+    // The menu commands of the keys pressed anew (down now, not before), a held key's repeat
+    // at the clock's seconds, and then the pads'.
     std::vector<MenuKeys::Command> menuCommands(const ALLEGRO_KEYBOARD_STATE& before,
                                                 const ALLEGRO_KEYBOARD_STATE& now,
-                                                const KeyMap& keys) const;
+                                                const KeyMap& keys, double seconds);
 
     // The key is taken up in the keyboard state now and in every poll until it is released:
     // a press that did its work (Escape that cancelled a rebinding) does nothing more.
     void swallow(ALLEGRO_KEYBOARD_STATE& keyboard, int key);
+
+    // Whether an event other than a tick has come since the last call, or a key or a mouse
+    // button is held (what a held key repeats changes the screen without new events).
+    bool takeActivity(const ALLEGRO_KEYBOARD_STATE& keyboard, const ALLEGRO_MOUSE_STATE& mouse);
 
     GamepadMap& pads() { return gamepads; }
     const GamepadMap& pads() const { return gamepads; }
@@ -59,7 +65,9 @@ class FrameInput {
     int pressX = 0;
     int pressY = 0;
     bool focusLost = false;
+    bool activity = true;
     // The key swallowed until it is released; 0 for none.
     int swallowed = 0;
     GamepadMap gamepads;
+    MenuRepeat repeat;
 };

@@ -14,8 +14,4 @@ class FrameLoop {
     // Whether a frame waits for the timer's tick before it runs (the desktop), rather than
     // being called in time by the system (a browser).
     static bool framesWaitForTicks();
-    // Whether the program may rest between two frames and then find the keys as they are now
-    // (the desktop). A browser delivers no key while the program runs: a key held then is
-    // released only in a later frame.
-    static bool keysChangeDuringRest();
 };

@@ -81,6 +81,8 @@ bool GameWindow::createDisplay(int width, int height, DisplayMode mode) {
     } else {
         al_set_new_display_flags(ALLEGRO_FRAMELESS | WindowSystem::displayFlags());
     }
+    // A screen that stands still is drawn again when the desktop uncovers it.
+    al_set_new_display_flags(al_get_new_display_flags() | ALLEGRO_GENERATE_EXPOSE_EVENTS);
     // The frameless window covers the desktop exactly.
     al_set_new_window_position(0, 0);
     display_ = al_create_display(width, height);

@@ -1,5 +1,7 @@
 #include "platform/WindowMode.h"
 
+#include <algorithm>
+
 #include "input/KeyBits.h"
 
 bool WindowMode::apply(ALLEGRO_DISPLAY* display, DisplayMode wanted) {
@@ -10,7 +12,24 @@ bool WindowMode::apply(ALLEGRO_DISPLAY* display, DisplayMode wanted) {
     if (wanted == DisplayMode::FullScreen || wanted == made_) {
         return setFullScreen(display, wanted == DisplayMode::FullScreen);
     }
-    return false;
+    // A framed window and the desktop-sized frameless one change into each other at once: the
+    // frame goes or comes, and the window takes the desktop's size or a framed window's.
+    ALLEGRO_MONITOR_INFO monitor;
+    if (!setFullScreen(display, false) || !al_get_monitor_info(0, &monitor)) {
+        return false;
+    }
+    const int desktopWidth = monitor.x2 - monitor.x1;
+    const int desktopHeight = monitor.y2 - monitor.y1;
+    const bool frameless = wanted == DisplayMode::Desktop;
+    const int width = frameless ? desktopWidth : std::min(framedWidth, desktopWidth);
+    const int height = frameless ? desktopHeight : std::min(framedHeight, desktopHeight);
+    al_set_display_flag(display, ALLEGRO_FRAMELESS, frameless);
+    al_resize_display(display, width, height);
+    al_set_window_position(display, monitor.x1 + (desktopWidth - width) / 2,
+                           monitor.y1 + (desktopHeight - height) / 2);
+    made_ = wanted;
+    newSize = true;
+    return true;
 }
 
 void WindowMode::followKeys(ALLEGRO_DISPLAY* display, const ALLEGRO_KEYBOARD_STATE& now,

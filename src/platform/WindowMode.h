@@ -12,10 +12,18 @@ class WindowMode {
   public:
     explicit WindowMode(DisplayMode made) : made_(made) {}
 
+    // The size a framed window takes when the Settings screen turns the desktop-sized one into
+    // it (no larger than the desktop).
+    static constexpr int framedWidth = 1280;
+    static constexpr int framedHeight = 720;
+
+    // The mode the window was made in, or turned into by the Settings screen since.
     DisplayMode made() const { return made_; }
-    // Applies the mode chosen on the Settings screen: full screen, and back to the mode the
-    // window was made in, change at once; true when it applied now, false when it has to
-    // wait for the next start.
+    // The mode in effect now: full screen after F11, else the window's own.
+    DisplayMode current() const { return fullScreenNow ? DisplayMode::FullScreen : made_; }
+    // Applies the mode chosen on the Settings screen at once: full screen, a framed window and
+    // the desktop-sized frameless one, each into the other; true when it applied now, false when
+    // it has to wait for the next start (a window made in full screen mode stays so).
     bool apply(ALLEGRO_DISPLAY* display, DisplayMode wanted);
     // F11 and Alt+Enter pressed anew (down now, not before): full screen and back, in any mode.
     void followKeys(ALLEGRO_DISPLAY* display, const ALLEGRO_KEYBOARD_STATE& now,

@@ -20,6 +20,10 @@ void GameFeed::begin(Map& world, unsigned int seed, int mobs, int viewWidth, int
         // Watched again from its first frame, to end with the words it ended with.
         player = std::make_unique<ReplayPlayer>(player->replay());
         world.frame().setEndNotes(player->replay().endNotes);
+        // What Enter and Escape do in a replay watched; a timedemo's frames are the game's own.
+        if (!timed) {
+            world.frame().setNextLines(WorldFrame::watchNext());
+        }
         flips.clear();
         owed = 0;
         return;
@@ -32,8 +36,7 @@ void GameFeed::runFrame(Map& world, std::list<Entity*>& actors, const Entity& he
                         const ALLEGRO_KEYBOARD_STATE& gameKeys, double horizontal, double vertical,
                         int screenWidth, int screenHeight) {
     if (paused) {
-        world.frame().displayPaused(font, actors, hero.getXPos(), hero.getYPos(), horizontal,
-                                    vertical, screenWidth, screenHeight);
+        showStill(world, actors, hero, font, true, horizontal, vertical, screenWidth, screenHeight);
         return;
     }
     if (!player) {
@@ -68,10 +71,27 @@ void GameFeed::runFrame(Map& world, std::list<Entity*>& actors, const Entity& he
     // against the world as it stands.
     player->checkEnd(world, actors);
     if (!drawn) {
+        showStill(world, actors, hero, font, false, horizontal, vertical, screenWidth,
+                  screenHeight);
+        return;
+    }
+    drawReplayLabel(font);
+}
+
+void GameFeed::showStill(Map& world, const std::list<Entity*>& actors, const Entity& hero,
+                         ALLEGRO_FONT* font, bool paused, double horizontal, double vertical,
+                         int screenWidth, int screenHeight) const {
+    if (paused) {
+        world.frame().displayPaused(font, actors, hero.getXPos(), hero.getYPos(), horizontal,
+                                    vertical, screenWidth, screenHeight);
+    } else {
         world.frame().displayStill(font, actors, hero.getXPos(), hero.getYPos(), horizontal,
                                    vertical, screenWidth, screenHeight);
     }
-    drawReplayLabel(font);
+    // A replay says so whether it runs, stands or is paused.
+    if (player) {
+        drawReplayLabel(font);
+    }
 }
 
 void GameFeed::resize(const std::list<Entity*>& actors, Entity* hero, int viewWidth,

@@ -44,6 +44,11 @@ class GameFeed {
     void runFrame(Map& world, std::list<Entity*>& actors, const Entity& hero, ALLEGRO_FONT* font,
                   double realSeconds, bool paused, const ALLEGRO_KEYBOARD_STATE& gameKeys,
                   double horizontal, double vertical, int screenWidth, int screenHeight);
+    // The game as it stands, nothing moved and no time passing: paused (with its words) or
+    // not (with the ending's, if any).
+    void showStill(Map& world, const std::list<Entity*>& actors, const Entity& hero,
+                   ALLEGRO_FONT* font, bool paused, double horizontal, double vertical,
+                   int screenWidth, int screenHeight) const;
     // The game's view has a new size: the actors (and hero, which may have left them, or be
     // null) draw for it, and a game played sees it as its view; a replay's actors keep the
     // view it was played in.

@@ -212,7 +212,11 @@ bool Records::readWorld(ALLEGRO_CONFIG* config, const char* section) {
     }
     world.played = (unsigned long)order;
     plays = std::max(plays, world.played);
-    kept_.push_back(world);
+    // A loss without a kill is no record: an earlier version kept it as one.
+    world.hasLoss = world.hasLoss && world.mostKills > 0;
+    if (world.hasVictory || world.hasLoss) {
+        kept_.push_back(world);
+    }
     return true;
 }
 
@@ -241,8 +245,10 @@ bool Records::readOverall(ALLEGRO_CONFIG* config) {
     const char* kills = al_get_config_value(config, overallSection, "most_kills");
     bestVictory.hasVictory = victory != nullptr;
     bestLoss.hasLoss = kills != nullptr;
-    return (!victory || parseSeconds(victory, bestVictory.fastestVictory)) &&
-           (!kills || parseCount(kills, bestLoss.mobs, bestLoss.mostKills));
+    const bool good = (!victory || parseSeconds(victory, bestVictory.fastestVictory)) &&
+                      (!kills || parseCount(kills, bestLoss.mobs, bestLoss.mostKills));
+    bestLoss.hasLoss = bestLoss.hasLoss && bestLoss.mostKills > 0;
+    return good;
 }
 
 std::string Records::setAside(const std::string& damage) {
@@ -300,9 +306,16 @@ std::string Records::add(const Result& result, Standing& standing, const ReplayO
         line = mergeFile(file);
     }
     standing = standingOf(result);
-    note(result);
+    // A loss without a kill sets no record and names no replay: the file keeps what it had.
+    const bool counts = result.won || result.kills > 0;
+    if (counts) {
+        note(result);
+    }
     const std::string replay = replayOf ? replayOf(standing) : "";
-    if (!replay.empty() && !replays_.folder().empty() &&
+    if (!counts && !hasPending()) {
+        return line;
+    }
+    if (counts && !replay.empty() && !replays_.folder().empty() &&
         (standing.newRecord || !replays_.exists(result.seed, result.mobs))) {
         pendingReplays.push_back({result, replay});
     }

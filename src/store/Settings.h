@@ -2,6 +2,7 @@
 
 #include "input/KeyMap.h"
 #include "platform/DisplayMode.h"
+#include "world/EffectsMode.h"
 #include "world/Population.h"
 #include "world/View.h"
 
@@ -25,6 +26,8 @@ struct Settings {
     // chooses) or 1 to View::largestScale.
     int scale = View::automaticScale;
     int mobs = mostMobs;
+    // How much of a game's feedback is drawn: every effect, calm ones, or none.
+    EffectsMode effects = EffectsMode::Full;
     KeyMap keys;
 
     static bool validVolume(int volume) {
@@ -36,7 +39,8 @@ struct Settings {
     // A scale chosen by hand; "auto" is read apart.
     static bool validScale(int scale) { return scale >= 1 && scale <= View::largestScale; }
     bool operator==(const Settings& other) const {
-        return volume == other.volume && music == other.music && display == other.display && scale == other.scale &&
-               mobs == other.mobs && keys == other.keys;
+        return volume == other.volume && music == other.music && display == other.display &&
+               scale == other.scale && mobs == other.mobs && effects == other.effects &&
+               keys == other.keys;
     }
 };

@@ -38,7 +38,7 @@ bool known(const char* section, const char* key) {
         return strcmp(key, "volume") == 0 || strcmp(key, "music") == 0;
     }
     if (strcmp(section, displaySection) == 0) {
-        return strcmp(key, "mode") == 0 || strcmp(key, "scale") == 0;
+        return strcmp(key, "mode") == 0 || strcmp(key, "scale") == 0 || strcmp(key, "effects") == 0;
     }
     if (strcmp(section, gameSection) == 0) {
         return strcmp(key, "mobs") == 0;
@@ -105,6 +105,21 @@ void readScale(const ALLEGRO_CONFIG* config, Settings& settings, std::string& pr
         readNumber(config, displaySection, "scale", View::largestScale, Settings::validScale,
                    "view scale", settings.scale, problem);
     }
+}
+
+// full, calm or off; anything else leaves every effect on.
+void readEffects(const ALLEGRO_CONFIG* config, Settings& settings, std::string& problem) {
+    const char* value = al_get_config_value(config, displaySection, "effects");
+    if (!value) {
+        return;
+    }
+    for (EffectsMode mode : {EffectsMode::Full, EffectsMode::Calm, EffectsMode::Off}) {
+        if (strcmp(value, effectsModeName(mode)) == 0) {
+            settings.effects = mode;
+            return;
+        }
+    }
+    note(problem, "effects " + ErrorLine::quote(value));
 }
 
 // Each key is bound as the Settings screen binds it, so two actions never share one; a file
@@ -268,6 +283,7 @@ ALLEGRO_CONFIG* SettingsFile::toConfig(const Settings& settings) {
                         settings.scale == View::automaticScale
                             ? automaticScaleName
                             : std::to_string(settings.scale).c_str());
+    al_set_config_value(config, displaySection, "effects", effectsModeName(settings.effects));
     al_set_config_value(config, gameSection, "mobs", std::to_string(settings.mobs).c_str());
     al_add_config_comment(config, keysSection, "Allegro 5 key codes");
     for (int action = 0; action < KeyMap::ActionCount; action++) {
@@ -294,6 +310,7 @@ Settings SettingsFile::fromConfig(const ALLEGRO_CONFIG* config, std::string& pro
                "music volume", settings.music, problem);
     readDisplay(config, settings, problem);
     readScale(config, settings, problem);
+    readEffects(config, settings, problem);
     readNumber(config, gameSection, "mobs", Settings::mostMobs, Settings::validMobs,
                "number of mobs", settings.mobs, problem);
     readKeys(config, settings, problem);

@@ -24,12 +24,18 @@ bool ButtonScreen::load(const Screen& screen, const AssetLoader& assets, ALLEGRO
         if (display) {
             al_set_target_backbuffer(display);
         }
-        highlight = MenuKeys::step(choosable(), -1, 1);
+        highlight = keyStart = MenuKeys::step(choosable(), -1, 1);
+        pointerUsed = false;
         return loaded;
     }
     const int width = screenWidth / screen.widthDivisor;
     const int height = screenHeight / screen.heightDivisor;
     const int fontSize = screenHeight / screen.fontDivisor;
+    // One band for the whole column, no wider than its buttons' height allows.
+    const int frame = frameFor(height);
+    const bool hasBack = std::any_of(screen.buttons.begin(), screen.buttons.end(),
+                                     [](const ScreenButton& entry) { return entry.corner; });
+    const Screens::Box back = Screens::backBox(screenWidth, screenHeight);
     for (const ScreenButton& entry : screen.buttons) {
         int size = (int)(fontSize / entry.fontDivisor);
         int w = width;
@@ -44,22 +50,47 @@ bool ButtonScreen::load(const Screen& screen, const AssetLoader& assets, ALLEGRO
             h = std::max(screenHeight / Screens::fontSizeDivisor, size * 4 / 3);
             x = 0;
             y = screenHeight - h;
+            if (hasBack) {
+                // Centred still, clear of the Back button in the corner.
+                x = back.width + 2 * (screenWidth - back.x - back.width);
+                w = std::max(1, screenWidth - 2 * x);
+            }
+        }
+        ALLEGRO_COLOR border = screen.border, filling = screen.filling;
+        int bandWidth = entry.foot ? Button::defaultFrame : frame;
+        if (entry.corner) {
+            size = Screens::backFontSize(screenHeight);
+            x = back.x;
+            y = back.y;
+            w = back.width;
+            h = back.height;
+            border = Screens::menu().border;
+            filling = Screens::menu().filling;
+            bandWidth = frameFor(h);
         }
         const ALLEGRO_FONT* font = sized(fonts, assets, size);
         if (!font) {
             return false;
         }
-        buttons.push_back(new Button(*font, screen.border, screen.filling, entry.textColor,
-                                     entry.text, w, h, x, y, entry.middle, entry.backlight,
-                                     entry.code));
+        buttons.push_back(new Button(*font, border, filling, entry.textColor, entry.text, w, h, x,
+                                     y, entry.middle, entry.backlight, entry.code, bandWidth));
     }
     makeSheet();
     // Each button's constructor left its own bitmap as the target.
     if (display) {
         al_set_target_backbuffer(display);
     }
-    highlight = screen.state == MenuState ? menuChoice : MenuKeys::step(choosable(), -1, 1);
+    highlight = keyStart =
+        screen.state == MenuState ? menuChoice : MenuKeys::step(choosable(), -1, 1);
+    pointerUsed = false;
     return true;
+}
+
+int ButtonScreen::frameFor(int height) {
+    // The text's top stands a seventh of the height down: a wider band would cover it, and on
+    // a small screen leave a filling thinner than its rounded corners, a wedge. (Descenders
+    // reach into the lower band, as on every menu.)
+    return std::max(1, std::min(Button::defaultFrame, height / 7));
 }
 
 const ALLEGRO_FONT* ButtonScreen::sized(Fonts& fonts, const AssetLoader& assets, int size) {
@@ -217,6 +248,13 @@ ButtonScreen::Choice ButtonScreen::follow(const std::vector<MenuKeys::Command>& 
         // At most one button is dispatched a frame.
         choice.screen = clickedScreen(mouse);
     }
+    // A click on Back counts once, when the button goes down.
+    const int clicked = underPointer(mouse);
+    if (clicked >= 0 && codeOf(clicked) == Screens::backCode && mouse.buttons == 1 &&
+        before.buttons == 0) {
+        choice = Choice();
+        choice.back = true;
+    }
     return choice;
 }
 
@@ -224,6 +262,7 @@ void ButtonScreen::followPointer(const ALLEGRO_MOUSE_STATE& mouse,
                                  const ALLEGRO_MOUSE_STATE& before) {
     if (mouse.x != before.x || mouse.y != before.y || mouse.buttons != before.buttons) {
         pointerLights = true;
+        pointerUsed = true;
     }
     if (pointerLights) {
         highlight = underPointer(mouse);
@@ -236,9 +275,20 @@ ButtonScreen::Choice ButtonScreen::takeCommands(const std::vector<MenuKeys::Comm
                                                 const ALLEGRO_MOUSE_STATE& before) {
     Choice choice;
     for (MenuKeys::Command command : commands) {
+        // A pointer that only rests where it was lights its button, but the keys begin where
+        // the screen's keys begin.
+        if (pointerLights && !pointerUsed) {
+            highlight = keyStart;
+        }
         pointerLights = false;
         if (command == MenuKeys::Previous || command == MenuKeys::Next) {
             highlight = MenuKeys::step(choosable(), highlight, command == MenuKeys::Next ? 1 : -1);
+        } else if (command == MenuKeys::Activate && highlight >= 0 &&
+                   codeOf(highlight) == Screens::backCode) {
+            choice.back = true;
+            return choice;
+        } else if (highlight >= 0 && codeOf(highlight) == Screens::backCode) {
+            // Left and Right on Back do nothing.
         } else if (command == MenuKeys::Activate && menuAtStart && highlight >= 0 &&
                    !choice.screen) {
             choice.screen = codeOf(highlight);
@@ -250,12 +300,18 @@ ButtonScreen::Choice ButtonScreen::takeCommands(const std::vector<MenuKeys::Comm
             return choice;
         }
     }
-    // A click on the Settings screen counts once, when the button goes down.
+    // A click on the Settings screen counts once, when the button goes down: the primary
+    // button steps a row forward, the secondary one back, and so does the wheel (up forward,
+    // down back).
     const int clicked = underPointer(mouse);
-    if (settingsRows && clicked >= 0 && mouse.buttons == 1 && before.buttons == 0) {
+    const bool pressed = before.buttons == 0 && (mouse.buttons == 1 || mouse.buttons == 2);
+    const int wheel = mouse.z - before.z;
+    if (settingsRows && clicked >= 0 && codeOf(clicked) != Screens::backCode &&
+        (pressed || wheel != 0)) {
         highlight = clicked;
         choice.row = codeOf(clicked);
-        choice.command = MenuKeys::Activate;
+        choice.command = pressed ? (mouse.buttons == 1 ? MenuKeys::Activate : MenuKeys::Less)
+                                 : (wheel > 0 ? MenuKeys::More : MenuKeys::Less);
     }
     return choice;
 }

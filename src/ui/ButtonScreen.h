@@ -26,6 +26,8 @@ class ButtonScreen {
         int screen = 0;
         int row = 0;
         MenuKeys::Command command = MenuKeys::None;
+        // Back to the main menu (a Back button).
+        bool back = false;
     };
 
     ButtonScreen() = default;
@@ -71,6 +73,7 @@ class ButtonScreen {
     void keepLight(int sHighlight, bool sPointerLights) {
         highlight = sHighlight;
         pointerLights = sPointerLights;
+        pointerUsed = sPointerLights;
     }
     bool lightsByPointer() const { return pointerLights; }
 
@@ -87,6 +90,10 @@ class ButtonScreen {
     // A list screen's layout, and its first row shown.
     const RowLayout& rows() const { return layout; }
     int firstRowShown() const { return firstRow; }
+
+    // The border band of a column button of this height: the menu's 10 pixels where the
+    // button is tall enough for them to leave its text's top inside the filling, thinner below.
+    static int frameFor(int height);
 
   private:
     static void drawFocusMark(const Button& button);
@@ -118,6 +125,10 @@ class ButtonScreen {
     bool pointerLights = true;
     // The menu button chosen last, lit again when the menu comes back by keyboard.
     int menuChoice = 0;
+    // Where the first key acts from (Play on the menu) until the pointer moves or clicks on
+    // this screen.
+    int keyStart = -1;
+    bool pointerUsed = false;
     // A list screen's rows (none on the other screens) and the first of them in sight.
     RowLayout layout;
     int firstRow = 0;

@@ -1,5 +1,8 @@
 #include "ui/Screens.h"
 
+#include "world/HudPanel.h"
+#include <algorithm>
+
 namespace {
 
 ALLEGRO_COLOR black() {
@@ -16,7 +19,28 @@ ScreenButton label(const std::string& text, double fontDivisor = 1, ALLEGRO_COLO
     return {text, fontDivisor, color, true, false, 0};
 }
 
+// The way back to the menu, for the mouse alone: in the menu's look, lit by the keys too.
+ScreenButton backButton() {
+    ScreenButton button = menuButton("Back", Screens::backCode);
+    button.middle = false;
+    button.corner = true;
+    return button;
+}
+
 } // namespace
+
+Screens::Box Screens::backBox(int width, int height) {
+    // A menu button's text height, never too small to read; a third of a button's width.
+    const int buttonHeight = std::max(height / fontSizeDivisor, 18);
+    const int buttonWidth = std::max(width / 8, 3 * buttonHeight);
+    const int margin = buttonHeight / 4;
+    return {width - buttonWidth - margin, height - buttonHeight - margin, buttonWidth,
+            buttonHeight};
+}
+
+int Screens::backFontSize(int height) {
+    return std::max((int)smallestFont, backBox(1, height).height * 5 / 8);
+}
 
 ALLEGRO_COLOR Screens::background() {
     // In whole steps of 1/255: the library's drawing in memory truncates a colour between two
@@ -73,13 +97,15 @@ Screen Screens::settings(const Settings& settings, const std::string& displayNot
         button.middle = false;
         return button;
     };
-    screen.buttons = {row("Sound effects: " + std::to_string(settings.volume) + " %", volumeRow),
-                      row("Music: " + std::to_string(settings.music) + " %", musicRow),
-                      row(std::string("Display: ") + displayName(settings.display) +
-                              (displayNote.empty() ? "" : " - " + displayNote),
-                          displayRow),
-                      row("Mobs: " + std::to_string(settings.mobs), mobsRow),
-                      row("Scale: " + scaleName(settings.scale, automaticScale), scaleRow)};
+    screen.buttons = {
+        row("Sound effects: " + std::to_string(settings.volume) + " %", volumeRow),
+        row("Music: " + std::to_string(settings.music) + " %", musicRow),
+        row(std::string("Display: ") + displayName(settings.display) +
+                (displayNote.empty() ? "" : " - " + displayNote),
+            displayRow),
+        row("Mobs: " + std::to_string(settings.mobs), mobsRow),
+        row("Scale: " + scaleName(settings.scale, automaticScale), scaleRow),
+        row(std::string("Effects: ") + effectsModeName(settings.effects), effectsRow)};
     for (int action = 0; action < KeyMap::ActionCount; action++) {
         const KeyMap::Action which = KeyMap::Action(action);
         const int button = settings.keys.button(which);
@@ -91,7 +117,8 @@ Screen Screens::settings(const Settings& settings, const std::string& displayNot
         screen.buttons.push_back(
             row(std::string(KeyMap::actionName(which)) + ": " + key, firstKeyRow + action));
     }
-    screen.buttons.push_back(row("Restore defaults", restoreRow));
+    screen.buttons.push_back(row("Restore default keys", restoreRow));
+    screen.buttons.push_back(row("Back", backCode));
     return screen;
 }
 
@@ -105,11 +132,20 @@ Screen Screens::instruction(const KeyMap& keys, bool padConnected) {
         {label(keys.walkKeysText() + " - Move"), label(keys.fireKeysText() + " - shot"),
          label(KeyMap::keyName(keys.key(KeyMap::Sprint)) + " - sprint"),
          label(KeyMap::keyName(keys.key(KeyMap::Sneak)) + " - sneak"), label("Esc - Exit")}};
-    ScreenButton foot = label(pauseText(keys, padConnected), footFontDivisor);
+    // The foot also names what the corner panel of a game shows. UTF-8 middle dots.
+    ScreenButton foot = label(pauseText(keys, padConnected) +
+                                  " \u00b7 Esc in the menu - quit \u00b7 " + panelText(),
+                              footFontDivisor);
     foot.middle = false;
     foot.foot = true;
     screen.buttons.push_back(foot);
+    screen.buttons.push_back(backButton());
     return screen;
+}
+
+std::string Screens::panelText() {
+    return std::string("panel: ") + HudPanel::healthLabel + ", " + HudPanel::staminaLabel + ", " +
+           HudPanel::shotsLabel + " left and the reload";
 }
 
 std::string Screens::pauseText(const KeyMap& keys, bool padConnected) {
@@ -135,5 +171,5 @@ Screen Screens::author() {
              label("https://example.org/~tarnby", 2, purple),
              label("Goscinnie, udostepnili twarze jako potwory:", 2),
              label("Piotr Wzorcowy jako \"Zombie\"", 1.5, al_map_rgb(255, 128, 128)),
-             label("Pawel Probny jako \"Skeleton\"", 1.5, al_map_rgb(0, 128, 0))}};
+             label("Pawel Probny jako \"Skeleton\"", 1.5, al_map_rgb(0, 128, 0)), backButton()}};
 }

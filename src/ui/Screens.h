@@ -23,6 +23,9 @@ struct ScreenButton {
     // A smaller line across the foot of the screen, outside the column: the column's buttons
     // keep their places as if it were not there.
     bool foot = false;
+    // The Back button in the screen's bottom-right corner, in the menu's look, outside the
+    // column (the foot line leaves it room).
+    bool corner = false;
 };
 
 // A button screen as data: the state code it sets, its colours and the size of its buttons.
@@ -67,7 +70,17 @@ class Screens {
     static const int mobsRow = 13;
     static const int scaleRow = 14;
     static const int musicRow = 15;
+    static const int effectsRow = 16;
     static const int firstKeyRow = 20;
+    // The code of a Back button (and the Settings screen's Back row): to the main menu.
+    static constexpr int backCode = 9;
+
+    // Where a screen's Back button stands on a screen of width x height, and its font size.
+    struct Box {
+        int x, y, width, height;
+    };
+    static Box backBox(int width, int height);
+    static int backFontSize(int height);
 
     // "desktop-sized window", "framed window", "full screen".
     static const char* displayName(DisplayMode display);
@@ -86,6 +99,8 @@ class Screens {
     // pause button when a pad is connected).
     static Screen instruction(const KeyMap& keys, bool padConnected = false);
     // The foot line of the Instruction screen.
+    // What the corner panel of a game shows, named by its labels.
+    static std::string panelText();
     static std::string pauseText(const KeyMap& keys, bool padConnected);
     static Screen author();
 

@@ -27,7 +27,23 @@ class SettingsScreen {
         Cancelled
     };
 
+    // What the command line holds for this run over the saved settings: the rows show the
+    // value in effect and say so. Changing a held row lets go of it (the row's change applies
+    // and is saved); the mute holds for the whole run.
+    struct RunHolds {
+        bool muted = false;
+        int mobs = 0;   // 0: the settings' number
+        int music = -1; // -1: the settings' music volume
+        int scale = -1; // -1: the settings' scale
+        bool display = false;
+    };
+
     SettingsScreen() = default;
+    RunHolds& runHolds() { return holds; }
+    // The number of mobs and the view scale in effect: the command line's while it holds them,
+    // else the settings' (a scale the screen does not offer cut to the largest it does).
+    int mobsInEffect() const { return holds.mobs > 0 ? holds.mobs : settings.mobs; }
+    int scaleInEffect() const;
     // The settings chosen at start-up and the file they came from; the volume applies to the
     // sound at once.
     void adopt(const SettingsFile& sFile, const Settings& chosen, Sound& sound);
@@ -36,11 +52,14 @@ class SettingsScreen {
     const KeyMap& keys() const { return settings.keys; }
     // Whether a row waits for a key or a pad button.
     bool rebinding() const { return rebindingAction >= 0; }
-    // The screen as the buttons show it now, on a screen whose automatic view scale is this.
-    Screen screen(int automaticScale = 1) const {
-        return Screens::settings(settings, displayNote, rebindingAction, automaticScale);
-    }
+    // The screen as the buttons show it now, on a screen whose automatic view scale is this,
+    // in a window whose mode is shownMode now: the values in effect.
+    Screen screen(int automaticScale = 1, DisplayMode shownMode = DisplayMode::Desktop) const;
 
+    // The Scale row offers no scale beyond View::largestOffered for a screen of this size.
+    void offerScalesFor(int screenWidth, int screenHeight) {
+        largestScale = View::largestOffered(screenWidth, screenHeight);
+    }
     // A command on the row of the given code (a button code of the screen).
     Outcome change(int row, MenuKeys::Command command, Sound& sound, WindowMode& mode,
                    ALLEGRO_DISPLAY* display);
@@ -62,4 +81,6 @@ class SettingsScreen {
     int rebindingAction = -1;
     // Under the display row: when its last change applies.
     std::string displayNote;
+    int largestScale = View::largestScale;
+    RunHolds holds;
 };

@@ -6,6 +6,7 @@
 #include "world/FrameEvents.h"
 
 class Block;
+class Bullet;
 class Entity;
 
 // What one frame reports for the player to hear: shots, hits and deaths by the actor's kind,
@@ -22,9 +23,14 @@ class FrameReport {
 
     // From an actor's turn: the shots it fired since shotsBefore, a bullet that hit it, its
     // death, its footing over the frame's time step, and whether another actor touched it.
+    // Each shot is placed at the new bullet; a hit at the bullet that hit, fired by shooter and
+    // costing lost health; a death at the middle of the fallen actor's box.
     void noteShots(const Entity* ent, int shotsBefore, const Camera& camera);
-    void noteHit(const Entity* ent, const Camera& camera);
+    void noteHit(const Entity* ent, const Entity* shooter, const Bullet* bullet, double lost,
+                 const Camera& camera);
     void noteDeath(const Entity* ent, const Camera& camera);
+    // The player lost health in its own move (a touch or the ground under it).
+    void noteHurt(const Entity* ent, double lost, const Camera& camera);
     void noteFooting(const Entity* ent, double dt);
     void noteTouch(const Entity* ent);
     // From a mob's turn: whether it has the player within sight.
@@ -42,7 +48,13 @@ class FrameReport {
   private:
     enum class ActorKind { Player, Zombie, Skeleton, Other };
     static ActorKind kindOf(const Entity* actor);
+    static PlacedEvent::Actor placedKind(const Entity* actor);
     bool heard(const Entity* ent, const Camera& camera) const;
+    // An event at world point (x, y), with its pan and nearness on this frame's screen.
+    PlacedEvent placedAt(PlacedEvent::Kind kind, const Entity* who, double x, double y,
+                         const Camera& camera) const;
+    // The middle of an actor's box, in world tiles.
+    void middleOf(const Entity* ent, double& x, double& y) const;
 
     Block*** map;
     int columns;

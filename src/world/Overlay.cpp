@@ -31,8 +31,30 @@ double Overlay::bandMiddle(double bandHeight, double sHeight, double middle, dou
     return std::max(highest, std::min(lowest, middle * sHeight));
 }
 
+double Overlay::clearMiddle(double bandHeight, double sHeight, double clearTop, double keepTop,
+                            double keepBottom) {
+    const double top = roomTop(sHeight, clearTop);
+    const double bottom = roomBottom(sHeight);
+    const double above = keepTop - top;
+    const double below = bottom - keepBottom;
+    // In the middle of the room it takes, kept inside the screen's room.
+    const bool goesAbove = above >= bandHeight || (below < bandHeight && above >= below);
+    const double middle = goesAbove ? (top + keepTop) / 2 : (keepBottom + bottom) / 2;
+    return std::max(top + bandHeight / 2, std::min(bottom - bandHeight / 2, middle));
+}
+
 void Overlay::draw(ALLEGRO_FONT* font, const std::vector<std::string>& lines, double sWidth,
                    double sHeight, double middle, double clearTop) {
+    drawBand(font, lines, sWidth, sHeight, clearTop, Place{false, middle, 0, 0});
+}
+
+void Overlay::drawClearOf(ALLEGRO_FONT* font, const std::vector<std::string>& lines, double sWidth,
+                          double sHeight, double clearTop, double keepTop, double keepBottom) {
+    drawBand(font, lines, sWidth, sHeight, clearTop, Place{true, 0, keepTop, keepBottom});
+}
+
+void Overlay::drawBand(ALLEGRO_FONT* font, const std::vector<std::string>& lines, double sWidth,
+                       double sHeight, double clearTop, const Place& where) {
     float textWidth = 0;
     for (const std::string& line : lines) {
         textWidth = std::max(textWidth, (float)al_get_text_width(font, line.c_str()));
@@ -49,8 +71,11 @@ void Overlay::draw(ALLEGRO_FONT* font, const std::vector<std::string>& lines, do
     ALLEGRO_TRANSFORM place;
     al_identity_transform(&place);
     al_scale_transform(&place, (float)scale, (float)scale);
-    al_translate_transform(&place, (float)(sWidth / 2),
-                           (float)bandMiddle(bandHeight * scale, sHeight, middle, clearTop));
+    const double scaled = bandHeight * scale;
+    const double middle =
+        where.clearOf ? clearMiddle(scaled, sHeight, clearTop, where.keepTop, where.keepBottom)
+                      : bandMiddle(scaled, sHeight, where.middle, clearTop);
+    al_translate_transform(&place, (float)(sWidth / 2), (float)middle);
     al_compose_transform(&place, &saved);
     al_use_transform(&place);
 

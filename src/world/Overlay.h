@@ -18,6 +18,25 @@ class Overlay {
     // Where the middle of a band of this (scaled) height stands: at the share middle of the
     // screen's height, moved down or up as little as keeps it inside the room below clearTop.
     static double bandMiddle(double bandHeight, double sHeight, double middle, double clearTop = 0);
+    // Where the middle of a band of this (scaled) height stands so that it keeps clear of the
+    // rows keepTop to keepBottom (the player): in the middle of the room above them where it
+    // fits, else of the room below where it fits, else of the larger; in pixels.
+    static double clearMiddle(double bandHeight, double sHeight, double clearTop, double keepTop,
+                              double keepBottom);
     static void draw(ALLEGRO_FONT* font, const std::vector<std::string>& lines, double sWidth,
                      double sHeight, double middle = 0.5, double clearTop = 0);
+    // The same, the band kept clear of the rows keepTop to keepBottom.
+    static void drawClearOf(ALLEGRO_FONT* font, const std::vector<std::string>& lines,
+                            double sWidth, double sHeight, double clearTop, double keepTop,
+                            double keepBottom);
+
+  private:
+    // Where a band goes: at a share of the screen's height, or clear of the rows keepTop to
+    // keepBottom.
+    struct Place {
+        bool clearOf;
+        double middle, keepTop, keepBottom;
+    };
+    static void drawBand(ALLEGRO_FONT* font, const std::vector<std::string>& lines, double sWidth,
+                         double sHeight, double clearTop, const Place& place);
 };

@@ -11,6 +11,15 @@ int View::automaticFor(int screenWidth, int screenHeight) {
     return scale;
 }
 
+int View::largestOffered(int screenWidth, int screenHeight) {
+    int scale = 1;
+    while (scale < largestScale && screenWidth / (scale + 1) >= smallestOfferedWidth &&
+           screenHeight / (scale + 1) >= smallestOfferedHeight) {
+        scale++;
+    }
+    return scale;
+}
+
 View::View(int screenWidth, int screenHeight, int chosen)
     : screenWidth_(std::max(1, screenWidth)), screenHeight_(std::max(1, screenHeight)) {
     const int wanted =

@@ -14,6 +14,12 @@ class View {
 
     // The largest whole scale whose view is still at least 1600 x 900; 1 on a smaller screen.
     static int automaticFor(int screenWidth, int screenHeight);
+    // A scale offered for choice keeps the view at least this large: a smaller one shows too
+    // little of the world to play.
+    static constexpr int smallestOfferedWidth = 960;
+    static constexpr int smallestOfferedHeight = 540;
+    // The largest scale offered on a screen of this size (at most largestScale); 1 at least.
+    static int largestOffered(int screenWidth, int screenHeight);
     static bool validChoice(int chosen) {
         return chosen >= automaticScale && chosen <= largestScale;
     }

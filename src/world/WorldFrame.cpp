@@ -5,9 +5,11 @@
 #include <cstdio>
 
 #include "actors/Entity.h"
+#include "actors/Player.h"
 #include "tiles/Block.h"
 #include "world/EdgeMarker.h"
 #include "world/GameTime.h"
+#include "world/HudPanel.h"
 #include "world/Overlay.h"
 #include "world/ScaledPicture.h"
 
@@ -15,7 +17,7 @@ WorldFrame::WorldFrame(Block*** map, int columns, int rows, double size, ALLEGRO
                        Entity* hero, int all, GameRandom& random)
     : map(map), width_size(columns), height_size(rows), size(size), lava(lava), hero(hero),
       all(all), tiles(map, columns, rows, size), report(map, columns, rows, size, lava),
-      random(random) {}
+      random(random), neighbours(columns, rows, size) {}
 
 Camera WorldFrame::placeCamera(double xPlayerPos, double yPlayerPos, double horizontal,
                                double vertical, double sWidth, double sHeight) const {
@@ -78,6 +80,15 @@ void WorldFrame::drawActor(Entity* ent, const Camera& camera, double vertical) {
     }
     ent->display(height_size, width_size, (int)size, camera.xMove, camera.yMove, camera.xLBorder,
                  camera.xRBorder, camera.yUBorder, camera.yDBorder);
+    double sx, sy;
+    ent->spriteCorner(height_size, width_size, (int)size, camera.xMove, camera.yMove,
+                      camera.xLBorder, camera.xRBorder, camera.yUBorder, camera.yDBorder, sx, sy);
+    if (ent == hero) {
+        heroLeft = sx;
+        heroTop = sy;
+        effects.noteHeroSprite(sx, sy);
+    }
+    effects.drawOnActor(ent, ent == hero, sx, sy);
     for (Bullet* shot : ent->getBullets()) {
         shot->display(camera.xMove, camera.yMove, (int)(size * vertical), (int)size, height_size);
     }
@@ -89,6 +100,9 @@ void WorldFrame::drawBars(const std::list<Entity*>& entity, const Camera& camera
     auto bars = [&](Entity* ent) {
         ent->displayBars(height_size, width_size, (int)size, camera.xMove, camera.yMove,
                          camera.xLBorder, camera.xRBorder, camera.yUBorder, camera.yDBorder);
+        if (ent == hero) {
+            effects.drawOnBars(ent, heroLeft, heroTop);
+        }
     };
     for (Entity* ent : entity) {
         bars(ent);
@@ -102,35 +116,56 @@ bool WorldFrame::actorTurn(Entity* ent, std::list<Entity*>& entity,
                            ALLEGRO_KEYBOARD_STATE& Keyboard, const Camera& camera, double dt,
                            double vertical) {
     const int shotsBefore = ent->getShotsFired();
+    const double healthBefore = ent->getHealth();
     ent->move(Keyboard, lava, entity, map, dt, size, height_size, width_size, random);
     report.noteShots(ent, shotsBefore, camera);
     report.noteFooting(ent, dt);
     report.noteTouch(ent);
     report.noteSight(ent);
+    report.noteHurt(ent, healthBefore - ent->getHealth(), camera);
     drawActor(ent, camera, vertical);
+    neighbours.update(ent, ent->getXPos(), ent->getYPos(), ent->getBullets());
+    // The other actors are tested in list order, and the death test follows each of them: the
+    // first actor of the list that has a bullet overlapping this one's box may still hit it
+    // when it is already down; later ones come only after a test that left it standing. Only
+    // actors with a bullet near the box can hit it, and the grid names them in list order.
+    const double x = ent->getXPos();
+    const double y = ent->getYPos();
+    const double margin = ActorGrid::margin;
+    const std::vector<Entity*>& shooters =
+        neighbours.shootersNear(x - margin, x + ent->boxWidth() / size + margin,
+                                y - ent->boxLength() / size - margin, y + margin, ent);
+    if (ent->getHealth() <= 0 && (shooters.empty() || shooters.front() != entity.front())) {
+        return fall(ent, entity, camera, false);
+    }
     // Set when a bullet of the player's takes the actor from standing to fallen.
     bool felledByPlayer = false;
-    for (Entity* ent2 : entity) {
-        if (ent2 != ent && !ent2->getBullets().empty()) {
-            if (Bullet* temp = ent->hited(ent2->getBullets(), size)) {
-                const bool standing = ent->getHealth() > 0;
-                ent->getDamage(temp);
-                report.noteHit(ent, camera);
-                if (ent2 == hero) {
-                    playerHits++;
-                    felledByPlayer = standing && ent->getHealth() <= 0;
-                }
+    for (Entity* ent2 : shooters) {
+        if (Bullet* temp = ent->hited(ent2->getBullets(), size)) {
+            const double before = ent->getHealth();
+            const bool standing = before > 0;
+            ent->getDamage(temp);
+            report.noteHit(ent, ent2, temp, before - ent->getHealth(), camera);
+            if (ent2 == hero) {
+                playerHits++;
+                felledByPlayer = standing && ent->getHealth() <= 0;
             }
         }
         if (ent->getHealth() <= 0) {
-            noteFall(ent, felledByPlayer);
-            report.noteDeath(ent, camera);
-            entity.remove(ent);
-            fallen = ent;
-            return true;
+            return fall(ent, entity, camera, felledByPlayer);
         }
     }
     return false;
+}
+
+bool WorldFrame::fall(Entity* ent, std::list<Entity*>& entity, const Camera& camera,
+                      bool felledByPlayer) {
+    noteFall(ent, felledByPlayer);
+    report.noteDeath(ent, camera);
+    entity.remove(ent);
+    neighbours.remove(ent);
+    fallen = ent;
+    return true;
 }
 
 void WorldFrame::noteFall(const Entity* ent, bool byPlayer) {
@@ -169,9 +204,17 @@ double WorldFrame::drawCounter(ALLEGRO_FONT* font, const Camera& camera) const {
     // The counter stays on the world where a screen larger than the world leaves black around it.
     // It stands where the view puts it, on the screen.
     const int scale = picture ? picture->view().scale() : 1;
-    const int top = scale * (20 + std::max(0, camera.yMove));
-    al_draw_textf(font, al_map_rgb(0, 0, 0), scale * (20 + std::max(0, camera.xMove)), top, 0,
-                  "%d/%d", killed, all);
+    char text[32];
+    std::snprintf(text, sizeof text, "%d/%d", killed, all);
+    // Where the black margin around a world smaller than the screen holds the counter, it
+    // stands in the screen's corner, light on the black; elsewhere on the world's corner.
+    const int margin = 20 * scale;
+    const bool inCorner = scale * camera.xMove >= 2 * margin + al_get_text_width(font, text) ||
+                          scale * camera.yMove >= 2 * margin + al_get_font_line_height(font);
+    const int left = inCorner ? margin : scale * (20 + std::max(0, camera.xMove));
+    const int top = inCorner ? margin : scale * (20 + std::max(0, camera.yMove));
+    al_draw_text(font, inCorner ? al_map_rgb(255, 255, 255) : al_map_rgb(0, 0, 0), left, top, 0,
+                 text);
     return top + al_get_font_line_height(font);
 }
 
@@ -185,9 +228,36 @@ void WorldFrame::drawWords(ALLEGRO_FONT* font, const Camera& camera,
     }
     // Over every actor, and the words keep below it.
     const double counterBottom = drawCounter(font, camera);
-    if (!lines.empty()) {
-        Overlay::draw(font, lines, sWidth, sHeight, middle, counterBottom);
+    if (moving) {
+        // The hurt's glow fades with the frames: a world standing still shows none.
+        effects.drawEdges(sWidth, sHeight);
     }
+    drawHud(sWidth, sHeight);
+    if (!lines.empty()) {
+        // The pause's words and the ending's stand in one place, on the half of the screen
+        // that the player (its sprite and its bars under it) leaves free.
+        (void)middle;
+        const int scale = picture ? picture->view().scale() : 1;
+        const double playerTop = scale * ((height_size - hero->getYPos()) * size + camera.yMove);
+        const double playerBottom = playerTop + scale * size;
+        Overlay::drawClearOf(font, lines, sWidth, sHeight, counterBottom, playerTop,
+                             playerBottom + scale * size / 2);
+    }
+}
+
+void WorldFrame::drawHud(double screenWidth, double screenHeight) const {
+    const Player* player = dynamic_cast<const Player*>(hero);
+    if (!hudFont || !player) {
+        return;
+    }
+    const int scale = picture ? picture->view().scale() : 1;
+    HudPanel::Box sprite;
+    sprite.left = (float)(heroLeft * scale);
+    sprite.top = (float)(heroTop * scale);
+    sprite.right = (float)((heroLeft + hero->boxWidth()) * scale);
+    // The bars under the sprite as well.
+    sprite.bottom = (float)((heroTop + hero->boxLength() + 16) * scale);
+    HudPanel::draw(hudFont, *player, ending == Outcome::Lost, screenWidth, screenHeight, sprite);
 }
 
 void WorldFrame::drawMarkers(const std::list<Entity*>& entity, const Camera& camera, double sWidth,
@@ -217,12 +287,33 @@ void WorldFrame::display(ALLEGRO_KEYBOARD_STATE Keyboard, ALLEGRO_FONT* font,
     if (picture) {
         picture->begin();
     }
+    // The picture shaken while the player's hurt shakes it: the whole screen cleared first, so
+    // that the strip the shake uncovers is black.
+    ALLEGRO_TRANSFORM steady;
+    al_copy_transform(&steady, al_get_current_transform());
+    float shakeX, shakeY;
+    effects.shakeOffset(sHeight, shakeX, shakeY);
+    if (shakeX != 0 || shakeY != 0) {
+        al_clear_to_color(al_map_rgb(0, 0, 0));
+        ALLEGRO_TRANSFORM shaken;
+        al_identity_transform(&shaken);
+        al_translate_transform(&shaken, shakeX, shakeY);
+        al_compose_transform(&shaken, &steady);
+        al_use_transform(&shaken);
+    }
     drawGround(camera, xPlayerPos, yPlayerPos, horizontal, vertical, sWidth, sHeight);
+    effects.drawMarks(camera, size, height_size);
 
     advance(Keyboard, entity, camera, dt, vertical);
+    effects.drawOverActors(camera, size, height_size);
     drawBars(entity, camera);
     drawMarkers(entity, camera, sWidth, sHeight);
-    drawWords(font, camera, endingText, 0.5, sWidth, sHeight);
+    al_use_transform(&steady);
+    // The frame's events start their effects, which show from the next frame on.
+    effects.take(report.events(), dt, hero);
+    static const std::vector<std::string> noLines;
+    moving = true;
+    drawWords(font, camera, effects.holdsLossWords() ? noLines : endingText, 0.5, sWidth, sHeight);
 }
 
 void WorldFrame::advance(ALLEGRO_KEYBOARD_STATE& Keyboard, std::list<Entity*>& entity,
@@ -262,10 +353,13 @@ void WorldFrame::drawStanding(ALLEGRO_FONT* font, const std::list<Entity*>& enti
         picture->begin();
     }
     drawGround(camera, xPlayerPos, yPlayerPos, horizontal, vertical, sWidth, sHeight);
+    effects.drawMarks(camera, size, height_size);
     fallen = nullptr;
     drawStill(entity, camera, vertical);
+    effects.drawOverActors(camera, size, height_size);
     drawBars(entity, camera);
     drawMarkers(entity, camera, sWidth, sHeight);
+    moving = false;
     drawWords(font, camera, lines, bandMiddle, sWidth, sHeight);
 }
 
@@ -296,6 +390,9 @@ void WorldFrame::actorPass(ALLEGRO_KEYBOARD_STATE& Keyboard, std::list<Entity*>&
                            const Camera& camera, double dt, double vertical) {
     // At most one actor leaves per frame; the pass ends with that removal, and the actors after
     // it are only drawn, so that none of them vanishes for a frame.
+    if (!neighbours.holds(entity)) {
+        fileActors(entity);
+    }
     for (auto it = entity.begin(); it != entity.end();) {
         Entity* ent = *it++;
         if (actorTurn(ent, entity, Keyboard, camera, dt, vertical)) {
@@ -304,6 +401,14 @@ void WorldFrame::actorPass(ALLEGRO_KEYBOARD_STATE& Keyboard, std::list<Entity*>&
             }
             return;
         }
+    }
+}
+
+void WorldFrame::fileActors(const std::list<Entity*>& entity) {
+    neighbours.clear();
+    for (Entity* ent : entity) {
+        neighbours.add(ent, ent->getXPos(), ent->getYPos(), ent->getBullets());
+        ent->findNeighboursIn(&neighbours);
     }
 }
 
@@ -327,8 +432,14 @@ const char* const menuLine = "Escape for the menu";
 
 } // namespace
 
-std::vector<std::string> WorldFrame::lostLines(int killed, int all, int playerKills) {
-    return {lostLine(killed, all, playerKills), playAgainLine, menuLine};
+std::vector<std::string> WorldFrame::lostLines(int killed, int all, double seconds, int playerKills,
+                                               int shots, int hits) {
+    // As a win says it: the time survived, the player's kills, shots and hits.
+    const std::string time =
+        "Time " + GameTime::text(seconds) + " \u00b7 your kills " + std::to_string(playerKills);
+    char aim[64];
+    std::snprintf(aim, sizeof aim, "Shots %d \u00b7 hits %d", shots, hits);
+    return {lostLine(killed, all, playerKills), time, aim, playAgainLine, menuLine};
 }
 
 std::vector<std::string> WorldFrame::victoryLines(int killed, int all, double seconds,
@@ -344,9 +455,25 @@ std::vector<std::string> WorldFrame::victoryLines(int killed, int all, double se
     return {counter, time, aim, playAgainLine, menuLine};
 }
 
+std::vector<std::string> WorldFrame::playNext() {
+    return {playAgainLine, menuLine};
+}
+
+std::vector<std::string> WorldFrame::watchNext() {
+    // In a replay Enter watches it again from its start, and Escape ends the program.
+    return {"Enter to watch again", "Escape to quit"};
+}
+
+void WorldFrame::setNextLines(std::vector<std::string> lines) {
+    next = std::move(lines);
+    writeEndingText();
+}
+
 std::vector<std::string> WorldFrame::pausedLines(const std::string& pauseKey,
-                                                 const std::string& worldName) {
-    std::vector<std::string> lines = {"Paused", pauseKey + " to play on", playAgainLine, menuLine};
+                                                 const std::string& worldName,
+                                                 const std::vector<std::string>& next) {
+    std::vector<std::string> lines = {"Paused", pauseKey + " to play on"};
+    lines.insert(lines.end(), next.begin(), next.end());
     if (!worldName.empty()) {
         lines.push_back(worldName);
     }
@@ -362,12 +489,15 @@ void WorldFrame::setEndNotes(std::vector<std::string> notes) {
 
 void WorldFrame::writeEndingText() {
     if (ending == Outcome::Lost) {
-        endingText = lostLines(killed, all, playerKills);
+        endingText =
+            lostLines(killed, all, gameTime, playerKills, hero->getShotsFired(), playerHits);
     } else if (ending == Outcome::Won) {
         endingText =
             victoryLines(killed, all, gameTime, playerKills, hero->getShotsFired(), playerHits);
     } else {
         return;
     }
-    endingText.insert(endingText.end() - nextLineCount, endNotes.begin(), endNotes.end());
+    endingText.resize(endingText.size() - nextLineCount);
+    endingText.insert(endingText.end(), endNotes.begin(), endNotes.end());
+    endingText.insert(endingText.end(), next.begin(), next.end());
 }

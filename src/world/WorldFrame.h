@@ -7,8 +7,10 @@
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_font.h>
 
+#include "actors/ActorGrid.h"
 #include "actors/GameRandom.h"
 #include "world/Camera.h"
+#include "world/Effects.h"
 #include "world/FrameEvents.h"
 #include "world/FrameReport.h"
 #include "world/TileLayer.h"
@@ -50,6 +52,11 @@ class WorldFrame {
     // the target, as at scale 1): sWidth and sHeight are then the view's size, and the font is
     // the one for the screen, at the picture's scale times the size the view would use.
     void drawThrough(ScaledPicture* sPicture) { picture = sPicture; }
+    // How much of the game's feedback is drawn (drawing only: the rules never read it).
+    void setEffectsMode(EffectsMode mode) { effects.setMode(mode); }
+    EffectsMode effectsMode() const { return effects.mode(); }
+    // The font of the player's panel in the corner, at the screen's size, lent; none: no panel.
+    void setHudFont(ALLEGRO_FONT* font) { hudFont = font; }
 
     // A frame while the game is paused: the world drawn as it stands, nothing moves, no time
     // passes, and a line says how to go on.
@@ -110,16 +117,26 @@ class WorldFrame {
     static std::string lostLine(int killed, int all, int playerKills);
     // The lines of a lost game, of a won one and of a paused one; the first two end with the
     // keys that play the same world again and that go to the menu.
-    static std::vector<std::string> lostLines(int killed, int all, int playerKills);
+    static std::vector<std::string> lostLines(int killed, int all, double seconds, int playerKills,
+                                              int shots, int hits);
     static std::vector<std::string> victoryLines(int killed, int all, double seconds,
                                                  int playerKills, int shots, int hits);
-    // The pause's lines name the key that resumes and, when given, the world's name.
+    // The pause's lines name the key that resumes, what Enter and Escape do (next) and, when
+    // given, the world's name.
     static std::vector<std::string> pausedLines(const std::string& pauseKey = "P",
-                                                const std::string& worldName = "");
+                                                const std::string& worldName = "",
+                                                const std::vector<std::string>& next = playNext());
     // The ending's last lines: what the player can do next.
     static constexpr int nextLineCount = 2;
+    // What Enter and Escape do after a game played, and after a replay watched.
+    static std::vector<std::string> playNext();
+    static std::vector<std::string> watchNext();
+    // The ending says these nextLineCount lines as its last (playNext unless changed).
+    void setNextLines(std::vector<std::string> lines);
+    const std::vector<std::string>& nextLines() const { return next; }
     void setPausedLines(std::vector<std::string> lines) { pausedText = std::move(lines); }
-    // The paused words stand in the upper part of the screen, clear of the player and its bars.
+    // The words over a game, paused or ended, stand in the upper part of the screen, clear of
+    // the player and its bars, or in the lower part when the player stands in the upper half.
     static constexpr double pausedBandMiddle = 0.25;
 
   private:
@@ -127,6 +144,11 @@ class WorldFrame {
     // One actor's turn: move, draw, hits, death. True when an actor left the list.
     bool actorTurn(Entity* ent, std::list<Entity*>& entity, ALLEGRO_KEYBOARD_STATE& Keyboard,
                    const Camera& camera, double dt, double vertical);
+    // The actor leaves the list and the grid: a fall, by the player's bullet when felledByPlayer.
+    // Returns true.
+    bool fall(Entity* ent, std::list<Entity*>& entity, const Camera& camera, bool felledByPlayer);
+    // The grid filed afresh with the actors of the list, which look for each other in it.
+    void fileActors(const std::list<Entity*>& entity);
     // An actor's sprite and its bullets.
     void drawActor(Entity* ent, const Camera& camera, double vertical);
     // What the actors drawn in this frame show over all of them: the player's bars.
@@ -141,6 +163,8 @@ class WorldFrame {
     // there are any, the lines on their band, its middle at that share of the screen's height.
     void drawWords(ALLEGRO_FONT* font, const Camera& camera, const std::vector<std::string>& lines,
                    double middle, double sWidth, double sHeight);
+    // The player's panel in the corner, at the screen's size.
+    void drawHud(double screenWidth, double screenHeight) const;
     // Over the world, under any overlay: the arrows toward the last few mobs off screen.
     void drawMarkers(const std::list<Entity*>& entity, const Camera& camera, double sWidth,
                      double sHeight) const;
@@ -175,13 +199,23 @@ class WorldFrame {
     std::vector<std::string> endNotes;
     std::vector<std::string> endingText;
     std::vector<std::string> pausedText = pausedLines();
+    std::vector<std::string> next = playNext();
     TileLayer tiles;
     // The actor taken out of the list in this frame's pass, if any.
     Entity* fallen = nullptr;
     // Off while play runs a frame's logic without a window.
     bool drawing = true;
     FrameReport report;
+    Effects effects;
+    ALLEGRO_FONT* hudFont = nullptr;
+    // Whether the frame drawn is one in which time passes (not paused, not a replay's last).
+    bool moving = false;
+    // The player's sprite where it was last drawn, in the view's pixels.
+    double heroLeft = 0;
+    double heroTop = 0;
     GameRandom& random;
     // Where the frames draw the world, when not straight onto the target.
     ScaledPicture* picture = nullptr;
+    // The actors of the list and their bullets by where they stand, kept up to date by the pass.
+    ActorGrid neighbours;
 };

@@ -87,6 +87,12 @@ class GamepadLoop : public testing::Test {
         button(which, false);
         frames(1);
     }
+    // B, as a short Escape, leaves a screen for the menu: the screen's picture stays for the
+    // pause before the menu, frames still running.
+    void goBack() {
+        tap(buttonB);
+        frames(15);
+    }
     // The stick pushed one way for a frame and let go.
     void flick(float x, float y) {
         stick(leftStick, x, y);
@@ -202,7 +208,7 @@ TEST_F(GamepadLoop, AWholeGameMenuPlayPauseEndingMenuSettingsAndExit) {
     // Paused, B goes back to the menu.
     tap(buttonStart);
     ASSERT_TRUE(app->isPaused());
-    tap(buttonB);
+    goBack();
     EXPECT_EQ(app->screenState(), 0) << "B went back to the menu";
     EXPECT_EQ(app->game(), nullptr);
 
@@ -230,7 +236,7 @@ TEST_F(GamepadLoop, AWholeGameMenuPlayPauseEndingMenuSettingsAndExit) {
     flick(-1, 0);
     EXPECT_NE(settingsText().find("volume=90"), std::string::npos) << settingsText();
 
-    tap(buttonB);
+    goBack();
     ASSERT_EQ(app->screenState(), 0) << "B left the Settings screen";
     // B in the main menu leaves nothing: the menu's Exit does.
     tap(buttonB);
@@ -292,7 +298,8 @@ TEST_F(GamepadLoop, ALongGameByPadIsKeptAndComesOutTheSameWhenPlayedAgain) {
         stick(leftStick, (float)std::cos(walk), (float)std::sin(walk));
         stick(rightStick, (float)std::cos(fire), (float)-std::sin(fire));
         button(sprintButton, second % 5 == 2);
-        if (second == 20) {
+        // A game that has ended is not paused: its result stays.
+        if (second == 20 && outcome() == WorldFrame::Outcome::Playing) {
             tap(buttonStart);
             ASSERT_TRUE(app->isPaused());
             frames(30);
@@ -304,7 +311,7 @@ TEST_F(GamepadLoop, ALongGameByPadIsKeptAndComesOutTheSameWhenPlayedAgain) {
     stick(rightStick, 0, 0);
     button(sprintButton, false);
     tap(buttonStart);
-    tap(buttonB);
+    goBack();
     ASSERT_EQ(app->screenState(), 0) << "the game was left";
 
     const std::string kept = folder + "/replays/last.replay";

@@ -9,7 +9,3 @@ int FrameLoop::run(const std::function<bool()>& frame, const std::function<int()
 bool FrameLoop::framesWaitForTicks() {
     return true;
 }
-
-bool FrameLoop::keysChangeDuringRest() {
-    return true;
-}

@@ -59,7 +59,3 @@ int FrameLoop::run(const std::function<bool()>& frame, const std::function<int()
 bool FrameLoop::framesWaitForTicks() {
     return false;
 }
-
-bool FrameLoop::keysChangeDuringRest() {
-    return false;
-}
