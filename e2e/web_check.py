@@ -1,7 +1,7 @@
 """The web build (scripts/package-web) in Debian's headless Chromium, from the page served on
 localhost: the menu on the canvas, a click on Play and held keys moving the player, a game left
-keeping its record and replay through a reload (IndexedDB), the last game's replay offered as a
-download, a damaged stored file kept aside while the game plays, a dropped replay played, and
+keeping its replay through a reload (IndexedDB), the last game's replay offered as a download,
+records kept in the storage read after a reload, a damaged stored file kept aside while the game plays, a dropped replay played, and
 the committed replays verifying in the page. Nothing is fetched from outside localhost.
 
     MIRELOCK_WEB_BUILD=build-web /usr/bin/python3 e2e/web_check.py
@@ -82,10 +82,8 @@ class WebPageTest(unittest.TestCase):
             page.press("Escape")
             page.wait_screen(looks_like_menu(WIDTH, HEIGHT), "web_menu_after_game", timeout=10)
             wait_for(page, "() => Number(document.body.dataset.synced || 0) > %d" % synced, 20)
-            records = kept_file(page, "records.ini")
+            # A game left without a kill sets no record; its replay is kept as the last game's.
             replay = kept_file(page, "replays/last.replay")
-            self.assertIsNotNone(records, "the game left kept no records")
-            self.assertIn(b"played=1", bytes(records))
             self.assertIsNotNone(replay, "the game left kept no replay")
             # The last game's replay is offered as a download, the same bytes.
             self.assertTrue(page.evaluate("() => !document.getElementById('replayDownload').hidden"))
@@ -98,8 +96,24 @@ class WebPageTest(unittest.TestCase):
             page.reload()
             page.wait_screen(looks_like_menu(WIDTH, HEIGHT), "web_menu_reloaded",
                              timeout=START_TIMEOUT)
-            self.assertEqual(kept_file(page, "records.ini"), records)
             self.assertEqual(kept_file(page, "replays/last.replay"), replay)
+            self.assertEqual(page.outside_requests(), 0)
+
+    def test_records_kept_in_storage_are_read_after_a_reload(self):
+        with WebSession(BUILD, WIDTH, HEIGHT) as page:
+            self.open_menu(page, "web_menu_before_records")
+            records = ("# Mirelock keeps this file whole: it ends in \"# end\".\n[overall]\n"
+                       "fastest_victory=83.44\nfastest_victory_world=7 50\n[world 7 50]\n"
+                       "fastest_victory=83.44\nplayed=1\n# end\n")
+            page.evaluate("""() => new Promise((done) => {
+                FS.writeFile('/mirelock/records.ini', %s);
+                FS.syncfs(false, done);
+            })""" % json.dumps(records))
+            page.console()
+            page.send("open", path="?arg=--records")
+            lines = wait_for(page, "() => document.body.dataset.ended === '0'", START_TIMEOUT)
+            lines = page.console()
+            self.assertIn("Fastest victory: 1:23.4 (world 7, 50 mobs)", lines)
             self.assertEqual(page.outside_requests(), 0)
 
     def test_a_damaged_stored_file_is_kept_aside(self):
@@ -140,7 +154,7 @@ class WebPageTest(unittest.TestCase):
             status = wait_for(page, "() => document.body.dataset.ended", 300)
             lines = page.console()
             for name in names:
-                self.assertIn("/tmp/%s: same" % name, lines)
+                self.assertIn('"/tmp/%s": same' % name, lines)
             self.assertEqual(status, "0", lines)
             self.assertEqual(page.outside_requests(), 0)
 

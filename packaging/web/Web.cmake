@@ -17,6 +17,4 @@ target_link_options(mirelock PRIVATE
     "-lidbfs.js"
     # The data the game reads, loaded (with the page's loading bar) before main.
     "SHELL:--exclude-file *.py"
-    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/textures@/assets/textures"
-    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/fonts@/assets/fonts"
-    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/sounds@/assets/sounds")
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets")
