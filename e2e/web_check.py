@@ -137,7 +137,8 @@ class WebPageTest(unittest.TestCase):
     def test_a_dropped_replay_plays(self):
         with WebSession(BUILD, WIDTH, HEIGHT) as page:
             self.open_menu(page, "web_menu_before_drop")
-            page.send("drop", file=os.path.join(REPLAYS, "won.replay"), name="won.replay")
+            # A long replay: the page stays on it while the test looks.
+            page.send("drop", file=os.path.join(REPLAYS, "lost.replay"), name="lost.replay")
             page.wait_screen(in_game(WIDTH, HEIGHT), "web_dropped_replay", timeout=START_TIMEOUT)
             self.assertIn("replay=dropped", page.evaluate("() => location.search"))
             self.assertEqual(page.outside_requests(), 0)

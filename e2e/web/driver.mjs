@@ -89,12 +89,15 @@ async function answer(command) {
     return { value: await page.evaluate(`(${command.expression})()`) };
   case 'drop': {
     // A file dropped on the page, as the desktop's file manager drops one.
+    // The page starts again with the replay: the navigation is awaited before what follows.
     const bytes = [...readFileSync(command.file)];
+    const navigated = page.waitForNavigation({ waitUntil: 'load' });
     await page.evaluate(({ bytes, name }) => {
       const transfer = new DataTransfer();
       transfer.items.add(new File([new Uint8Array(bytes)], name));
       window.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true }));
     }, { bytes, name: command.name || 'dropped.replay' });
+    await navigated;
     return {};
   }
   case 'download': {
