@@ -13,7 +13,8 @@ import time
 import unittest
 
 from image import changed_share
-from recognise import centre, in_game, looks_like_menu, menu_buttons
+from recognise import (PAUSED_LINES, centre, in_game, looks_like_menu, menu_buttons,
+                       overlay_shows)
 from web_session import WebSession
 
 WIDTH, HEIGHT = 1280, 720
@@ -141,6 +142,29 @@ class WebPageTest(unittest.TestCase):
             page.send("drop", file=os.path.join(REPLAYS, "lost.replay"), name="lost.replay")
             page.wait_screen(in_game(WIDTH, HEIGHT), "web_dropped_replay", timeout=START_TIMEOUT)
             self.assertIn("replay=dropped", page.evaluate("() => location.search"))
+            self.assertEqual(page.outside_requests(), 0)
+
+    def test_a_hidden_tab_pauses_the_game(self):
+        with WebSession(BUILD, WIDTH, HEIGHT) as page:
+            self.open_menu(page, "web_menu_before_hiding")
+            page.click(*centre(menu_buttons(WIDTH, HEIGHT)[0]))
+            page.wait_screen(in_game(WIDTH, HEIGHT), "web_game_before_hiding", timeout=20)
+            # The tab hidden, as the browser tells a page whose tab is left.
+            page.evaluate("""() => {
+                Object.defineProperty(document, 'hidden', {value: true, configurable: true});
+                Object.defineProperty(document, 'visibilityState', {value: 'hidden',
+                                                                    configurable: true});
+                document.dispatchEvent(new Event('visibilitychange'));
+            }""")
+            paused = page.wait_screen(overlay_shows(PAUSED_LINES), "web_game_hidden_paused", timeout=10)
+            time.sleep(1.0)
+            self.assertEqual(changed_share(paused, page.screenshot("web_game_still_paused")), 0)
+
+    def test_without_webgl_the_page_says_so(self):
+        with WebSession(BUILD, WIDTH, HEIGHT, webgl=False) as page:
+            page.open()
+            text = wait_for(page, "() => document.getElementById('message').textContent", 20)
+            self.assertIn("WebGL", text)
             self.assertEqual(page.outside_requests(), 0)
 
     def test_the_committed_replays_verify(self):

@@ -21,7 +21,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 
 class WebSession:
-    def __init__(self, build_dir, width=1280, height=720):
+    def __init__(self, build_dir, width=1280, height=720, webgl=True):
+        self.webgl = webgl
         self.width = width
         self.height = height
         self.build_dir = os.path.abspath(build_dir)
@@ -30,7 +31,8 @@ class WebSession:
 
     def __enter__(self):
         env = dict(os.environ, MIRELOCK_WEB_WIDTH=str(self.width),
-                   MIRELOCK_WEB_HEIGHT=str(self.height))
+                   MIRELOCK_WEB_HEIGHT=str(self.height),
+                   MIRELOCK_WEB_NO_WEBGL="0" if self.webgl else "1")
         self.driver = subprocess.Popen(
             ["node", os.path.join(HERE, "web", "driver.mjs"), self.build_dir],
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, env=env,

@@ -34,6 +34,8 @@ const args = ['--headless=new', '--disable-gpu', '--no-first-run', '--disable-ba
   '--disable-component-update', '--disable-sync', '--enable-unsafe-swiftshader',
   '--use-angle=swiftshader'];
 if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+// A browser without WebGL, for the page's message.
+if (process.env.MIRELOCK_WEB_NO_WEBGL === '1') args.push('--disable-webgl', '--disable-3d-apis');
 const width = Number(process.env.MIRELOCK_WEB_WIDTH || 1280);
 const height = Number(process.env.MIRELOCK_WEB_HEIGHT || 720);
 const context = await chromium.launchPersistentContext(profile, {
