@@ -92,7 +92,7 @@ class CrowdedWorld {
         const Camera camera =
             frame->placeCamera(hero->getXPos(), hero->getYPos(), screenWidth / tileSize,
                                screenHeight / tileSize, screenWidth, screenHeight);
-        ALLEGRO_KEYBOARD_STATE keyboard{};
+        const Controls keyboard;
         frame->actorPass(keyboard, list, camera, 1.0 / 60, screenHeight / tileSize);
     }
 

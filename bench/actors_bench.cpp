@@ -24,7 +24,7 @@ void BM_ActorPass(benchmark::State& state) {
     ALLEGRO_BITMAP* screen = al_create_bitmap(8, 8);
     al_set_target_bitmap(screen);
     al_set_clipping_rectangle(0, 0, 0, 0);
-    ALLEGRO_KEYBOARD_STATE keyboard{};
+    Controls keyboard;
     const int width = 1920, height = 1080;
 
     std::list<Entity*> entity;

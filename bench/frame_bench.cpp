@@ -22,7 +22,7 @@
 
 #include "MinMax.h"
 #include "actors/Entity.h"
-#include "input/GameActions.h"
+#include "input/Controls.h"
 #include "replay/Replay.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayPlayer.h"
@@ -231,7 +231,7 @@ void BM_GameFrame(benchmark::State& state) {
         return;
     }
     const int width = screen.width, height = screen.height;
-    ALLEGRO_KEYBOARD_STATE keyboard{};
+    Controls keyboard;
     std::list<Entity*> entity;
     Map* world = screen.assets.newWorld(7, entity, width, height);
     Entity* character = entity.front();
@@ -272,7 +272,7 @@ void BM_StartGame(benchmark::State& state) {
         return;
     }
     const int width = screen.width, height = screen.height;
-    ALLEGRO_KEYBOARD_STATE keyboard{};
+    Controls keyboard;
     unsigned seed = 7;
     screen.assets.textures->rehearseFrames(screen.assets.font, width, height);
     al_clear_to_color(al_map_rgb(0, 0, 0));
@@ -363,7 +363,7 @@ void BM_EffectsCost(benchmark::State& state) {
     auto frame = [&](Game& game) {
         const Replay::Frame& step = game.player->take(game.entity);
         const double start = al_get_time();
-        game.world->displayMap(GameActions::toKeys(step.actions), screen.assets.font, game.entity,
+        game.world->displayMap(step.controls(), screen.assets.font, game.entity,
                                game.hero->getXPos(), game.hero->getYPos(), width / 64.0,
                                height / 64.0, Replay::seconds(step.dtUnits), width, height);
         al_flip_display();

@@ -11,7 +11,7 @@
 
 #include "MinMax.h"
 #include "actors/Entity.h"
-#include "input/GameActions.h"
+#include "input/Controls.h"
 #include "replay/ReplayRecorder.h"
 #include "replay/ReplayRun.h"
 #include "world/Map.h"
@@ -26,15 +26,14 @@ Replay fiveMinuteGame(const WorldTextures& textures) {
     const Entity* hero = actors.front();
     ReplayRecorder recorder;
     recorder.begin(3, 50, width, height, "bench");
-    const uint16_t walks[] = {GameActions::WalkRight, GameActions::WalkUp, GameActions::WalkLeft,
-                              GameActions::WalkDown};
+    const uint16_t walks[] = {Controls::WalkRight, Controls::WalkUp, Controls::WalkLeft,
+                              Controls::WalkDown};
     for (int frame = 0; frame < 5 * 60 * 60; frame++) {
         const uint16_t actions =
-            walks[(frame / 120) % 4] | (uint16_t)(GameActions::FireUp << ((frame / 30) % 4));
-        const Replay::Frame kept = recorder.frame(1.0 / 60, actions, width, height);
-        world->frame().play(GameActions::toKeys(kept.actions), actors, hero->getXPos(),
-                            hero->getYPos(), width / 64.0, height / 64.0,
-                            Replay::seconds(kept.dtUnits), width, height);
+            walks[(frame / 120) % 4] | (uint16_t)(Controls::FireUp << ((frame / 30) % 4));
+        const Replay::Frame kept = recorder.frame(1.0 / 60, Controls{actions, 0}, width, height);
+        world->frame().play(kept.controls(), actors, hero->getXPos(), hero->getYPos(), width / 64.0,
+                            height / 64.0, Replay::seconds(kept.dtUnits), width, height);
         recorder.afterFrame(*world, actors);
     }
     return recorder.finish(*world, actors);

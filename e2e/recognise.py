@@ -109,11 +109,11 @@ def looks_like_menu(width, height, hovered=ANY):
     return check
 
 
-# The Settings screen: a title, nineteen rows in the menu's colours (the effects' volume, the
+# The Settings screen: a title, twenty rows in the menu's colours (the effects' volume, the
 # music's, the display, the number of mobs, the view scale, the effects, the eleven actions'
-# keys, Restore default keys, Back) in a centred list, and a hint line at the foot. Each row's
-# frame band is a twelfth of its height (2 pixels at least).
-SETTINGS_ROWS = 19
+# keys, the aim, Restore default keys, Back) in a centred list, and a hint line at the foot. Each
+# row's frame band is a twelfth of its height (2 pixels at least).
+SETTINGS_ROWS = 20
 
 
 def back_button(width, height):

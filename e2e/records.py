@@ -31,12 +31,13 @@ def read_records(data_home):
 
 
 class OwnFolders:
-    """A HOME and an XDG_DATA_HOME of the test's own."""
+    """A HOME, an XDG_DATA_HOME and an XDG_STATE_HOME of the test's own."""
 
     def __enter__(self):
         self._dir = tempfile.TemporaryDirectory()
         self.home = os.path.join(self._dir.name, "home")
         self.data = os.path.join(self._dir.name, "data")
+        self.state = os.path.join(self._dir.name, "state")
         os.makedirs(self.home)
         return self
 
@@ -47,5 +48,5 @@ class OwnFolders:
     def env(self):
         env = dict(os.environ)
         env.pop("DISPLAY", None)
-        env.update(HOME=self.home, XDG_DATA_HOME=self.data)
+        env.update(HOME=self.home, XDG_DATA_HOME=self.data, XDG_STATE_HOME=self.state)
         return env

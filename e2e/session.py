@@ -37,8 +37,8 @@ class Session:
     def __init__(self, width=1920, height=1080, cwd=None, wait_window=True, args=(), env=None,
                  binary=None, prefix=(), start_timeout=10):
         """args: the game's command line; env: variables to set (a value of None unsets
-        one; HOME and XDG_CONFIG_HOME are temporary folders of the session's own unless
-        given); binary: another game binary than MIRELOCK_BIN; prefix: a command the game runs
+        one; HOME, XDG_CONFIG_HOME, XDG_DATA_HOME and XDG_STATE_HOME are temporary folders of
+        the session's own unless given); binary: another game binary than MIRELOCK_BIN; prefix: a command the game runs
         under, e.g. valgrind; start_timeout: seconds to wait for the window."""
         self.width = width
         self.height = height
@@ -70,6 +70,8 @@ class Session:
             # The game keeps its records in a folder of the test's own unless the test names one.
             if "XDG_DATA_HOME" not in game_env:
                 game_env["XDG_DATA_HOME"] = os.path.join(self._own_dir.name, "data")
+            if "XDG_STATE_HOME" not in game_env:
+                game_env["XDG_STATE_HOME"] = os.path.join(self._own_dir.name, "state")
             env = self.server.env()
             for name, value in game_env.items():
                 if value is None:

@@ -5,8 +5,9 @@
 - --seed N --windowed 1024x768 opens a 1024x768 window whose every Play builds the world that
   mirelock-worldgen N prints, read back tile by tile from the screen;
 - a close request sent to the window ends the game with status 0;
-- the game finds its data from any working directory: an installed tree, a build tree and
-  MIRELOCK_DATA_DIR, which comes before the working directory;
+- the game finds its data from any working directory: an installed tree, a build tree,
+  --data-dir and MIRELOCK_DATA_DIR; a working directory holding an assets folder of its own is
+  never read;
 - with MIRELOCK_ASAN_BIN naming a sanitised build of the game, --help and the close request
   leak nothing of the game's own.
 """
@@ -14,6 +15,7 @@
 import os
 import re
 import shutil
+import subprocess
 import tempfile
 import unittest
 
@@ -58,8 +60,29 @@ class HelpVersionAndBadOptionsTest(unittest.TestCase):
 
         version_run = run_game(["--version"], env=without_display())
         self.assertEqual(version_run.returncode, 0, version_run.stderr)
-        self.assertEqual(version_run.stdout, "mirelock %s\n" % project_version())
+        lines = version_run.stdout.splitlines()
+        self.assertEqual(lines[0], "mirelock %s" % project_version())
+        self.assertRegex(lines[1], r"^Copyright \(C\) \d{4} The Mirelock developers$")
+        self.assertIn("License: MIT", version_run.stdout)
         self.assertEqual(version_run.stderr, "")
+
+    def test_double_dash_ends_the_options(self):
+        # After "--" an option is a file for --verify, and nothing else takes it.
+        with tempfile.TemporaryDirectory() as folder:
+            odd = os.path.join(folder, "--help")
+            with open(odd, "w") as file:
+                file.write("not a replay\n")
+            result = subprocess.run([game_binary(), "--verify", "--", "--help"], cwd=folder,
+                                    env=without_display(), capture_output=True, text=True,
+                                    timeout=30)
+            self.assertEqual(result.returncode, 2, result.stderr)
+            self.assertEqual(result.stdout, "")
+            self.assertTrue(result.stderr.startswith('mirelock: "--help": '), result.stderr)
+            self.assertEqual(len(result.stderr.splitlines()), 1, result.stderr)
+        stray = run_game(["--", "--help"], env=without_display())
+        self.assertEqual(stray.returncode, 2)
+        self.assertEqual(stray.stdout, "")
+        self.assertEqual(stray.stderr.splitlines()[0], "mirelock: unexpected argument '--help'")
 
     def test_manual_page_lists_each_variable_once(self):
         with open(os.path.join("packaging", "man", "mirelock.6.in")) as page:
@@ -71,7 +94,8 @@ class HelpVersionAndBadOptionsTest(unittest.TestCase):
         variables = [name for entry in entries for name in entry if name != "HOME"]
         self.assertEqual(sorted(variables), sorted(set(variables)), environment)
         self.assertEqual(sorted(variables),
-                         ["MIRELOCK_DATA_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME"])
+                         ["MIRELOCK_DATA_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME",
+                          "XDG_STATE_HOME"])
         # The records' rule about a game left with Escape is told.
         self.assertIn("left before its end with Escape is recorded as a lost game",
                       " ".join(text.split()))
@@ -192,9 +216,9 @@ class DataFromAnywhereTest(unittest.TestCase):
     """Copies of the game and its data laid out as they are installed or built, started
     from /."""
 
-    def start_from_root(self, binary, env=None):
+    def start_from_root(self, binary, env=None, cwd="/", args=()):
         width, height = 800, 600
-        with Session(width, height, cwd="/", binary=binary, env=env) as game:
+        with Session(width, height, cwd=cwd, binary=binary, env=env, args=list(args)) as game:
             game.wait_screen(looks_like_menu(width, height), timeout=10)
             game.key_hold("Escape", 0.5)
             self.assertEqual(game.wait_exit(5), 0, game.output())
@@ -214,6 +238,32 @@ class DataFromAnywhereTest(unittest.TestCase):
                 copy_assets(os.path.join(root, data))
                 self.start_from_root(binary, env={"MIRELOCK_DATA_DIR": None})
 
+    def test_installed_game_ignores_a_working_directory_with_assets(self):
+        # A folder holding someone else's assets folder, every file of it unreadable as ours:
+        # the installed game started there plays with its own data.
+        with tempfile.TemporaryDirectory() as root:
+            binary = os.path.join(root, "usr", "bin", "mirelock")
+            os.makedirs(os.path.dirname(binary))
+            shutil.copy2(game_binary(), binary)
+            copy_assets(os.path.join(root, "usr", "share", "mirelock"))
+            stranger = os.path.join(root, "stranger")
+            copy_assets(stranger)
+            for folder, _, files in os.walk(os.path.join(stranger, "assets")):
+                for name in files:
+                    with open(os.path.join(folder, name), "wb") as file:
+                        file.write(b"not the game's\n")
+            self.start_from_root(binary, env={"MIRELOCK_DATA_DIR": None}, cwd=stranger)
+
+    def test_data_dir_option(self):
+        # The option names the data for a program that has none beside it, from any folder.
+        with tempfile.TemporaryDirectory() as root:
+            binary = os.path.join(root, "bin", "mirelock")
+            os.makedirs(os.path.dirname(binary))
+            shutil.copy2(game_binary(), binary)
+            copy_assets(os.path.join(root, "data"))
+            self.start_from_root(binary, env={"MIRELOCK_DATA_DIR": None},
+                                 args=["--data-dir", os.path.join(root, "data")])
+
     def test_data_dir_variable(self):
         with tempfile.TemporaryDirectory() as root:
             binary = os.path.join(root, "bin", "mirelock")
@@ -223,7 +273,7 @@ class DataFromAnywhereTest(unittest.TestCase):
             self.start_from_root(binary, env={"MIRELOCK_DATA_DIR": os.path.join(root, "data")})
 
     def test_data_dir_variable_comes_first(self):
-        # Started from the repository root, whose assets are complete, with the variable
+        # The build tree's program, whose repository's assets are complete, with the variable
         # naming a copy without its first texture: the game reads the copy and says so.
         with tempfile.TemporaryDirectory() as data, XServer(640, 480) as server:
             copy_assets(data)

@@ -79,7 +79,7 @@ class GameKeptTest(unittest.TestCase):
         for name, lose in (("window killed", kill_window), ("server stopped", stop_server)):
             with self.subTest(name), OwnFolders() as folders:
                 with Session(WIDTH, HEIGHT, args=["--seed", "168"],
-                             env={"XDG_DATA_HOME": folders.data}) as game:
+                             env={"XDG_DATA_HOME": folders.data, "XDG_STATE_HOME": folders.state}) as game:
                     in_game(game)
                     game.key_hold("d", 0.5)
                     lose(game)
@@ -87,11 +87,12 @@ class GameKeptTest(unittest.TestCase):
                     output = game.output()
                 self.assertIsNotNone(status, output)
                 self.assertGreater(status, 0, output)
-                last = os.path.join(folders.data, "mirelock", "replays", "last.replay")
+                last = os.path.join(folders.state, "mirelock", "last.replay")
                 self.assertTrue(os.path.exists(last), output)
                 verified = run_game(["--verify", last], env=without_display(), timeout=120)
                 self.assertEqual(verified.stdout, '"%s": same\n' % last, verified.stderr)
-                self.assertIn((168, 50), read_records(folders.data))
+                # Left without a kill, the game sets no record: the replay is what it keeps.
+                self.assertNotIn((168, 50), read_records(folders.data))
 
 
 def thread_niceness(pid):

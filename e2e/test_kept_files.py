@@ -101,7 +101,7 @@ def wait_for_text(path, text, timeout=5):
 class SharedDataFolderTest(unittest.TestCase):
     def test_two_games_sharing_a_data_folder_keep_both_results(self):
         with OwnFolders() as folders:
-            env = {"XDG_DATA_HOME": folders.data}
+            env = {"XDG_DATA_HOME": folders.data, "XDG_STATE_HOME": folders.state}
             # Both started, each with the records as they were (none), before either game ends.
             with Session(WIDTH, HEIGHT, env=env, args=["--seed", "11", "--mobs", "1"]) as first, \
                     Session(WIDTH, HEIGHT, env=env, args=["--seed", "12", "--mobs", "1"]) as second:
@@ -119,8 +119,7 @@ class SharedDataFolderTest(unittest.TestCase):
             # the other kept (its game, as the last one).
             kept = read_records(folders.data)
             self.assertEqual(kept, {}, kept)
-            self.assertTrue(os.path.exists(os.path.join(folders.data, "mirelock", "replays",
-                                                        "last.replay")))
+            self.assertTrue(os.path.exists(os.path.join(folders.state, "mirelock", "last.replay")))
 
 
 if __name__ == "__main__":

@@ -1,6 +1,8 @@
 """The Debian package's contents, unpacked with dpkg-deb -x into a temporary folder, make a
 game that runs from anywhere: started from / with no data folder set, it finds its data in
-the unpacked tree, shows the menu, plays a game and exits 0 on a held Escape.
+the unpacked tree, shows the menu, plays a game and exits 0 on a held Escape. The package
+links to Debian's DejaVu Serif Bold (fonts-dejavu-core, a dependency) instead of shipping a
+copy of it; the unpacked tree gets that file where the dependency puts it.
 
 The package is MIRELOCK_DEB, or else the newest build-package/mirelock_*.deb (scripts/package
 makes it; scripts/test runs it before these tests)."""
@@ -17,6 +19,7 @@ from recognise import centre, in_game, looks_like_menu, menu_buttons, player_bar
 from session import Session
 
 WIDTH, HEIGHT = 1024, 768
+SYSTEM_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf"
 
 
 def package_path():
@@ -36,22 +39,46 @@ class PackageTest(unittest.TestCase):
         self.addCleanup(shutil.rmtree, self.tree, ignore_errors=True)
         subprocess.run(["dpkg-deb", "-x", package_path(), self.tree], check=True)
         self.game = os.path.join(self.tree, "usr", "games", "mirelock")
+        # What installing the dependency fonts-dejavu-core gives.
+        fonts = os.path.join(self.tree, "usr", "share", "fonts", "truetype", "dejavu")
+        os.makedirs(fonts)
+        shutil.copy(SYSTEM_FONT, fonts)
+
+    def test_the_font_is_a_link_to_debians_and_a_dependency(self):
+        link = os.path.join(self.tree, "usr/share/games/mirelock/assets/fonts/ALGER.TTF")
+        self.assertTrue(os.path.islink(link))
+        target = os.readlink(link)
+        self.assertFalse(os.path.isabs(target), "a link within /usr is relative")
+        self.assertEqual(os.path.normpath(os.path.join(os.path.dirname(link), target)),
+                         os.path.join(self.tree, SYSTEM_FONT.lstrip("/")))
+        with open(SYSTEM_FONT, "rb") as debian, open("assets/fonts/ALGER.TTF", "rb") as ours:
+            self.assertEqual(debian.read(), ours.read(), "the game's font is Debian's")
+        depends = subprocess.run(["dpkg-deb", "-f", package_path(), "Depends"], check=True,
+                                 capture_output=True, text=True).stdout
+        self.assertIn("fonts-dejavu-core", [d.strip().split(" ")[0] for d in depends.split(",")])
+        contents = subprocess.run(["dpkg-deb", "-c", package_path()], check=True,
+                                  capture_output=True, text=True).stdout
+        fonts = [line for line in contents.splitlines() if ".ttf" in line.lower()]
+        self.assertEqual(len(fonts), 1, fonts)
+        self.assertTrue(fonts[0].startswith("l"), "no font file of its own: %s" % fonts[0])
 
     def test_unpacked_tree_holds_the_programs_data_and_desktop_files(self):
         for path in ["usr/games/mirelock", "usr/games/mirelock-worldgen",
-                     "usr/share/mirelock/assets/textures/dirt.png",
-                     "usr/share/mirelock/assets/fonts/ALGER.TTF",
-                     "usr/share/mirelock/assets/music/menu_theme.ogg",
-                     "usr/share/applications/io.github.mirelock.Mirelock.desktop",
-                     "usr/share/metainfo/io.github.mirelock.Mirelock.metainfo.xml",
-                     "usr/share/icons/hicolor/48x48/apps/io.github.mirelock.Mirelock.png",
+                     "usr/share/games/mirelock/assets/textures/dirt.png",
+                     "usr/share/games/mirelock/assets/icons/256x256.png",
+                     "usr/share/games/mirelock/assets/music/menu_theme.ogg",
+                     "usr/share/bash-completion/completions/mirelock",
+                     "usr/share/bash-completion/completions/mirelock-worldgen",
+                     "usr/share/applications/io.github.mirelock.mirelock.desktop",
+                     "usr/share/metainfo/io.github.mirelock.mirelock.metainfo.xml",
+                     "usr/share/icons/hicolor/48x48/apps/io.github.mirelock.mirelock.png",
                      "usr/share/man/man6/mirelock.6.gz", "usr/share/doc/mirelock/copyright",
                      "usr/share/doc/mirelock/changelog.Debian.gz"]:
             self.assertTrue(os.path.isfile(os.path.join(self.tree, path)), path)
         version = subprocess.run([self.game, "--version"], cwd="/", capture_output=True,
                                  text=True, timeout=10)
-        self.assertEqual((version.returncode, version.stdout),
-                         (0, "mirelock %s\n" % project_version()))
+        self.assertEqual((version.returncode, version.stdout.splitlines()[0]),
+                         (0, "mirelock %s" % project_version()))
 
     def test_unpacked_game_started_from_root_plays_and_exits(self):
         env = {"MIRELOCK_DATA_DIR": None}

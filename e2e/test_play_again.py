@@ -25,7 +25,7 @@ class PlayAgainTest(unittest.TestCase):
     def test_enter_on_the_pause_screen_plays_the_same_world_again(self):
         with OwnFolders() as folders, Session(
                 WIDTH, HEIGHT, args=["--seed", str(SEED), "--mobs", str(MOBS)],
-                env={"XDG_DATA_HOME": folders.data}) as game:
+                env={"XDG_DATA_HOME": folders.data, "XDG_STATE_HOME": folders.state}) as game:
             game.wait_screen(looks_like_menu(WIDTH, HEIGHT), "again_menu")
             game.xdotool("windowfocus", "--sync", game.window)
             game.click(*centre(menu_buttons(WIDTH, HEIGHT)[0]))
@@ -47,8 +47,7 @@ class PlayAgainTest(unittest.TestCase):
             # The first game was left before its end: a loss without a kill, which sets no
             # record, but the game is kept as the last one.
             self.assertNotIn((SEED, MOBS), read_records(folders.data))
-            self.assertTrue(os.path.exists(os.path.join(folders.data, "mirelock", "replays",
-                                                        "last.replay")))
+            self.assertTrue(os.path.exists(os.path.join(folders.state, "mirelock", "last.replay")))
 
             # The new game goes on (it is not paused) until Escape takes it to the menu.
             game.key_hold("d", 1.0)

@@ -54,7 +54,7 @@ class DamagedRecordsTest(unittest.TestCase):
             os.makedirs(os.path.dirname(path))
             with open(path, "w") as ini:
                 ini.write(damaged)
-            with Session(WIDTH, HEIGHT, env={"XDG_DATA_HOME": folders.data}) as game:
+            with Session(WIDTH, HEIGHT, env={"XDG_DATA_HOME": folders.data, "XDG_STATE_HOME": folders.state}) as game:
                 game.wait_screen(looks_like_menu(WIDTH, HEIGHT), "records_damaged_menu", timeout=20)
                 lines = game.output().splitlines()
                 self.assertEqual(len(lines), 1, lines)
@@ -75,7 +75,7 @@ class ClosedGameTest(unittest.TestCase):
     def test_a_game_closed_by_the_close_button_is_recorded_like_one_left_with_escape(self):
         with OwnFolders() as folders:
             args = ["--seed", "21", "--mobs", "2"]
-            with Session(WIDTH, HEIGHT, args=args, env={"XDG_DATA_HOME": folders.data}) as game:
+            with Session(WIDTH, HEIGHT, args=args, env={"XDG_DATA_HOME": folders.data, "XDG_STATE_HOME": folders.state}) as game:
                 game.wait_screen(looks_like_menu(WIDTH, HEIGHT), "closed_menu", timeout=20)
                 game.click(*centre(menu_buttons(WIDTH, HEIGHT)[0]))
                 game.wait_screen(in_game(WIDTH, HEIGHT), "closed_game", timeout=10)
@@ -84,8 +84,7 @@ class ClosedGameTest(unittest.TestCase):
                 self.assertEqual(game.output(), "")
             # Kept as a game left: without a kill it sets no record, and it is the last game.
             self.assertNotIn((21, 2), read_records(folders.data))
-            self.assertTrue(os.path.exists(os.path.join(folders.data, "mirelock", "replays",
-                                                        "last.replay")))
+            self.assertTrue(os.path.exists(os.path.join(folders.state, "mirelock", "last.replay")))
 
 
 # World 55 with one mob: a zombie seven tiles right of the player and eight up, on open dirt.
@@ -155,7 +154,7 @@ class VictoryRecordTest(unittest.TestCase):
     def test_a_won_game_sets_the_record_that_the_next_run_shows(self):
         with OwnFolders() as folders:
             args = ["--seed", str(SHORT_SEED), "--mobs", str(SHORT_MOBS)]
-            with Session(WIDTH, HEIGHT, args=args, env={"XDG_DATA_HOME": folders.data}) as game:
+            with Session(WIDTH, HEIGHT, args=args, env={"XDG_DATA_HOME": folders.data, "XDG_STATE_HOME": folders.state}) as game:
                 game.wait_screen(looks_like_menu(WIDTH, HEIGHT), "victory_menu", timeout=20)
                 # The zombie may win a game; the player tries again, as a player would.
                 for attempt in range(3):

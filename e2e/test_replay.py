@@ -50,7 +50,8 @@ class ReplayTest(unittest.TestCase):
     def test_a_won_game_kept_verified_and_replayed_to_the_same_last_frame(self):
         with OwnFolders() as folders:
             with Session(WIDTH, HEIGHT, args=ONE_ZOMBIE,
-                         env={"XDG_DATA_HOME": folders.data}) as game:
+                         env={"XDG_DATA_HOME": folders.data,
+                              "XDG_STATE_HOME": folders.state}) as game:
                 game.wait_screen(looks_like_menu(WIDTH, HEIGHT), "replay_menu")
                 game.click(*centre(menu_buttons(WIDTH, HEIGHT)[0]))
                 game.wait_screen(in_game(WIDTH, HEIGHT), "replay_start", timeout=10)
@@ -58,10 +59,14 @@ class ReplayTest(unittest.TestCase):
                 game.back_to_menu("replay_back")
                 self.assertEqual(game.exit_by_escape(), 0, game.output())
 
+            # The last game is state, the record's replay data, each where XDG puts it.
             replays = os.path.join(folders.data, "mirelock", "replays")
-            last = os.path.join(replays, "last.replay")
+            last = os.path.join(folders.state, "mirelock", "last.replay")
             record = os.path.join(replays, "world-%s-%s.replay" % (SEED, MOBS))
-            self.assertTrue(os.path.isfile(last), os.listdir(replays))
+            self.assertTrue(os.path.isfile(last), os.listdir(folders.state))
+            self.assertFalse(os.path.exists(os.path.join(replays, "last.replay")))
+            self.assertTrue(os.path.isfile(os.path.join(folders.state, "mirelock",
+                                                        "records.lock")))
             self.assertTrue(os.path.isfile(record), "the record keeps its replay")
             listing = run("--records", env={"XDG_DATA_HOME": folders.data})
             self.assertIn("replay " + record, listing.stdout)
@@ -103,7 +108,7 @@ class ReplayTest(unittest.TestCase):
 
         with OwnFolders() as folders, Session(
                 WIDTH, HEIGHT, args=["--replay", os.path.join("tests", "replays", "won.replay")],
-                env={"XDG_DATA_HOME": folders.data}) as game:
+                env={"XDG_DATA_HOME": folders.data, "XDG_STATE_HOME": folders.state}) as game:
             game.wait_screen(labelled, "watch_label", timeout=10)
             # The pointer inside the window gives it the keyboard (no window manager does).
             game.move(WIDTH // 2, HEIGHT // 2)
@@ -122,6 +127,32 @@ class ReplayTest(unittest.TestCase):
                              "a replay goes into no records")
             self.assertFalse(os.path.exists(os.path.join(data, "replays")),
                              "nor over the last game's replay")
+            self.assertFalse(os.path.exists(os.path.join(folders.state, "mirelock")),
+                             "nor over the last game's replay")
+
+    def test_an_earlier_versions_last_game_is_carried_over_once(self):
+        # An earlier version kept the last game with the records; the game moves it where XDG
+        # keeps state, and leaves the records and their replays where they are.
+        with OwnFolders() as folders:
+            old = os.path.join(folders.data, "mirelock", "replays")
+            os.makedirs(old)
+            shutil.copy(os.path.join("tests", "replays", "won.replay"),
+                        os.path.join(old, "last.replay"))
+            shutil.copy(os.path.join("tests", "replays", "won.replay"),
+                        os.path.join(old, "world-55-1.replay"))
+            open(os.path.join(folders.data, "mirelock", "records.ini.lock"), "w").close()
+            with Session(WIDTH, HEIGHT, env={"XDG_DATA_HOME": folders.data,
+                                             "XDG_STATE_HOME": folders.state}) as game:
+                game.wait_screen(looks_like_menu(WIDTH, HEIGHT), "carried_menu")
+                self.assertEqual(game.exit_by_escape(), 0, game.output())
+                self.assertEqual(game.output(), "")
+            moved = os.path.join(folders.state, "mirelock", "last.replay")
+            with open(moved, "rb") as new, \
+                    open(os.path.join("tests", "replays", "won.replay"), "rb") as kept:
+                self.assertEqual(new.read(), kept.read(), "nothing lost")
+            self.assertEqual(sorted(os.listdir(old)), ["world-55-1.replay"])
+            self.assertFalse(os.path.exists(os.path.join(folders.data, "mirelock",
+                                                         "records.ini.lock")))
 
     def test_a_replay_that_cannot_be_played_is_named_without_a_window(self):
         with tempfile.TemporaryDirectory() as folder:

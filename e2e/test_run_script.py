@@ -23,8 +23,10 @@ class RunScriptTest(unittest.TestCase):
                                  capture_output=True, text=True, timeout=900)
             self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
             lines = run.stdout.splitlines()
-            self.assertEqual(lines[-1], "mirelock %s" % project_version())
-            self.assertLessEqual(len(lines) - 1, MOST_LINES, run.stdout)
+            # The script's own lines, then the game's version and its copyright and licence.
+            version = "mirelock %s" % project_version()
+            self.assertIn(version, lines, run.stdout)
+            self.assertLessEqual(lines.index(version), MOST_LINES, run.stdout)
             self.assertEqual(run.stderr, "")
             build = os.path.join(clone, "build")
             self.assertTrue(os.access(os.path.join(build, "mirelock"), os.X_OK))

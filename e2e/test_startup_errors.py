@@ -23,11 +23,12 @@ from xserver import XServer, display_free
 NO_DISPLAY = ("mirelock: no display available (is DISPLAY set and an X server running?)\n")
 
 
-def cannot_load(asset, reason):
-    """The one line for an asset ("textures/dirt.png") refused for reason: a pattern, for the
-    reasons that quote libpng's own words."""
+def cannot_load(data, asset, reason):
+    """The one line for an asset ("textures/dirt.png") of the data folder data refused for
+    reason: a pattern, for the reasons that quote libpng's own words."""
     kind = {"textures": "texture", "fonts": "font", "sounds": "sound"}[asset.split("/")[0]]
-    return re.escape('mirelock: cannot load %s "assets/%s": ' % (kind, asset)) + reason + "\n"
+    path = os.path.join(data, "assets", asset)
+    return re.escape('mirelock: cannot load %s "%s": ' % (kind, path)) + reason + "\n"
 
 
 def said(reason):
@@ -37,7 +38,7 @@ def said(reason):
 MISSING = said("No such file or directory")
 DAMAGED_PNG = r"damaged PNG \([^\n]+\)"
 NAMED_PIPE = said("a named pipe, not a regular file")
-CANNOT_LOAD_FONT = ('mirelock: cannot load font "assets/fonts/ALGER.TTF": '
+CANNOT_LOAD_FONT = ('mirelock: cannot load font "%s/assets/fonts/ALGER.TTF": '
                     'No such file or directory\n')
 
 
@@ -201,16 +202,18 @@ class StartupErrorsTest(unittest.TestCase):
                 copy_assets(workdir)
                 damage(os.path.join(workdir, "assets", asset))
                 try:
-                    result = run_game(cwd=workdir, env=self.server.env())
+                    result = run_game(cwd=workdir,
+                                      env=self.server.env(MIRELOCK_DATA_DIR=workdir))
                 except subprocess.TimeoutExpired as hung:
                     self.fail("still running after %.0f s; stderr %r" % (hung.timeout,
                                                                          hung.stderr))
                 self.assertEqual(result.returncode, 1, result.stderr)
-                self.assertRegex(result.stderr, "^" + cannot_load(asset, reason) + "$")
+                self.assertRegex(result.stderr,
+                                 "^" + cannot_load(workdir, asset, reason) + "$")
                 self.assertEqual(result.stdout, "")
 
     def assert_starts_to_the_menu(self, workdir, timeout=10):
-        with Session(800, 600, cwd=workdir) as game:
+        with Session(800, 600, cwd=workdir, env={"MIRELOCK_DATA_DIR": workdir}) as game:
             # A press before the first frame would go unseen.
             game.wait_screen(looks_like_menu(800, 600), timeout=timeout)
             self.assertEqual(game.exit_by_escape(), 0, game.output())
@@ -238,8 +241,8 @@ class StartupErrorsTest(unittest.TestCase):
             self.assertEqual(
                 result.stderr,
                 "mirelock: cannot find the game's data (assets/textures and assets/fonts) in "
-                "%s/nowhere (MIRELOCK_DATA_DIR), %s (working directory), %s/share/mirelock, "
-                "%s/bin, %s\n" % (root, os.path.realpath(workdir), root, root, root))
+                "%s/nowhere (MIRELOCK_DATA_DIR), %s/share/mirelock, %s/bin, %s\n"
+                % (root, root, root, root))
             self.assertEqual(result.stdout, "")
 
     def test_complete_assets_start_the_game(self):
@@ -254,12 +257,12 @@ class StartupErrorsTest(unittest.TestCase):
         # same clear way when the next screen is opened.
         with tempfile.TemporaryDirectory() as workdir:
             copy_assets(workdir)
-            with Session(800, 600, cwd=workdir) as game:
+            with Session(800, 600, cwd=workdir, env={"MIRELOCK_DATA_DIR": workdir}) as game:
                 game.move_until(1, 1, looks_like_menu(800, 600, hovered=None))
                 os.remove(os.path.join(workdir, "assets", "fonts", "ALGER.TTF"))
                 game.click(*centre(menu_buttons(800, 600)[1]))
                 self.assertEqual(game.wait_exit(5), 1, game.output())
-                self.assertEqual(game.output(), CANNOT_LOAD_FONT)
+                self.assertEqual(game.output(), CANNOT_LOAD_FONT % workdir)
 
     def test_no_display(self):
         unset = without_display()

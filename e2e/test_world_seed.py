@@ -47,7 +47,7 @@ class SeedPerGameTest(unittest.TestCase):
         textures = texture_segments()
         names = []
         with OwnFolders() as folders, \
-                Session(WIDTH, HEIGHT, env={"XDG_DATA_HOME": folders.data}) as game:
+                Session(WIDTH, HEIGHT, env={"XDG_DATA_HOME": folders.data, "XDG_STATE_HOME": folders.state}) as game:
             game.wait_screen(looks_like_menu(WIDTH, HEIGHT), "records_seed_menu", timeout=20)
             seeds = []
             for play in range(2):
@@ -59,8 +59,7 @@ class SeedPerGameTest(unittest.TestCase):
                 # The game left without a kill sets no record; the world played last is the
                 # last game's replay's.
                 self.assertEqual(read_records(folders.data), {})
-                seed, mobs = replay_world(os.path.join(folders.data, "mirelock", "replays",
-                                                       "last.replay"))
+                seed, mobs = replay_world(os.path.join(folders.state, "mirelock", "last.replay"))
                 self.assertEqual(mobs, 50)
                 seeds.append(seed)
 
@@ -78,7 +77,7 @@ class SeedPerGameTest(unittest.TestCase):
 
             # The first world, asked for by its seed, is named the same way.
             with Session(WIDTH, HEIGHT, args=["--seed", str(seeds[0])],
-                         env={"XDG_DATA_HOME": folders.data}) as again:
+                         env={"XDG_DATA_HOME": folders.data, "XDG_STATE_HOME": folders.state}) as again:
                 again.wait_screen(looks_like_menu(WIDTH, HEIGHT), "records_seed_again_menu",
                                   timeout=20)
                 again.click(*centre(menu_buttons(WIDTH, HEIGHT)[0]))

@@ -1,5 +1,6 @@
-"""The few Xlib and XFixes calls the tests make themselves, through ctypes: the cursor
-image, a close request to a window, and fast reads of small parts of the screen."""
+"""The few Xlib, XFixes and MIT-SCREEN-SAVER calls the tests make themselves, through
+ctypes: the cursor image, a close request to a window, fast reads of small parts of the
+screen, and the screen saver's timeout and state."""
 
 import ctypes
 import functools
@@ -107,6 +108,45 @@ def send_close_request(display, window):
         if not xlib.XSendEvent(connection, window, 0, 0, ctypes.byref(event)):
             raise RuntimeError("XSendEvent failed")
         xlib.XSync(connection, 0)
+    finally:
+        xlib.XCloseDisplay(connection)
+
+
+class _ScreenSaverInfo(ctypes.Structure):
+    _fields_ = [("window", ctypes.c_ulong), ("state", ctypes.c_int), ("kind", ctypes.c_int),
+                ("til_or_since", ctypes.c_ulong), ("idle", ctypes.c_ulong),
+                ("event_mask", ctypes.c_ulong)]
+
+
+_SCREEN_SAVER_ON = 1
+
+
+def set_screen_saver(display, timeout):
+    """The server's screen saver comes on after timeout seconds without input, blanking."""
+    xlib = _xlib()
+    xlib.XSetScreenSaver.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
+                                     ctypes.c_int]
+    connection = _open(xlib, display)
+    try:
+        xlib.XSetScreenSaver(connection, timeout, 0, 1, 1)  # PreferBlanking, AllowExposures
+        xlib.XSync(connection, 0)
+    finally:
+        xlib.XCloseDisplay(connection)
+
+
+def screen_saver_on(display):
+    """Whether the server's screen saver is on now (MIT-SCREEN-SAVER, libXss)."""
+    xlib = _xlib()
+    xss = ctypes.CDLL("libXss.so.1")
+    xss.XScreenSaverQueryInfo.argtypes = [ctypes.c_void_p, ctypes.c_ulong,
+                                          ctypes.POINTER(_ScreenSaverInfo)]
+    connection = _open(xlib, display)
+    try:
+        info = _ScreenSaverInfo()
+        if not xss.XScreenSaverQueryInfo(connection, xlib.XDefaultRootWindow(connection),
+                                         ctypes.byref(info)):
+            raise RuntimeError("the X server has no MIT-SCREEN-SAVER extension")
+        return info.state == _SCREEN_SAVER_ON
     finally:
         xlib.XCloseDisplay(connection)
 

@@ -1,11 +1,11 @@
 # Installing and packaging. `cmake --install` lays out a relocatable tree: the programs in
-# bin, the game's data in share/mirelock/assets (the game finds it at <program>/../share/
-# mirelock), a desktop entry, AppStream metainfo, icons in the hicolor theme, manual pages and
+# bin, the game's data in share/mirelock/assets (share/games/mirelock in the Debian package;
+# the game finds it from its own folder), a desktop entry, AppStream metainfo, icons in the hicolor theme, manual pages and
 # the licences. CPack turns the same tree into a Debian package (scripts/package).
 
 include(GNUInstallDirs)
 
-set(MIRELOCK_APP_ID io.github.mirelock.Mirelock)
+set(MIRELOCK_APP_ID io.github.mirelock.mirelock)
 set(MIRELOCK_HOMEPAGE https://mirelock.github.io/)
 set(MIRELOCK_MAINTAINER "The Mirelock developers <maintainers@mirelock.invalid>")
 # The day this version was released; the manual pages show it and the metainfo and the Debian
@@ -13,6 +13,28 @@ set(MIRELOCK_MAINTAINER "The Mirelock developers <maintainers@mirelock.invalid>"
 set(MIRELOCK_RELEASE_DATE 2026-12-16)
 option(MIRELOCK_DEBIAN_PACKAGE
        "Install the Debian copyright file and changelog in place of the plain licence file" OFF)
+
+# Where the game's data goes: Debian keeps a game's data under share/games.
+if(MIRELOCK_DEBIAN_PACKAGE)
+    set(data_default ${CMAKE_INSTALL_DATADIR}/games/mirelock)
+else()
+    set(data_default ${CMAKE_INSTALL_DATADIR}/mirelock)
+endif()
+set(MIRELOCK_INSTALL_DATADIR ${data_default} CACHE STRING
+    "Where the game's data (its assets folder) is installed, under the prefix")
+# The installed game finds its data from its own folder, so that the tree stays relocatable.
+if(IS_ABSOLUTE "${MIRELOCK_INSTALL_DATADIR}")
+    set(data_full ${MIRELOCK_INSTALL_DATADIR})
+else()
+    set(data_full ${CMAKE_INSTALL_PREFIX}/${MIRELOCK_INSTALL_DATADIR})
+endif()
+file(RELATIVE_PATH data_from_program ${CMAKE_INSTALL_FULL_BINDIR} ${data_full})
+# For the manual page.
+set(MIRELOCK_DATA_FROM_PROGRAM ${data_from_program})
+set(MIRELOCK_DATA_FULL ${data_full})
+set(MIRELOCK_BIN_FULL ${CMAKE_INSTALL_FULL_BINDIR})
+target_compile_definitions(mirelock_platform PRIVATE
+                           MIRELOCK_DATA_FROM_PROGRAM="${data_from_program}")
 
 set(packaging_dir ${CMAKE_SOURCE_DIR}/packaging)
 set(packaging_out ${CMAKE_BINARY_DIR}/packaging)
@@ -39,9 +61,26 @@ foreach(program mirelock mirelock-worldgen)
 endforeach()
 
 # The game's data, the font with its licence beside it.
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/textures ${CMAKE_SOURCE_DIR}/assets/fonts
-                  ${CMAKE_SOURCE_DIR}/assets/sounds ${CMAKE_SOURCE_DIR}/assets/music
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/mirelock/assets)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/textures ${CMAKE_SOURCE_DIR}/assets/sounds
+                  ${CMAKE_SOURCE_DIR}/assets/music
+                  ${CMAKE_SOURCE_DIR}/assets/icons
+        DESTINATION ${MIRELOCK_INSTALL_DATADIR}/assets)
+# The font is DejaVu Serif Bold, byte for byte: the Debian package links to Debian's own copy
+# (fonts-dejavu-core, a dependency) instead of shipping another; other installs ship the file.
+set(MIRELOCK_SYSTEM_FONT /usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf)
+if(MIRELOCK_DEBIAN_PACKAGE)
+    # Relative, as Debian wants a link within /usr.
+    set(font_link ${data_full}/assets/fonts/ALGER.TTF)
+    get_filename_component(font_folder ${font_link} DIRECTORY)
+    file(RELATIVE_PATH font_target ${font_folder} ${MIRELOCK_SYSTEM_FONT})
+    install(CODE "
+        file(MAKE_DIRECTORY \"\$ENV{DESTDIR}${font_folder}\")
+        file(CREATE_LINK \"${font_target}\" \"\$ENV{DESTDIR}${font_link}\" SYMBOLIC)")
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
+else()
+    install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/fonts
+            DESTINATION ${MIRELOCK_INSTALL_DATADIR}/assets)
+endif()
 
 # Desktop integration.
 install(FILES ${packaging_dir}/${MIRELOCK_APP_ID}.desktop
@@ -49,9 +88,15 @@ install(FILES ${packaging_dir}/${MIRELOCK_APP_ID}.desktop
 install(FILES ${packaging_dir}/${MIRELOCK_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 foreach(size 16 24 32 48 64 128 256)
-    install(FILES ${packaging_dir}/icons/${size}x${size}.png
+    install(FILES ${CMAKE_SOURCE_DIR}/assets/icons/${size}x${size}.png
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
             RENAME ${MIRELOCK_APP_ID}.png)
+endforeach()
+
+# The bash completion of both programs, one script that bash-completion loads for either.
+foreach(program mirelock mirelock-worldgen)
+    install(FILES ${packaging_dir}/completion/mirelock
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME ${program})
 endforeach()
 
 # Manual pages, gzipped without a time stamp so that every build makes the same files.
@@ -67,14 +112,12 @@ foreach(page mirelock mirelock-worldgen)
 endforeach()
 
 if(MIRELOCK_DEBIAN_PACKAGE)
-    # The machine-readable copyright file holds both licences, so the package needs no other.
+    # The machine-readable copyright file holds the licence, so the package needs no other
+    # (the font, a link to fonts-dejavu-core's, comes with that package's).
     file(READ ${CMAKE_SOURCE_DIR}/LICENSE code_licence)
-    file(READ ${CMAKE_SOURCE_DIR}/assets/fonts/LICENSE.txt font_notice)
-    string(FIND "${font_notice}" "Permission is hereby granted" font_licence_at)
-    string(SUBSTRING "${font_notice}" ${font_licence_at} -1 font_licence)
     string(FIND "${code_licence}" "Permission is hereby granted" code_licence_at)
     string(SUBSTRING "${code_licence}" ${code_licence_at} -1 code_licence)
-    foreach(text code_licence font_licence)
+    foreach(text code_licence)
         # Continuation lines start with a space; an empty line is a lone dot.
         string(STRIP "${${text}}" ${text})
         string(REGEX REPLACE "\n\n" "\n.\n" ${text} "${${text}}")
@@ -89,15 +132,7 @@ if(MIRELOCK_DEBIAN_PACKAGE)
          "Files: *\n"
          "Copyright: 2026 The Mirelock developers\n"
          "License: Expat\n"
-         "${code_licence}\n"
-         "\n"
-         "Files: assets/fonts/*\n"
-         "Copyright: 2003 Bitstream, Inc.\n"
-         "Comment: DejaVu Serif Bold from the DejaVu fonts, installed as\n"
-         " usr/share/mirelock/assets/fonts/ALGER.TTF. DejaVu's changes to the Bitstream Vera\n"
-         " fonts are in the public domain.\n"
-         "License: Bitstream-Vera\n"
-         "${font_licence}\n")
+         "${code_licence}\n")
     add_custom_command(OUTPUT ${packaging_out}/changelog.Debian.gz
                        COMMAND gzip -9nc ${packaging_dir}/debian/changelog > changelog.Debian.gz
                        DEPENDS ${packaging_dir}/debian/changelog
@@ -135,11 +170,16 @@ string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "seed builds, so that players can share and replay worlds.")
 include(CPack)
 
+if(NOT BUILD_TESTING)
+    return()
+endif()
+
 # Checks of the desktop files; the tools come from scripts/setup.
 add_test(NAME desktop_entry_is_valid
          COMMAND desktop-file-validate ${packaging_dir}/${MIRELOCK_APP_ID}.desktop)
 add_test(NAME metainfo_is_valid
-         COMMAND appstreamcli validate --no-net ${packaging_dir}/${MIRELOCK_APP_ID}.metainfo.xml)
+         COMMAND ${CMAKE_COMMAND} -DMETAINFO=${packaging_dir}/${MIRELOCK_APP_ID}.metainfo.xml
+                 -P ${packaging_dir}/check_metainfo.cmake)
 set_tests_properties(desktop_entry_is_valid metainfo_is_valid PROPERTIES LABELS packaging)
 
 # The installed tree: every file in its place, and the programs run from it.
@@ -147,7 +187,22 @@ add_test(NAME install_tree_is_complete
          COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR}
                  -DPREFIX=${CMAKE_BINARY_DIR}/install-check -DBINDIR=${CMAKE_INSTALL_BINDIR}
                  -DDATADIR=${CMAKE_INSTALL_DATADIR} -DMANDIR=${CMAKE_INSTALL_MANDIR}
+                 -DGAME_DATADIR=${MIRELOCK_INSTALL_DATADIR}
                  -DAPP_ID=${MIRELOCK_APP_ID} -DVERSION=${PROJECT_VERSION}
                  "-DDOC_FILES=${doc_files}"
                  -P ${packaging_dir}/check_install.cmake)
 set_tests_properties(install_tree_is_complete PROPERTIES LABELS packaging)
+
+# What the bash completion offers, and that it knows every option the programs name.
+if(TARGET mirelock AND TARGET mirelock-worldgen)
+    add_test(NAME bash_completion
+             COMMAND bash ${packaging_dir}/check_completion.bash ${packaging_dir}/completion/mirelock
+                     $<TARGET_FILE:mirelock> $<TARGET_FILE:mirelock-worldgen>)
+    set_tests_properties(bash_completion PROPERTIES LABELS packaging)
+endif()
+
+# A packager's build without the tests asks for none of what only the tests need.
+add_test(NAME build_without_tests
+         COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
+                 -DBUILD_DIR=${CMAKE_BINARY_DIR}/without-tests -P ${packaging_dir}/check_without_tests.cmake)
+set_tests_properties(build_without_tests PROPERTIES LABELS packaging)

@@ -1,6 +1,7 @@
 # Installs a build into a fresh folder and checks that every file the game, a desktop and a
 # reader of manual pages look for is there, and that the installed programs run.
-# cmake -DBUILD_DIR=... -DPREFIX=... -DBINDIR=... -DDATADIR=... -DMANDIR=... -DAPP_ID=...
+# cmake -DBUILD_DIR=... -DPREFIX=... -DBINDIR=... -DDATADIR=... -DMANDIR=... -DGAME_DATADIR=...
+#       -DAPP_ID=...
 #       -DVERSION=... -DDOC_FILES=<the documentation files, a list> -P check_install.cmake
 
 file(REMOVE_RECURSE ${PREFIX})
@@ -13,24 +14,27 @@ endif()
 set(expected
     ${BINDIR}/mirelock
     ${BINDIR}/mirelock-worldgen
-    ${DATADIR}/mirelock/assets/fonts/ALGER.TTF
-    ${DATADIR}/mirelock/assets/fonts/LICENSE.txt
+    ${GAME_DATADIR}/assets/fonts/ALGER.TTF
+    ${GAME_DATADIR}/assets/fonts/LICENSE.txt
     ${DATADIR}/applications/${APP_ID}.desktop
     ${DATADIR}/metainfo/${APP_ID}.metainfo.xml
     ${MANDIR}/man6/mirelock.6.gz
-    ${MANDIR}/man6/mirelock-worldgen.6.gz)
+    ${MANDIR}/man6/mirelock-worldgen.6.gz
+    ${DATADIR}/bash-completion/completions/mirelock
+    ${DATADIR}/bash-completion/completions/mirelock-worldgen)
 foreach(doc ${DOC_FILES})
     get_filename_component(name ${doc} NAME)
     list(APPEND expected ${DATADIR}/doc/mirelock/${name})
 endforeach()
 foreach(texture dirt stone water sand gravel lava player zombie skeleton bullet bullet2)
-    list(APPEND expected ${DATADIR}/mirelock/assets/textures/${texture}.png)
+    list(APPEND expected ${GAME_DATADIR}/assets/textures/${texture}.png)
 endforeach()
 foreach(sound player_shot skeleton_shot mob_hit player_hit zombie_death skeleton_death
               player_death menu_click lava_hiss player_hurt)
-    list(APPEND expected ${DATADIR}/mirelock/assets/sounds/${sound}.wav)
+    list(APPEND expected ${GAME_DATADIR}/assets/sounds/${sound}.wav)
 endforeach()
 foreach(size 16 24 32 48 64 128 256)
+    list(APPEND expected ${GAME_DATADIR}/assets/icons/${size}x${size}.png)
     list(APPEND expected ${DATADIR}/icons/hicolor/${size}x${size}/apps/${APP_ID}.png)
 endforeach()
 foreach(file ${expected})
@@ -42,7 +46,7 @@ endforeach()
 # From an unrelated working directory, as a desktop starts it.
 execute_process(COMMAND ${PREFIX}/${BINDIR}/mirelock --version WORKING_DIRECTORY /
                 RESULT_VARIABLE status OUTPUT_VARIABLE version)
-if(NOT status EQUAL 0 OR NOT version STREQUAL "mirelock ${VERSION}\n")
+if(NOT status EQUAL 0 OR NOT version MATCHES "^mirelock ${VERSION}\nCopyright ")
     message(FATAL_ERROR "installed mirelock --version: status ${status}, output '${version}'")
 endif()
 execute_process(COMMAND ${PREFIX}/${BINDIR}/mirelock-worldgen 7 WORKING_DIRECTORY /

@@ -12,6 +12,7 @@
 
 #include "actors/Bullet.h"
 #include "actors/Entity.h"
+#include "input/KeyMap.h"
 
 // Installs Allegro and its add-ons once, without a display; new bitmaps are memory bitmaps.
 inline void ensureAllegro() {
@@ -63,6 +64,15 @@ template <typename Keys> ALLEGRO_KEYBOARD_STATE keyboardWithKeys(const Keys& key
 
 inline ALLEGRO_KEYBOARD_STATE keyboardWith(std::initializer_list<int> keys) {
     return keyboardWithKeys(keys);
+}
+
+// The controls the default keys give with exactly these keys down.
+template <typename Keys> Controls controlsWithKeys(const Keys& keys) {
+    return KeyMap().controls(keyboardWithKeys(keys));
+}
+
+inline Controls controlsWith(std::initializer_list<int> keys) {
+    return controlsWithKeys(keys);
 }
 
 // A killing blow for one actor: a bullet stronger than any actor's health.

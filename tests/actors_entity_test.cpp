@@ -1,5 +1,7 @@
 // The rules every actor shares: shooting, being hit, damage and the two collision tests.
 
+#include <cmath>
+
 #include "actors_support.h"
 
 namespace {
@@ -47,9 +49,46 @@ TEST_F(EntityRules, ShotDirectionAndStartPointFollowTheKeysWithTheFirstNamedKeyW
     }
 }
 
+// An aimed shot flies at the bullet speed toward its aim from the actor's corner, where a bullet
+// is drawn on the actor's middle; walking adds half the speed as it does to the arrows' shots,
+// and an arrow held fires its way instead.
+TEST_F(EntityRules, AnAimedShotFliesAtTheBulletSpeedTowardItsAim) {
+    const double root3 = std::sqrt(3.0);
+    // From the corner to where the bullet's corner stands: a quarter tile to the middle, less a
+    // twelfth to the bullet's corner.
+    const double m = 0.25 - 1.0 / 12;
+    const struct {
+        const char* name;
+        double aimX, aimY;
+        std::vector<int> keys;
+        double xStart, yStart;
+        double xVelocity, yVelocity;
+    } cases[] = {
+        {"right", 1, 0, {}, m, -m, 10, 0},
+        {"up", 0, 1, {}, m, -m, 0, 10},
+        {"down and left", -1, -1, {}, m, -m, -10 / std::sqrt(2.0), -10 / std::sqrt(2.0)},
+        {"30 degrees", root3, 1, {}, m, -m, 5 * root3, 5},
+        {"30 degrees walking up", root3, 1, {ALLEGRO_KEY_W}, m, -m, 5 * root3, 6.5},
+        {"the arrows first", root3, 1, {ALLEGRO_KEY_DOWN}, 0, -0.25, 0, -10},
+    };
+    for (const auto& c : cases) {
+        ActorProbe actor(textures, 4, 3, textures.bullet);
+        Controls controls = keyboardWithAll(c.keys);
+        controls.fireToward(c.aimX, c.aimY);
+        actor.shot(controls, kSize);
+        ASSERT_EQ(actor.getBullets().size(), 1u) << c.name;
+        const Bullet* bullet = actor.getBullets().front();
+        EXPECT_DOUBLE_EQ(bullet->getXPos(), 4 + c.xStart) << c.name;
+        EXPECT_DOUBLE_EQ(bullet->getYPos(), 3 + c.yStart) << c.name;
+        // The aim is one of 8192 directions: within 1/1024 radian of the one asked for.
+        EXPECT_NEAR(bullet->getXVelocity(), c.xVelocity, 0.011) << c.name;
+        EXPECT_NEAR(bullet->getYVelocity(), c.yVelocity, 0.011) << c.name;
+    }
+}
+
 TEST_F(EntityRules, ShotWaitsForTheCooldown) {
     ActorProbe actor(textures, 4, 3, textures.bullet);
-    ALLEGRO_KEYBOARD_STATE up = keyboardWith({ALLEGRO_KEY_UP});
+    Controls up = controlsWith({ALLEGRO_KEY_UP});
     // A new actor fires at once; a second shot in the same frame fires nothing.
     actor.shot(up, kSize);
     actor.shot(up, kSize);
@@ -67,7 +106,7 @@ TEST_F(EntityRules, ShotWaitsForTheCooldown) {
 
 TEST_F(EntityRules, ActorWithoutBulletTextureNeverFires) {
     ActorProbe actor(textures, 4, 3, nullptr);
-    actor.shot(keyboardWith({ALLEGRO_KEY_UP}), kSize);
+    actor.shot(controlsWith({ALLEGRO_KEY_UP}), kSize);
     EXPECT_TRUE(actor.getBullets().empty());
     EXPECT_EQ(actor.getRest(), actor.getCooldown());
 }
@@ -76,7 +115,7 @@ TEST_F(EntityRules, ShotBulletCarriesTheActorsStrength) {
     ActorProbe shooter(textures, 4, 3, textures.bullet);
     // The bullet starts a quarter tile above the shooter's corner.
     ActorProbe target(textures, 4, 3.25, textures.bullet);
-    shooter.shot(keyboardWith({ALLEGRO_KEY_UP}), kSize);
+    shooter.shot(controlsWith({ALLEGRO_KEY_UP}), kSize);
     Bullet* bullet = target.hited(shooter.getBullets(), kSize);
     ASSERT_NE(bullet, nullptr);
     target.getDamage(bullet);
@@ -258,7 +297,7 @@ TEST_F(EntityRules, DestructorReleasesRemainingBullets) {
     auto actor = std::make_unique<ActorProbe>(textures, 2, 5, textures.bullet);
     for (int shot = 0; shot < 3; ++shot) {
         actor->setRest(1);
-        actor->shot(keyboardWith({ALLEGRO_KEY_UP}), kSize);
+        actor->shot(controlsWith({ALLEGRO_KEY_UP}), kSize);
     }
     EXPECT_EQ(actor->getBullets().size(), 3u);
     actor.reset();

@@ -53,7 +53,7 @@ template <class Mob> class MobWalk : public ActorTest {
     // One frame of the mob, with `player` first in the list.
     void step(Mob& walker, Entity& player, double dt = kDt) {
         std::list<Entity*> actors{&player, &walker};
-        frame(walker, actors, keyboardWith({}), dt);
+        frame(walker, actors, Controls{}, dt);
     }
 };
 
@@ -499,11 +499,11 @@ TEST_F(SkeletonFire, FiresInTheFirstFrameItSeesThePlayerAndThenEveryFifthOfASeco
     auto farPlayer = makePlayer(textures, 7.5, 5.25);
     auto nearPlayer = makePlayer(textures, 7.0, 5.25);
     std::list<Entity*> unseen{farPlayer.get(), skeleton.get()};
-    frame(*skeleton, unseen, keyboardWith({}), kExactDt);
+    frame(*skeleton, unseen, Controls{}, kExactDt);
     EXPECT_TRUE(skeleton->getBullets().empty());
 
     std::list<Entity*> seen{nearPlayer.get(), skeleton.get()};
-    frame(*skeleton, seen, keyboardWith({}), kExactDt);
+    frame(*skeleton, seen, Controls{}, kExactDt);
     ASSERT_EQ(skeleton->getBullets().size(), 1u);
     const Bullet* first = skeleton->getBullets().front();
     EXPECT_EQ(first->getXVelocity(), 10);
@@ -512,7 +512,7 @@ TEST_F(SkeletonFire, FiresInTheFirstFrameItSeesThePlayerAndThenEveryFifthOfASeco
     EXPECT_GT(first->getDistance(), 0);
     // 0.2 s at 1/64 s per frame: the next shots come in frames 14 and 27.
     for (int frameNumber = 2; frameNumber <= 32; ++frameNumber) {
-        frame(*skeleton, seen, keyboardWith({}), kExactDt);
+        frame(*skeleton, seen, Controls{}, kExactDt);
         size_t expected = frameNumber < 14 ? 1 : frameNumber < 27 ? 2 : 3;
         ASSERT_EQ(skeleton->getBullets().size(), expected) << "frame " << frameNumber;
     }
@@ -600,7 +600,7 @@ TEST_F(SkeletonFire, StalledFrameBulletsStopAtTheRing) {
     auto skeleton = makeSkeleton(textures, 10.25, 5.25);
     auto player = makePlayer(textures, 13.5, 5.25);
     std::list<Entity*> actors{player.get(), skeleton.get()};
-    frame(*skeleton, actors, keyboardWith({}), 5.0);
+    frame(*skeleton, actors, Controls{}, 5.0);
     // The one bullet fired this frame flew into the ring and was discarded.
     EXPECT_TRUE(skeleton->getBullets().empty());
     EXPECT_LT(skeleton->getXPos() + 0.5, 13);

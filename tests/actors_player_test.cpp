@@ -1,6 +1,8 @@
 // The player's frame: walking and blocking, sprint and sneak, tiles, contact damage, the
 // magazine, its bullets and its drawing.
 
+#include <cmath>
+
 #include "actors_support.h"
 
 namespace {
@@ -10,8 +12,8 @@ const std::vector<std::string> kRoom = {
     "#######", "#.....#", "#.....#", "#.....#", "#.....#", "#.....#", "#######",
 };
 
-ALLEGRO_KEYBOARD_STATE keys(std::initializer_list<int> down) {
-    return keyboardWith(down);
+Controls keys(std::initializer_list<int> down) {
+    return controlsWith(down);
 }
 
 class PlayerFrame : public ActorTest {
@@ -33,7 +35,7 @@ class PlayerFrame : public ActorTest {
     }
 
     // Moves the player alone for `frames` frames.
-    void walk(PlayerProbe& player, ALLEGRO_KEYBOARD_STATE down, int frames, double dt = kDt) {
+    void walk(PlayerProbe& player, Controls down, int frames, double dt = kDt) {
         std::list<Entity*> actors{&player};
         for (int i = 0; i < frames; ++i) {
             frame(player, actors, down, dt);
@@ -301,7 +303,7 @@ TEST_F(PlayerFrame, HealthLostPerSecondIsTheSameAtAnyFrameRate) {
 // it. The player walks right from the first cell: across the lava (at a quarter speed), or up
 // to the zombie, which stops it.
 TEST_F(PlayerFrame, AStalledFrameIsChargedForTheTimeSpentInHarm) {
-    const ALLEGRO_KEYBOARD_STATE right = keys({ALLEGRO_KEY_D});
+    const Controls right = keys({ALLEGRO_KEY_D});
     for (const Harm& harm : kHarms) {
         SCOPED_TRACE(harm.name);
         double lost[2];
@@ -360,10 +362,52 @@ TEST_F(PlayerFrame, EachShotCostsOneRoundOnlyWhenItIsFired) {
     EXPECT_EQ(player->getBullets().size(), 1u);
 }
 
+// Aimed at a point 30 degrees above the right, the player's shot flies at the bullet speed of
+// 10 tiles a second along that line, its range of 10 tiles in about a second, and costs a
+// shot of the magazine like an arrow's; held, it fires six times a second.
+TEST_F(PlayerFrame, AShotTowardAPointAt30DegreesFliesAtTheBulletSpeedAndRange) {
+    useGrid(std::vector<std::string>(30, std::string(30, '.')));
+    auto player = makePlayer(textures, 3.25, 3.75);
+    Controls aimed;
+    // From the player's middle toward a point 2 tiles right and 2 / sqrt(3) up: the bullet's
+    // box centred on the player's box at first.
+    aimed.fireToward(2.0, 2.0 / std::sqrt(3.0));
+    walk(*player, aimed, 1, kExactDt);
+    ASSERT_EQ(player->getBullets().size(), 1u);
+    EXPECT_EQ(player->getCapacity(), 19);
+    const Bullet* bullet = player->getBullets().front();
+    const double pi = std::acos(-1.0);
+    EXPECT_NEAR(std::atan2(bullet->getYVelocity(), bullet->getXVelocity()) * 180 / pi, 30, 0.06);
+    EXPECT_NEAR(std::hypot(bullet->getXVelocity(), bullet->getYVelocity()), 10, 1e-12);
+
+    // Alone in the air, with no key held, it flies until it has flown its range.
+    const double x0 = bullet->getXPos() - bullet->getXVelocity() * kExactDt;
+    const double y0 = bullet->getYPos() - bullet->getYVelocity() * kExactDt;
+    EXPECT_NEAR(x0, 3.25 + 1.0 / 6, 1e-12);
+    EXPECT_NEAR(y0, 3.75 - 1.0 / 6, 1e-12);
+    int frames = 1;
+    double lastX = bullet->getXPos(), lastY = bullet->getYPos();
+    while (!player->getBullets().empty() && frames < 200) {
+        lastX = player->getBullets().front()->getXPos();
+        lastY = player->getBullets().front()->getYPos();
+        walk(*player, keys({}), 1, kExactDt);
+        frames++;
+    }
+    // 10 tiles at 10 tiles a second: spent and discarded in the frame its path reaches 10, the
+    // 64th of 1/64 s, having flown along the line from where it left.
+    EXPECT_EQ(frames, 64);
+    EXPECT_NEAR(std::hypot(lastX - x0, lastY - y0), 10 - 10 * kExactDt, 1e-9);
+
+    // Held, the aim fires at the player's fire rate, six a second.
+    auto holder = makePlayer(textures, 3.25, 3.75);
+    walk(*holder, aimed, 64, kExactDt);
+    EXPECT_EQ(holder->getShotsFired(), 6);
+}
+
 TEST_F(PlayerFrame, EmptyMagazineFiresNothingUntilOneRoundIsBackAfterReloadTime) {
     useGrid(kField);
     auto player = makePlayer(textures, 1.25, 1.75, 1);
-    ALLEGRO_KEYBOARD_STATE up = keys({ALLEGRO_KEY_UP});
+    Controls up = keys({ALLEGRO_KEY_UP});
     walk(*player, up, 1, kExactDt);
     EXPECT_EQ(player->getCapacity(), 0);
     EXPECT_EQ(player->getBullets().size(), 1u);
@@ -430,7 +474,7 @@ class PlayerDrawing : public ActorTest {
         player->display(3, 3, 64, 0, 0, false, false, false, false);
         player->displayBars(3, 3, 64, 0, 0, false, false, false, false);
     }
-    void walk(ALLEGRO_KEYBOARD_STATE down, double dt) {
+    void walk(Controls down, double dt) {
         std::list<Entity*> actors{player.get()};
         frame(*player, actors, down, dt);
     }

@@ -163,8 +163,8 @@ inline std::unique_ptr<Skeleton> makeSkeleton(const TestTextures& t, double x, d
 }
 
 // A keyboard state with the keys of a table row down.
-inline ALLEGRO_KEYBOARD_STATE keyboardWithAll(const std::vector<int>& keys) {
-    return keyboardWithKeys(keys);
+inline Controls keyboardWithAll(const std::vector<int>& keys) {
+    return controlsWithKeys(keys);
 }
 
 // Base fixture: textures for the whole test and one grid chosen by the test.
@@ -174,8 +174,8 @@ class ActorTest : public ::testing::Test {
         grid = std::make_unique<TileGrid>(textures, text);
     }
     // One frame of an actor's own behaviour over the current grid.
-    void frame(Entity& actor, const std::list<Entity*>& actors,
-               ALLEGRO_KEYBOARD_STATE keys = keyboardWith({}), double dt = kDt) {
+    void frame(Entity& actor, const std::list<Entity*>& actors, Controls keys = {},
+               double dt = kDt) {
         actor.move(keys, textures.lava, actors, grid->map, dt, kSize, grid->rows, grid->columns,
                    random);
     }

@@ -101,6 +101,25 @@ TEST(Options, ScaleChoosesTheViewScaleForThisRun) {
     }
 }
 
+TEST(Options, AimChoosesHowThePlayerAimsInThisRun) {
+    const struct {
+        std::vector<const char*> arguments;
+        bool given;
+        MouseAim::Mode aim;
+    } cases[] = {
+        {{}, false, MouseAim::Keys},
+        {{"--aim", "mouse"}, true, MouseAim::Mouse},
+        {{"--aim=keys"}, true, MouseAim::Keys},
+        {{"--aim", "keys", "--seed", "9", "--aim=mouse"}, true, MouseAim::Mouse},
+    };
+    for (const auto& c : cases) {
+        const Options options = parse(c.arguments);
+        EXPECT_EQ(options.action(), Options::Play) << joined(c.arguments);
+        EXPECT_EQ(options.aimGiven(), c.given) << joined(c.arguments);
+        EXPECT_EQ(options.aim(), c.aim) << joined(c.arguments);
+    }
+}
+
 TEST(Options, EffectsChooseTheEffectsForThisRun) {
     const struct {
         std::vector<const char*> arguments;
@@ -226,6 +245,8 @@ TEST(Options, BadCommandLinesNameTheProblem) {
         {{"--mobs", "99999999999999999999"},
          "option '--mobs' takes a whole number from 1 to 50, not '99999999999999999999'"},
         {{"--scale"}, "option '--scale' needs a value"},
+        {{"--aim"}, "option '--aim' needs a value"},
+        {{"--aim", "stick"}, "option '--aim' takes 'keys' or 'mouse', not 'stick'"},
         {{"--scale", "0"}, "option '--scale' takes 1 to 4 or 'auto', not '0'"},
         {{"--scale=5"}, "option '--scale' takes 1 to 4 or 'auto', not '5'"},
         {{"--scale", "Auto"}, "option '--scale' takes 1 to 4 or 'auto', not 'Auto'"},
@@ -299,15 +320,65 @@ TEST(Options, TextsForHelpVersionAndErrors) {
     EXPECT_EQ(usage.find('\n'), std::string::npos);
     const std::string help = Options::helpText();
     EXPECT_EQ(help.rfind(usage + "\n", 0), 0u) << "help starts with the usage line";
-    for (const char* option : {"--windowed [WxH]", "--fullscreen", "--scale N|auto", "--seed N",
-                               "--mobs N", "--mute", "--records", "--help", "--version"}) {
+    for (const char* option :
+         {"--windowed [WxH]", "--fullscreen", "--scale N|auto", "--seed N", "--mobs N",
+          "--aim keys|mouse", "--mute", "--records", "--help", "--version"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
         EXPECT_NE(help.find(" " + std::string(option) + " ", usage.size()), std::string::npos)
             << option;
     }
-    EXPECT_EQ(Options::versionText(), std::string("mirelock ") + MIRELOCK_VERSION + "\n");
-    EXPECT_TRUE(std::regex_match(Options::versionText(),
-                                 std::regex("mirelock [0-9]+\\.[0-9]+\\.[0-9]+\n")));
+    // The version line, a copyright line and the licence, as GNU programs give them.
+    const std::string version = Options::versionText();
+    EXPECT_EQ(version.rfind(std::string("mirelock ") + MIRELOCK_VERSION + "\n", 0), 0u);
+    EXPECT_TRUE(std::regex_search(version, std::regex("^mirelock [0-9]+\\.[0-9]+\\.[0-9]+\n"
+                                                      "Copyright \\(C\\) [0-9]{4} .+\n"
+                                                      "License: MIT")))
+        << version;
+    EXPECT_EQ(Options::versionText("mirelock-worldgen").rfind("mirelock-worldgen ", 0), 0u);
+}
+
+TEST(Options, DoubleDashEndsTheOptions) {
+    const struct {
+        std::vector<const char*> arguments;
+        Options::Action action;
+        std::vector<std::string> files; // --verify's
+        std::string error;
+    } cases[] = {
+        {{"--"}, Options::Play, {}, ""},
+        {{"--mute", "--"}, Options::Play, {}, ""},
+        {{"--verify", "--", "-odd.replay", "--help"},
+         Options::Verify,
+         {"-odd.replay", "--help"},
+         ""},
+        {{"--verify", "a.replay", "--", "--mute"}, Options::Verify, {"a.replay", "--mute"}, ""},
+        {{"--verify", "a.replay", "b.replay", "--mute", "--", "-c"},
+         Options::Verify,
+         {"a.replay", "b.replay", "-c"},
+         ""},
+        // No operands without --verify; an option after "--" is no option.
+        {{"--", "--help"}, Options::Error, {}, "unexpected argument '--help'"},
+        {{"--", "--bogus"}, Options::Error, {}, "unexpected argument '--bogus'"},
+        {{"--", "stray"}, Options::Error, {}, "unexpected argument 'stray'"},
+        // "--" is no option's value.
+        {{"--seed", "--"}, Options::Error, {}, "option '--seed' needs a value"},
+        {{"--verify", "--"}, Options::Error, {}, "option '--verify' needs a file"},
+        {{"--verify"}, Options::Error, {}, "option '--verify' needs a file"},
+        {{"--", "--verify", "a.replay"}, Options::Error, {}, "unexpected argument '--verify'"},
+    };
+    for (const auto& c : cases) {
+        const Options options = parse(c.arguments);
+        EXPECT_EQ(options.action(), c.action) << joined(c.arguments);
+        EXPECT_EQ(options.verifyFiles(), c.files) << joined(c.arguments);
+        EXPECT_EQ(options.error(), c.error) << joined(c.arguments);
+    }
+}
+
+TEST(Options, DataDirNamesTheDataFolder) {
+    EXPECT_EQ(parse({}).dataDir(), "");
+    EXPECT_EQ(parse({"--data-dir", "/opt/data"}).dataDir(), "/opt/data");
+    EXPECT_EQ(parse({"--data-dir=rel/data", "--mute"}).dataDir(), "rel/data");
+    EXPECT_EQ(parse({"--data-dir"}).error(), "option '--data-dir' needs a value");
+    EXPECT_EQ(parse({"--data-dir="}).error(), "option '--data-dir' needs a folder");
 }
 
 } // namespace

@@ -1,12 +1,15 @@
 // The sound component: which effects a frame's events call for, the effect files the game
 // ships (decoded the way the game decodes them) and start-up with broken files.
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -293,3 +296,79 @@ TEST(SoundWithoutFiles, AnEmptyFolderFailsAtTheFirstEffect) {
 }
 
 } // namespace
+
+namespace {
+
+// Sends this process's stderr to a file until destroyed; text() reads what came.
+class StderrToFile {
+  public:
+    StderrToFile() {
+        char name[] = "/tmp/mirelock-stderr-XXXXXX";
+        const int file = mkstemp(name);
+        path = name;
+        std::fflush(stderr);
+        saved = dup(STDERR_FILENO);
+        dup2(file, STDERR_FILENO);
+        close(file);
+    }
+    ~StderrToFile() {
+        restore();
+        unlink(path.c_str());
+    }
+    void restore() {
+        if (saved >= 0) {
+            std::fflush(stderr);
+            dup2(saved, STDERR_FILENO);
+            close(saved);
+            saved = -1;
+        }
+    }
+    std::string text() const {
+        std::ifstream in(path);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+  private:
+    std::string path;
+    int saved = -1;
+};
+
+} // namespace
+
+TEST(SoundStartUp, QuietsTheAudioLibrariesButNoOtherThreadsLines) {
+    ensureAllegro();
+    StderrToFile captured;
+    // Another thread writes to stderr all the while the sound device is looked for.
+    std::atomic<bool> starting{true};
+    int written = 0;
+    std::thread other([&] {
+        while (starting) {
+            const std::string line = "another thread's line " + std::to_string(written) + "\n";
+            ASSERT_EQ(write(STDERR_FILENO, line.data(), line.size()), (ssize_t)line.size());
+            written++;
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+    {
+        Sound sound;
+        std::string failedPath;
+        sound.load(kSoundFolder, failedPath);
+        starting = false;
+        other.join();
+    }
+    captured.restore();
+    const std::string text = captured.text();
+    EXPECT_GT(written, 0);
+    for (int line = 0; line < written; line++) {
+        EXPECT_NE(text.find("another thread's line " + std::to_string(line) + "\n"),
+                  std::string::npos)
+            << "line " << line << " of " << written << " lost";
+    }
+    // Nothing but those lines: the audio libraries' own reports are quieted.
+    std::string others = text;
+    for (std::size_t at = others.find("another thread's line "); at != std::string::npos;
+         at = others.find("another thread's line ")) {
+        others.erase(at, others.find('\n', at) + 1 - at);
+    }
+    EXPECT_EQ(others, "");
+}

@@ -45,8 +45,8 @@ TEST(GameFrameMemory, AFrameWithoutShotsAllocatesNothing) {
         std::unique_ptr<Map> world(textures.newWorld(seed, entity, 1920, 1080));
         const Entity* player = entity.front();
         auto frame = [&] {
-            world->displayMap(ALLEGRO_KEYBOARD_STATE{}, font, entity, player->getXPos(),
-                              player->getYPos(), 30, 16.875, 1.0 / 60, 1920, 1080);
+            world->displayMap(Controls{}, font, entity, player->getXPos(), player->getYPos(), 30,
+                              16.875, 1.0 / 60, 1920, 1080);
         };
         frame(); // the first frame also draws the tiles once
 
@@ -78,8 +78,8 @@ TEST(GameFrameMemory, AFrameOfALostGameAllocatesNothing) {
         std::unique_ptr<Map> world(textures.newWorld(seed, entity, 1920, 1080));
         Entity* player = entity.front();
         auto frame = [&] {
-            world->displayMap(ALLEGRO_KEYBOARD_STATE{}, font, entity, player->getXPos(),
-                              player->getYPos(), 30, 16.875, 1.0 / 60, 1920, 1080);
+            world->displayMap(Controls{}, font, entity, player->getXPos(), player->getYPos(), 30,
+                              16.875, 1.0 / 60, 1920, 1080);
         };
         frame();
         strikeDown(player);

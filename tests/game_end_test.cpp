@@ -32,7 +32,7 @@ class GameEndTest : public WorldFrameTest {
                                              textures->at(WorldTextures::LavaTexture), player, mobs,
                                              random);
     }
-    void play(ALLEGRO_KEYBOARD_STATE keys = {}) {
+    void play(Controls keys = {}) {
         judge->display(keys, font, entity, hero->getXPos(), hero->getYPos(), kWindowWidth / kSize,
                        kWindowHeight / kSize, kExactDt, kWindowWidth, kWindowHeight);
         frames++;
@@ -42,7 +42,7 @@ class GameEndTest : public WorldFrameTest {
     }
     // The player fires upwards until the mob has fallen.
     void fireUntilFallen(const Entity* mob) {
-        const ALLEGRO_KEYBOARD_STATE up = keyboardWith({ALLEGRO_KEY_UP});
+        const Controls up = controlsWith({ALLEGRO_KEY_UP});
         for (int i = 0; i < 600 && inList(mob); i++) {
             play(up);
         }
@@ -123,7 +123,7 @@ TEST_F(GameEndTest, TheGameEndsWithThePlayersFallOrTheLastMobsAndWaitsForEscape)
         const double time = judge->getGameTime();
         const int shots = player->getShotsFired();
         for (int i = 0; i < 120; i++) {
-            play(keyboardWith({ALLEGRO_KEY_D, ALLEGRO_KEY_UP}));
+            play(controlsWith({ALLEGRO_KEY_D, ALLEGRO_KEY_UP}));
         }
         EXPECT_FALSE(App::returnsToMenu(1, keyboardWith({ALLEGRO_KEY_D, ALLEGRO_KEY_UP})));
         EXPECT_EQ(judge->outcome(), c.outcome) << "the end is decided once";

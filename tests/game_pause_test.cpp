@@ -36,7 +36,7 @@ class GamePauseTest : public WorldFrameTest {
                                          world->frame().getGameTime(), (double)world->getKilled()});
         return s;
     }
-    void play(const ALLEGRO_KEYBOARD_STATE& keys) {
+    void play(const Controls& keys) {
         const Entity* player = worldActors.front();
         world->displayMap(keys, font, worldActors, player->getXPos(), player->getYPos(),
                           kWindowWidth / kSize, kWindowHeight / kSize, kExactDt, kWindowWidth,
@@ -54,8 +54,7 @@ class GamePauseTest : public WorldFrameTest {
         world = nullptr;
         worldActors.clear();
         build(3);
-        const ALLEGRO_KEYBOARD_STATE keys =
-            keyboardWith({ALLEGRO_KEY_LSHIFT, ALLEGRO_KEY_D, ALLEGRO_KEY_UP});
+        const Controls keys = controlsWith({ALLEGRO_KEY_LSHIFT, ALLEGRO_KEY_D, ALLEGRO_KEY_UP});
         for (int i = 0; i < 40; i++) {
             play(keys);
         }

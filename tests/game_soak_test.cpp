@@ -78,8 +78,8 @@ TEST_P(SoakWorld, RandomPlayNeverLeavesTheWorld) {
         default:
             dt = (1 + random() % 40) / 1000.0;
         }
-        world->displayMap(keyboard, font, entity, character->getXPos(), character->getYPos(),
-                          width / size, height / size, dt, width, height);
+        world->displayMap(KeyMap().controls(keyboard), font, entity, character->getXPos(),
+                          character->getYPos(), width / size, height / size, dt, width, height);
         for (const Entity* actor : entity) {
             ASSERT_TRUE(insideWorld(actor)) << "seed " << seed << " frame " << frame << " at "
                                             << actor->getXPos() << ", " << actor->getYPos();
@@ -111,9 +111,8 @@ TEST_P(SoakAfterDeath, ALongGameAfterThePlayersDeathPilesNothingUp) {
 
     std::size_t mostBullets = 0;
     for (int frame = 0; frame < 6000 && entity.size() > 1; frame++) {
-        world->displayMap(ALLEGRO_KEYBOARD_STATE{}, font, entity, character->getXPos(),
-                          character->getYPos(), width / size, height / size, 1.0 / 60, width,
-                          height);
+        world->displayMap(Controls{}, font, entity, character->getXPos(), character->getYPos(),
+                          width / size, height / size, 1.0 / 60, width, height);
         for (const Entity* actor : entity) {
             mostBullets = std::max(mostBullets, actor->getBullets().size());
         }

@@ -63,9 +63,9 @@ class GameWorldTest : public testing::Test {
     }
 
     void frame() {
-        world->displayMap(ALLEGRO_KEYBOARD_STATE{}, font, entity, character->getXPos(),
-                          character->getYPos(), kScreenWidth / 64.0, kScreenHeight / 64.0, 1.0 / 60,
-                          kScreenWidth, kScreenHeight);
+        world->displayMap(Controls{}, font, entity, character->getXPos(), character->getYPos(),
+                          kScreenWidth / 64.0, kScreenHeight / 64.0, 1.0 / 60, kScreenWidth,
+                          kScreenHeight);
     }
 
     Entity* actorAt(int index) const {
@@ -258,8 +258,8 @@ TEST_F(GameWorldTest, TheCounterStandsInTheScreensCornerWhereTheScreenIsLargerTh
     std::unique_ptr<Map> greyWorld(grey.newWorld(1, actors, 1920, 1080));
     const int width = 3840, height = 3400;
     HeadlessScreen big(width, height);
-    greyWorld->displayMap(ALLEGRO_KEYBOARD_STATE{}, big.font, actors, 25, 25, width / 64.0,
-                          height / 64.0, 0, width, height);
+    greyWorld->displayMap(Controls{}, big.font, actors, 25, 25, width / 64.0, height / 64.0, 0,
+                          width, height);
     ALLEGRO_LOCKED_REGION* region =
         al_lock_bitmap(big.screen, ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE, ALLEGRO_LOCK_READONLY);
     auto pixel = [region](int x, int y) {
@@ -321,8 +321,8 @@ class CountingActor : public Entity {
   public:
     explicit CountingActor(double x)
         : Entity(nullptr, nullptr, 10, 1, 1, 1, 1, 1, x, 25, 32, 32, 1920, 1080) {}
-    void move(ALLEGRO_KEYBOARD_STATE, ALLEGRO_BITMAP*, const std::list<Entity*>&, Block***, double,
-              double, int, int, GameRandom&) override {
+    void move(const Controls&, ALLEGRO_BITMAP*, const std::list<Entity*>&, Block***, double, double,
+              int, int, GameRandom&) override {
         moves++;
     }
     void display(int, int, int, int, int, bool, bool, bool, bool) override { draws++; }
@@ -335,8 +335,8 @@ TEST_F(GameWorldTest, InAFrameWithADeathTheActorsAfterItAreDrawnButNotMoved) {
     CountingActor before(10), dying(15), after(20), last(25);
     strikeDown(&dying);
     std::list<Entity*> actors{&before, &dying, &after, &last};
-    ALLEGRO_KEYBOARD_STATE keyboard = keyboardWith({});
-    world->frame().actorPass(keyboard, actors, Camera{}, 1.0 / 60, 16.875);
+    Controls controls;
+    world->frame().actorPass(controls, actors, Camera{}, 1.0 / 60, 16.875);
 
     EXPECT_EQ(actors, (std::list<Entity*>{&before, &after, &last}));
     for (const CountingActor* actor : {&before, &dying, &after, &last}) {
@@ -474,8 +474,8 @@ TEST_P(TileDrawingTest, TheAtlasDrawsTheSameFramesAsTileByTile) {
         for (int w = 0; w < 2; w++) {
             al_set_target_bitmap(screens[w]);
             al_clear_to_color(al_map_rgb(255, 0, 255 - frameNumber));
-            worlds[w]->displayMap(ALLEGRO_KEYBOARD_STATE{}, font, lists[w], spot[0], spot[1],
-                                  width / tile, height / tile, 1.0 / 60, width, height);
+            worlds[w]->displayMap(Controls{}, font, lists[w], spot[0], spot[1], width / tile,
+                                  height / tile, 1.0 / 60, width, height);
         }
         frameNumber++;
         ASSERT_TRUE(pixelsOf(screens[0]) == pixelsOf(screens[1]))

@@ -158,13 +158,13 @@ TEST_F(TappedArrow, AnArrowTappedBetweenTwoFramesFiresExactlyOneShot) {
     // Pressed and released while the previous frame was drawn: the poll sees nothing down.
     ALLEGRO_KEYBOARD_STATE keyboard =
         nextFrame(input, {keyEvent(down, ALLEGRO_KEY_UP), keyEvent(up, ALLEGRO_KEY_UP)}, {});
-    frame(*player, actors, keyboard);
+    frame(*player, actors, KeyMap().controls(keyboard));
     EXPECT_EQ(player->getCapacity(), 19) << "the tap fired nothing";
     EXPECT_EQ(player->getBullets().size(), 1u);
     // Half a second of frames without input: long past the cooldown, and no second shot.
     for (int later = 0; later < 30; later++) {
         const double before = player->getCapacity();
-        frame(*player, actors, nextFrame(input, {}, {}));
+        frame(*player, actors, KeyMap().controls(nextFrame(input, {}, {})));
         EXPECT_GE(player->getCapacity(), before) << "another shot in frame " << later;
     }
 }

@@ -213,9 +213,10 @@ std::vector<KeyMap::Action> actionsDown(const GamepadMap& map, const KeyMap& key
 }
 
 // Two standard pads run through the frames of events; then the actions they ask for, with the
-// default keys, are exactly these.
+// default keys, are exactly these, and the controls they make aim as the right stick points
+// (aimX, aimY, y downwards as the stick's; none when both are 0).
 void expectActionsAfter(const std::vector<std::vector<ALLEGRO_EVENT>>& frames,
-                        std::vector<KeyMap::Action> expected) {
+                        std::vector<KeyMap::Action> expected, float aimX = 0, float aimY = 0) {
     GamepadMap map;
     map.connect({standardPad(one), standardPad(two)});
     for (const auto& frame : frames) {
@@ -223,6 +224,13 @@ void expectActionsAfter(const std::vector<std::vector<ALLEGRO_EVENT>>& frames,
     }
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(actionsDown(map, KeyMap()), expected);
+    Controls controls;
+    map.addControls(controls, KeyMap());
+    const bool aims = aimX != 0 || aimY != 0;
+    EXPECT_EQ(controls.has(Controls::FireAim), aims);
+    if (aims) {
+        EXPECT_EQ(controls.aim, Controls::aimNearest(aimX, -aimY));
+    }
 }
 
 TEST(GamepadMap, FramesOfEventsGiveTheGamesActions) {
@@ -231,13 +239,14 @@ TEST(GamepadMap, FramesOfEventsGiveTheGamesActions) {
         const char* name;
         std::vector<std::vector<ALLEGRO_EVENT>> frames;
         std::vector<A> down; // after the last frame
+        float aimX = 0, aimY = 0;
     } cases[] = {
         {"nothing", {{}}, {}},
         {"left stick up and right",
          {{axisEvent(one, 0, 0, 0.8f), axisEvent(one, 0, 1, -0.8f)}},
          {KeyMap::WalkUp, KeyMap::WalkRight}},
         {"D-pad down", {{axisEvent(one, 3, 1, 1)}}, {KeyMap::WalkDown}},
-        {"right stick left", {{axisEvent(one, 1, 1, -1)}}, {KeyMap::FireLeft}},
+        {"right stick left", {{axisEvent(one, 1, 1, -1)}}, {}, -1, 0},
         {"face buttons fire the way they lie",
          {{buttonEvent(one, 0, true), buttonEvent(one, 1, true), buttonEvent(one, 2, true),
            buttonEvent(one, 3, true)}},
@@ -269,7 +278,7 @@ TEST(GamepadMap, FramesOfEventsGiveTheGamesActions) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        expectActionsAfter(c.frames, c.down);
+        expectActionsAfter(c.frames, c.down, c.aimX, c.aimY);
     }
 }
 
@@ -312,9 +321,9 @@ TEST(GamepadMap, TheWindowsXInputDriversButtonsActAsTheSameButtonsOnLinux) {
         {"a D-pad button let go walks no more",
          {buttonEvent(one, 10, true), buttonEvent(one, 10, false)},
          {}},
-        {"the right thumbstick fires, the triggers do not",
+        {"the right thumbstick aims (below), the triggers do nothing",
          {axisEvent(one, 1, 0, 1), axisEvent(one, 2, 0, 1), axisEvent(one, 3, 0, 1)},
-         {KeyMap::FireRight}},
+         {}},
         {"the left thumbstick walks", {axisEvent(one, 0, 1, -1)}, {KeyMap::WalkUp}},
         {"a button beyond the driver's fourteen", {buttonEvent(one, 14, true)}, {}},
     };
@@ -327,6 +336,13 @@ TEST(GamepadMap, TheWindowsXInputDriversButtonsActAsTheSameButtonsOnLinux) {
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(actionsDown(map, KeyMap()), expected);
     }
+    // The right thumbstick fires toward where it points, the triggers not at all.
+    GamepadMap aimed;
+    aimed.connect({xinputPad(one)});
+    runFrame(aimed, {axisEvent(one, 1, 0, 1), axisEvent(one, 2, 0, 1), axisEvent(one, 3, 0, 1)});
+    Controls controls;
+    aimed.addControls(controls, KeyMap());
+    EXPECT_EQ(controls, (Controls{Controls::FireAim, 0})) << "aimed right, and nothing else";
     // In the menus Start and A are the same buttons as on Linux, so a binding made on one
     // system holds on the other.
     GamepadMap map;
@@ -344,13 +360,16 @@ TEST(GamepadMap, AnIdlePadsDriftNeverOverridesThePadInUse) {
         const char* name;
         std::vector<std::vector<ALLEGRO_EVENT>> frames;
         std::vector<A> down; // after the last frame
+        float aimX = 0, aimY = 0;
     } cases[] = {
         {"the second pad drifts right while the first walks up",
          {{axisEvent(one, 0, 1, -1), axisEvent(two, 0, 0, 0.45f)}},
          {KeyMap::WalkUp}},
-        {"the second pad's right stick drifts while the first fires left",
+        {"the second pad's right stick drifts while the first aims left",
          {{axisEvent(one, 1, 1, -1), axisEvent(two, 2, 0, 0.5f)}},
-         {KeyMap::FireLeft}},
+         {},
+         -1,
+         0},
         {"drift alone", {{axisEvent(two, 0, 0, 0.45f), axisEvent(two, 1, 1, 0.4f)}}, {}},
         {"the second pad pushed for real takes over",
          {{axisEvent(one, 0, 1, 0.2f), axisEvent(two, 0, 0, -1)}},
@@ -364,21 +383,22 @@ TEST(GamepadMap, AnIdlePadsDriftNeverOverridesThePadInUse) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        expectActionsAfter(c.frames, c.down);
+        expectActionsAfter(c.frames, c.down, c.aimX, c.aimY);
     }
 }
 
-TEST(GamepadMap, TheActionsPressTheDefaultKeysTheActorsRead) {
+TEST(GamepadMap, TheActionsMakeTheControlsTheActorsRead) {
     KeyMap keys;
     ASSERT_TRUE(keys.bind(KeyMap::Sprint, ALLEGRO_KEY_Q)); // the keyboard's choice changes nothing
     GamepadMap map;
     runFrame(map, {axisEvent(one, 0, 1, -1), buttonEvent(one, 5, true)});
-    ALLEGRO_KEYBOARD_STATE game{};
-    map.pressGameKeys(game, keys);
-    EXPECT_TRUE(al_key_down(&game, ALLEGRO_KEY_W));
-    EXPECT_TRUE(al_key_down(&game, ALLEGRO_KEY_LSHIFT));
-    EXPECT_FALSE(al_key_down(&game, ALLEGRO_KEY_Q));
-    EXPECT_FALSE(al_key_down(&game, ALLEGRO_KEY_S));
+    Controls controls;
+    map.addControls(controls, keys);
+    EXPECT_EQ(controls, (Controls{Controls::WalkUp | Controls::Sprint, 0}));
+    // Added to what the keys asked for, never taking it away.
+    Controls withKeys{Controls::FireLeft, 0};
+    map.addControls(withKeys, keys);
+    EXPECT_EQ(withKeys.actions, Controls::WalkUp | Controls::Sprint | Controls::FireLeft);
 }
 
 TEST(GamepadMap, TheButtonsFollowTheKeyMap) {
@@ -501,3 +521,37 @@ TEST(GamepadMap, WithoutJoystickSupportNoPadIsListed) {
 }
 
 } // namespace
+
+namespace {
+
+// The right stick of a standard pad held at (x, y), y downwards, for one frame; the controls.
+Controls aimedBy(float x, float y) {
+    GamepadMap map;
+    map.connect({standardPad(one)});
+    runFrame(map, {axisEvent(one, 1, 1, x), axisEvent(one, 2, 0, y)});
+    Controls controls;
+    map.addControls(controls, KeyMap());
+    return controls;
+}
+
+} // namespace
+
+// The right stick fires toward where it points, at any angle, beyond its dead zone alone.
+TEST(GamepadMap, TheRightStickAimsAtAnyAngle) {
+    const double pi = std::acos(-1.0);
+    for (double degrees : {0.0, 30.0, 45.0, 100.0, 181.0, 270.0, 333.3}) {
+        const double radians = degrees * pi / 180;
+        const Controls controls = aimedBy((float)std::cos(radians), -(float)std::sin(radians));
+        ASSERT_TRUE(controls.has(Controls::FireAim)) << degrees;
+        EXPECT_FALSE(controls.firesArrows()) << "the stick fires no arrow's way";
+        double x, y;
+        controls.aimVector(x, y);
+        double found = std::atan2(y, x) * 180 / pi;
+        found += found < -0.5 ? 360 : 0;
+        EXPECT_NEAR(found, degrees, 0.06) << "a stick at " << degrees << " degrees";
+    }
+    // Half pushed, at 30 degrees: the same direction.
+    EXPECT_EQ(aimedBy(0.5f * 0.8660254f, -0.25f).aim, aimedBy(0.8660254f, -0.5f).aim);
+    EXPECT_FALSE(aimedBy(0.2f, -0.1f).has(Controls::FireAim)) << "inside the dead zone";
+    EXPECT_EQ(aimedBy(0, 0), Controls{});
+}

@@ -85,33 +85,47 @@ TEST(KeyMap, RestoringDefaultsUndoesEveryRebinding) {
     EXPECT_EQ(keys, KeyMap());
 }
 
-TEST(KeyMap, TheActorsReadTheDefaultKeyOfEveryActionWhoseKeyIsDown) {
+TEST(KeyMap, TheControlsAreTheActionsWhoseKeysAreDown) {
     KeyMap keys;
     keys.bind(KeyMap::WalkRight, ALLEGRO_KEY_L); // D is free now
     keys.bind(KeyMap::FireUp, ALLEGRO_KEY_W);    // walk up moves to the Up arrow
-    const ALLEGRO_KEYBOARD_STATE pressed =
-        keyboardWith({ALLEGRO_KEY_L, ALLEGRO_KEY_UP, ALLEGRO_KEY_D, ALLEGRO_KEY_ESCAPE});
-    const ALLEGRO_KEYBOARD_STATE game = keys.gameKeys(pressed);
-    EXPECT_TRUE(al_key_down(&game, ALLEGRO_KEY_D));   // walk right, by L
-    EXPECT_TRUE(al_key_down(&game, ALLEGRO_KEY_W));   // walk up, by the Up arrow
-    EXPECT_FALSE(al_key_down(&game, ALLEGRO_KEY_UP)); // fire up is on W, which is not down
-    EXPECT_FALSE(al_key_down(&game, ALLEGRO_KEY_L));
-    EXPECT_FALSE(al_key_down(&game, ALLEGRO_KEY_ESCAPE));
+    keys.bind(KeyMap::Pause, ALLEGRO_KEY_SPACE);
+    const ALLEGRO_KEYBOARD_STATE pressed = keyboardWith(
+        {ALLEGRO_KEY_L, ALLEGRO_KEY_UP, ALLEGRO_KEY_D, ALLEGRO_KEY_ESCAPE, ALLEGRO_KEY_SPACE});
+    // Walk right by L, walk up by the Up arrow; fire up is on W, which is not down; the pause
+    // is the application's, no control of the actors.
+    EXPECT_EQ(keys.controls(pressed), (Controls{Controls::WalkRight | Controls::WalkUp, 0}));
     EXPECT_TRUE(keys.down(KeyMap::WalkRight, pressed));
     EXPECT_FALSE(keys.down(KeyMap::FireUp, pressed));
+    EXPECT_TRUE(keys.down(KeyMap::Pause, pressed));
 }
 
-TEST(KeyMap, WithDefaultKeysTheActorsReadWhatIsPressed) {
+TEST(KeyMap, WithDefaultKeysEachActionsKeyGivesItsControlAlone) {
     const KeyMap keys;
+    const struct {
+        int key;
+        uint16_t control;
+    } cases[] = {
+        {ALLEGRO_KEY_W, Controls::WalkUp},      {ALLEGRO_KEY_S, Controls::WalkDown},
+        {ALLEGRO_KEY_A, Controls::WalkLeft},    {ALLEGRO_KEY_D, Controls::WalkRight},
+        {ALLEGRO_KEY_UP, Controls::FireUp},     {ALLEGRO_KEY_DOWN, Controls::FireDown},
+        {ALLEGRO_KEY_LEFT, Controls::FireLeft}, {ALLEGRO_KEY_RIGHT, Controls::FireRight},
+        {ALLEGRO_KEY_LSHIFT, Controls::Sprint}, {ALLEGRO_KEY_LCTRL, Controls::Sneak},
+    };
     for (int key = 1; key < ALLEGRO_KEY_MAX; key++) {
-        const ALLEGRO_KEYBOARD_STATE pressed = keyboardWith({key});
-        const ALLEGRO_KEYBOARD_STATE game = keys.gameKeys(pressed);
-        bool isActionKey = false;
-        for (int action = 0; action < KeyMap::ActionCount; action++) {
-            isActionKey = isActionKey || KeyMap::defaultKey(Action(action)) == key;
+        uint16_t expected = 0;
+        for (const auto& c : cases) {
+            expected = c.key == key ? c.control : expected;
         }
-        EXPECT_EQ(al_key_down(&game, key), isActionKey) << key;
+        EXPECT_EQ(keys.controls(keyboardWith({key})).actions, expected) << key;
     }
+    // The keys' bits are those the first replays kept, never the aim's.
+    EXPECT_EQ(keys.controls(keyboardWithKeys(std::vector<int>{
+                                ALLEGRO_KEY_W, ALLEGRO_KEY_S, ALLEGRO_KEY_A, ALLEGRO_KEY_D,
+                                ALLEGRO_KEY_UP, ALLEGRO_KEY_DOWN, ALLEGRO_KEY_LEFT,
+                                ALLEGRO_KEY_RIGHT, ALLEGRO_KEY_LSHIFT, ALLEGRO_KEY_LCTRL}))
+                  .actions,
+              Controls::keysOnly);
 }
 
 TEST(KeyMap, KeyNamesAndTheInstructionLines) {

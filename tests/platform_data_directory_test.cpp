@@ -37,38 +37,64 @@ class DataDirectoryTest : public testing::Test {
     std::string root;
 };
 
+// Changes the working directory, and back when destroyed.
+class CurrentFolder {
+  public:
+    explicit CurrentFolder(const std::string& folder) : saved(fs::current_path()) {
+        fs::current_path(folder);
+    }
+    ~CurrentFolder() { fs::current_path(saved); }
+    CurrentFolder(const CurrentFolder&) = delete;
+    CurrentFolder& operator=(const CurrentFolder&) = delete;
+
+  private:
+    fs::path saved;
+};
+
+// Where an installed tree's data lies under root, its program being root/prefix/bin/mirelock.
+std::string installedData() {
+    return (fs::path("prefix/bin") / DataDirectory::installedFromProgram).lexically_normal();
+}
+
 TEST_F(DataDirectoryTest, EachPlaceIsFoundAndEarlierPlacesWin) {
-    // The tree: an installed program in prefix/bin with its data in prefix/share/mirelock,
-    // and a build tree with the program in tree/build and the data in tree.
+    // The tree: an installed program in prefix/bin with its data where the install puts it,
+    // and a build tree with the program in tree/build and the data in tree. The working
+    // directory "work" always holds data of its own, which is never taken.
+    const std::string installed = installedData();
     const struct {
         const char* name;
         std::vector<std::string> withData; // folders under root holding the data
+        bool commandLine;                  // --data-dir names root/given
         bool override;                     // MIRELOCK_DATA_DIR names root/custom
         std::string program;               // under root
-        std::string prefix;                // expected; "" for the working directory
+        std::string prefix;                // expected
     } cases[] = {
-        {"override",
-         {"custom", "work", "prefix/share/mirelock"},
+        {"command line",
+         {"given", "custom", installed},
+         true,
+         true,
+         "prefix/bin/mirelock",
+         "given/"},
+        {"command line without data, then override",
+         {"custom", installed},
+         true,
          true,
          "prefix/bin/mirelock",
          "custom/"},
-        {"working directory", {"work", "prefix/share/mirelock"}, false, "prefix/bin/mirelock", ""},
-        {"working directory before program",
-         {"work", "prefix/share/mirelock"},
-         true,
-         "prefix/bin/mirelock",
-         ""},
-        {"installed tree",
-         {"prefix/share/mirelock", "prefix/bin", "prefix"},
+        {"override", {"custom", installed}, false, true, "prefix/bin/mirelock", "custom/"},
+        {"installed tree before a working directory's data",
+         {installed, "prefix/bin", "prefix"},
+         false,
          false,
          "prefix/bin/mirelock",
-         "prefix/share/mirelock/"},
+         installed + "/"},
         {"beside the program",
          {"prefix/bin", "prefix"},
          false,
+         false,
          "prefix/bin/mirelock",
          "prefix/bin/"},
-        {"build tree", {"tree"}, false, "tree/build/mirelock", "tree/"},
+        {"build tree", {"tree"}, false, false, "tree/build/mirelock", "tree/"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -77,26 +103,42 @@ TEST_F(DataDirectoryTest, EachPlaceIsFoundAndEarlierPlacesWin) {
         for (const std::string& data : c.withData) {
             withData(data);
         }
-        const std::string work = folder("work");
+        withData("work");
+        const std::string given = folder("given");
         const std::string custom = folder("custom");
         folder("prefix/bin");
         folder("tree/build");
-        DataDirectory data = DataDirectory::locate(c.override ? custom.c_str() : nullptr, work,
-                                                   root + "/" + c.program);
+        const CurrentFolder inWork(root + "/work");
+        DataDirectory data =
+            DataDirectory::locate(c.commandLine ? given : "", c.override ? custom.c_str() : nullptr,
+                                  root + "/" + c.program);
         ASSERT_TRUE(data.found()) << data.failure();
-        EXPECT_EQ(data.prefix(), c.prefix.empty() ? "" : root + "/" + c.prefix);
+        EXPECT_EQ(data.prefix(), root + "/" + c.prefix);
+    }
+}
+
+TEST_F(DataDirectoryTest, TheWorkingDirectoryIsNeverTaken) {
+    // An installed program without its data, started from a folder that holds some.
+    withData("work");
+    folder("opt/bin");
+    const CurrentFolder inWork(root + "/work");
+    DataDirectory data = DataDirectory::locate("", nullptr, root + "/opt/bin/mirelock");
+    EXPECT_FALSE(data.found());
+    for (const std::string& place : data.places()) {
+        EXPECT_EQ(place.find("/work"), std::string::npos) << place;
     }
 }
 
 TEST_F(DataDirectoryTest, FailureNamesEveryPlaceInOrder) {
-    const std::string work = folder("work");
+    const std::string given = folder("given");
     const std::string custom = folder("custom");
     folder("opt/bin");
-    DataDirectory data = DataDirectory::locate(custom.c_str(), work, root + "/opt/bin/mirelock");
+    DataDirectory data = DataDirectory::locate(given, custom.c_str(), root + "/opt/bin/mirelock");
     EXPECT_FALSE(data.found());
     const std::vector<std::string> places = {
-        custom + " (MIRELOCK_DATA_DIR)", work + " (working directory)",
-        root + "/opt/share/mirelock", root + "/opt/bin", root + "/opt"};
+        given + " (--data-dir)", custom + " (MIRELOCK_DATA_DIR)",
+        (fs::path(root + "/opt/bin") / DataDirectory::installedFromProgram).lexically_normal(),
+        root + "/opt/bin", root + "/opt"};
     EXPECT_EQ(data.places(), places);
     EXPECT_EQ(data.failure(), "cannot find the game's data (assets/textures and assets/fonts) in " +
                                   places[0] + ", " + places[1] + ", " + places[2] + ", " +
@@ -105,20 +147,20 @@ TEST_F(DataDirectoryTest, FailureNamesEveryPlaceInOrder) {
 }
 
 TEST_F(DataDirectoryTest, UnsetOrEmptyOverrideAndUnknownProgramAreSkipped) {
-    const std::string work = folder("work");
     for (const char* unset : {(const char*)nullptr, ""}) {
-        DataDirectory data = DataDirectory::locate(unset, work, "");
+        DataDirectory data = DataDirectory::locate("", unset, "");
         EXPECT_FALSE(data.found());
-        EXPECT_EQ(data.places(), std::vector<std::string>{work + " (working directory)"});
+        EXPECT_EQ(data.places(), std::vector<std::string>{});
     }
 }
 
 TEST_F(DataDirectoryTest, APlaceIsNamedOnceWhenTwoAreTheSameFolder) {
-    // The program lies in the working directory: its folder is the working directory.
-    const std::string work = folder("work");
-    DataDirectory data = DataDirectory::locate(nullptr, work, work + "/mirelock");
-    const std::vector<std::string> places = {work + " (working directory)",
-                                             root + "/share/mirelock", root};
+    // The variable names the program's own folder.
+    const std::string bin = folder("bin");
+    DataDirectory data = DataDirectory::locate("", bin.c_str(), bin + "/mirelock");
+    const std::vector<std::string> places = {
+        bin + " (MIRELOCK_DATA_DIR)",
+        (fs::path(bin) / DataDirectory::installedFromProgram).lexically_normal(), root};
     EXPECT_EQ(data.places(), places);
 }
 
@@ -131,7 +173,8 @@ TEST_F(DataDirectoryTest, OnlyAnAssetsFolderWithTexturesAndFontsCounts) {
     const std::string data = withData("tree");
     EXPECT_TRUE(DataDirectory::holdsData(data));
     folder("tree/build");
-    DataDirectory found = DataDirectory::locate(nullptr, work, data + "/build/mirelock");
+    const CurrentFolder inWork(work);
+    DataDirectory found = DataDirectory::locate("", nullptr, data + "/build/mirelock");
     ASSERT_TRUE(found.found());
     EXPECT_EQ(found.prefix(), data + "/");
     // A file named like the folder is not the folder.

@@ -52,7 +52,7 @@ TEST(ErrorLine, ALongTextIsCutAndSaysSo) {
 
 TEST(ErrorLine, TheDataFolderFailureEscapesEveryPlace) {
     const DataDirectory data =
-        DataDirectory::locate("/no/such\n\x1b[2Jplace", "/no/such/work\tdir", "");
+        DataDirectory::locate("/no/such/work\tdir", "/no/such\n\x1b[2Jplace", "");
     ASSERT_FALSE(data.found());
     const std::string line = data.failure();
     EXPECT_EQ(line.find('\n'), std::string::npos) << line;

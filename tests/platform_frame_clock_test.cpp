@@ -82,7 +82,9 @@ TEST(GamePauseKey, PSwitchesThePauseOncePerPress) {
     bool wasDown = false;
     int index = 0;
     for (const auto& frame : frames) {
-        EXPECT_EQ(App::pausePressed(*frame.keys, wasDown), frame.switches) << "frame " << index++;
+        EXPECT_EQ(App::pausePressed(al_key_down(frame.keys, ALLEGRO_KEY_P), wasDown),
+                  frame.switches)
+            << "frame " << index++;
     }
 }
 

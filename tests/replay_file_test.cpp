@@ -1,7 +1,10 @@
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include <zlib.h>
 
 #include "replay/ReplayFile.h"
 
@@ -30,6 +33,11 @@ Replay sample() {
         const uint16_t actions = i < 40 ? 0 : i < 90 ? 0x0101 : 0x0010;
         const uint32_t units = i == 70 ? 3840 * 5 : 60 + i % 9; // a stall of five seconds
         replay.frames.push_back(i < 100 ? frame(units, actions) : frame(units, actions, 640, 480));
+        // Fire aimed round about, now and then in the same direction for a few frames.
+        if (i >= 110) {
+            replay.frames.back().actions = Controls::FireAim | Controls::WalkLeft;
+            replay.frames.back().aim = (uint16_t)(((i - 110) / 3) * 1500 % Controls::aimSteps);
+        }
         if ((i + 1) % Replay::checkpointFrames == 0) {
             replay.checkpoints.push_back({i + 1, 0x0123456789abcdefull * (i + 1)});
         }
@@ -51,6 +59,7 @@ void expectSame(const Replay& a, const Replay& b) {
     for (std::size_t i = 0; i < a.frames.size(); i++) {
         EXPECT_EQ(a.frames[i].dtUnits, b.frames[i].dtUnits) << i;
         EXPECT_EQ(a.frames[i].actions, b.frames[i].actions) << i;
+        EXPECT_EQ(a.frames[i].aim, b.frames[i].aim) << i;
         EXPECT_EQ(a.frames[i].viewWidth, b.frames[i].viewWidth) << i;
         EXPECT_EQ(a.frames[i].viewHeight, b.frames[i].viewHeight) << i;
     }
@@ -126,14 +135,14 @@ TEST(ReplayFile, NamesWhatMakesAFileUnplayable) {
     Replay noMobs = sample();
     noMobs.mobs = 0;
     std::string otherFormat = ReplayFile::encode(sample());
-    otherFormat[8] = 2;
+    otherFormat[8] = 3;
     const struct {
         std::string bytes;
         std::string problem;
     } cases[] = {
         {"", "not a Mirelock replay"},
         {"\x89PNG\r\n\x1a\n and more", "not a Mirelock replay"},
-        {otherFormat, "replay format 2, this game reads format 1"},
+        {otherFormat, "replay format 3, this game reads formats 1 to 2"},
         {ReplayFile::encode(otherRules),
          "made under rules version " + std::to_string(Replay::rulesVersion + 1) +
              ", this game plays rules version " + std::to_string(Replay::rulesVersion)},
@@ -142,6 +151,61 @@ TEST(ReplayFile, NamesWhatMakesAFileUnplayable) {
     for (const auto& c : cases) {
         EXPECT_EQ(decodeProblem(c.bytes), c.problem);
     }
+}
+
+// The bytes of a replay with a changed byte or record, with the checksum made right again.
+std::string signedAgain(std::string bytes) {
+    const std::size_t summed = bytes.size() - 4;
+    const uint32_t crc =
+        (uint32_t)crc32(crc32(0, nullptr, 0), (const Bytef*)bytes.data(), (uInt)summed);
+    for (int i = 0; i < 4; i++) {
+        bytes[summed + i] = (char)(crc >> (8 * i));
+    }
+    return bytes;
+}
+
+// A replay kept by the first format, without aims, is read as it was; aims in it are damage.
+TEST(ReplayFile, TheFirstFormatIsReadAsItWas) {
+    Replay keysOnly = sample();
+    for (Replay::Frame& each : keysOnly.frames) {
+        each.actions &= Controls::keysOnly;
+        each.aim = 0;
+    }
+    std::string first = ReplayFile::encode(keysOnly);
+    ASSERT_EQ(first[8], 2) << "written in the second format";
+    first[8] = 1;
+    Replay read;
+    std::string problem;
+    ASSERT_TRUE(ReplayFile::decode(signedAgain(first), read, problem)) << problem;
+    expectSame(keysOnly, read);
+
+    // An aim's record or bit in a file of the first format, and an aim beyond the directions.
+    Replay aimed = keysOnly;
+    aimed.frames[5].aim = 100;
+    std::string aimedFirst = ReplayFile::encode(aimed);
+    aimedFirst[8] = 1;
+    EXPECT_EQ(decodeProblem(signedAgain(aimedFirst)), "damaged (an unknown record)");
+    Replay aimBit = keysOnly;
+    aimBit.frames[5].actions = Controls::FireAim;
+    std::string aimBitFirst = ReplayFile::encode(aimBit);
+    aimBitFirst[8] = 1;
+    EXPECT_EQ(decodeProblem(signedAgain(aimBitFirst)), "damaged (a number out of range)");
+    Replay beyond = sample();
+    beyond.frames[120].aim = Controls::aimSteps;
+    EXPECT_EQ(decodeProblem(ReplayFile::encode(beyond)), "damaged (a number out of range)");
+}
+
+// The aim is kept only in the frames where it changes: a frame of the same aim is one byte.
+TEST(ReplayFile, AnAimIsWrittenWhereItChanges) {
+    Replay steady = sample();
+    Replay turning = sample();
+    for (uint32_t i = 110; i < 130; i++) {
+        steady.frames[i].aim = 700;
+        turning.frames[i].aim = (uint16_t)(700 + i);
+    }
+    // Frames 111 to 129 each take three bytes more than one: the time step beside the tag, and
+    // two bytes of aim.
+    EXPECT_EQ(ReplayFile::encode(turning).size() - ReplayFile::encode(steady).size(), 19u * 3);
 }
 
 TEST(ReplayFile, SavedWholeAndLoadedBack) {
@@ -161,6 +225,28 @@ TEST(ReplayFile, SavedWholeAndLoadedBack) {
     std::remove(path.c_str());
     std::remove((std::string(folder) + "/replays").c_str());
     std::remove(folder);
+}
+
+// The games kept aimed by the mouse and by the right stick hold aims all round, not only the
+// arrows' eight ways; ctest verifies that they play out as kept.
+TEST(KeptReplays, TheAimedGamesHoldAimsAtManyAngles) {
+    for (const char* name :
+         {"tests/replays/mouse_aimed.replay", "tests/replays/stick_aimed.replay"}) {
+        Replay replay;
+        std::string problem;
+        ASSERT_TRUE(ReplayFile::load(name, replay, problem)) << name << ": " << problem;
+        std::vector<uint16_t> aims;
+        bool offTheEightWays = false;
+        for (const Replay::Frame& frame : replay.frames) {
+            if ((frame.actions & Controls::FireAim) &&
+                std::find(aims.begin(), aims.end(), frame.aim) == aims.end()) {
+                aims.push_back(frame.aim);
+                offTheEightWays = offTheEightWays || frame.aim % Controls::aimSide != 0;
+            }
+        }
+        EXPECT_GE(aims.size(), 8u) << name;
+        EXPECT_TRUE(offTheEightWays) << name;
+    }
 }
 
 // No file costs more time or memory than the longest game the recorder keeps: a step longer

@@ -6,7 +6,7 @@
 
 #include "TestSupport.h"
 #include "actors/Entity.h"
-#include "input/GameActions.h"
+#include "input/Controls.h"
 #include "replay/GameFeed.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayRecorder.h"
@@ -24,15 +24,26 @@ const double kTile = 64;
 // The actions of frame i of a made-up game: walking round in a square, firing as it goes,
 // sprinting now and then.
 uint16_t actionsOf(uint32_t i) {
-    static const uint16_t walks[] = {GameActions::WalkRight, GameActions::WalkUp,
-                                     GameActions::WalkLeft, GameActions::WalkDown};
-    static const uint16_t fires[] = {GameActions::FireRight, GameActions::FireUp,
-                                     GameActions::FireLeft, GameActions::FireDown};
+    static const uint16_t walks[] = {Controls::WalkRight, Controls::WalkUp, Controls::WalkLeft,
+                                     Controls::WalkDown};
+    static const uint16_t fires[] = {Controls::FireRight, Controls::FireUp, Controls::FireLeft,
+                                     Controls::FireDown};
     uint16_t actions = (uint16_t)(walks[(i / 90) % 4] | fires[(i / 25) % 4]);
     if ((i / 200) % 3 == 0) {
-        actions |= GameActions::Sprint;
+        actions |= Controls::Sprint;
     }
     return actions;
+}
+
+// The controls of frame i: those actions, and now and then fire aimed round about instead of
+// the arrows'.
+Controls controlsOf(uint32_t i) {
+    Controls controls{actionsOf(i), 0};
+    if ((i / 25) % 5 == 4) {
+        controls.actions &= (uint16_t)~Controls::fireArrows;
+        controls.fireToward(std::cos(i * 0.05), std::sin(i * 0.05));
+    }
+    return controls;
 }
 
 // A game of the seed played for `frames` frames as the live game plays it: every frame drawn
@@ -61,10 +72,10 @@ class PlayedGame {
                 }
             }
             const double real = 1.0 / 60 + ((int)((i * 7919) % 11) - 5) * 0.0004;
-            const Replay::Frame frame = recorder.frame(real, actionsOf(i), width, kHeight);
-            world->displayMap(GameActions::toKeys(frame.actions), font, actors, hero->getXPos(),
-                              hero->getYPos(), width / kTile, kHeight / kTile,
-                              Replay::seconds(frame.dtUnits), width, kHeight);
+            const Replay::Frame frame = recorder.frame(real, controlsOf(i), width, kHeight);
+            world->displayMap(frame.controls(), font, actors, hero->getXPos(), hero->getYPos(),
+                              width / kTile, kHeight / kTile, Replay::seconds(frame.dtUnits), width,
+                              kHeight);
             recorder.afterFrame(*world, actors);
         }
         replay = recorder.finish(*world, actors);
@@ -110,8 +121,16 @@ TEST(ReplayRun, NamesTheFirstCheckpointAfterAChange) {
     };
     const Case cases[] = {
         {"other actions in frame 130",
-         [](Replay& r) { r.frames[130].actions ^= GameActions::FireLeft | GameActions::WalkUp; },
+         [](Replay& r) { r.frames[130].actions ^= Controls::FireLeft | Controls::WalkUp; },
          "differs at frame 180 of 900"},
+        {"aims turned half round in frames 100 to 119",
+         [](Replay& r) {
+             for (int i = 100; i < 120; i++) {
+                 r.frames[i].aim =
+                     (uint16_t)((r.frames[i].aim + Controls::aimSteps / 2) % Controls::aimSteps);
+             }
+         },
+         "differs at frame 120 of 900"},
         {"a longer step in frame 10", [](Replay& r) { r.frames[10].dtUnits += 40; },
          "differs at frame 60 of 900"},
         {"another world", [](Replay& r) { r.seed += 1; }, "differs at frame 60 of 900"},
@@ -134,7 +153,7 @@ TEST(ReplayRecorder, StepsAddUpToTheRealTime) {
     for (int i = 0; i < 10000; i++) {
         const double step = 0.016 + (i % 7) * 0.0003;
         real += step;
-        const Replay::Frame frame = recorder.frame(step, 0, 1920, 1080);
+        const Replay::Frame frame = recorder.frame(step, Controls{}, 1920, 1080);
         units += frame.dtUnits;
         // Within half a unit of the real time, however many frames have gone.
         ASSERT_LE(std::abs(Replay::seconds((uint32_t)units) - real),
@@ -199,11 +218,11 @@ TEST(ReplayRecorder, KeepsAGameUpToTheLongestAReplayHolds) {
     recorder.begin(9, 1, kWidth, kHeight, "test");
     for (int i = 0; i < 4; i++) {
         // Three days of real time in each frame: every one is kept as a day.
-        const Replay::Frame frame = recorder.frame(3 * 86400.0, 0, kWidth, kHeight);
+        const Replay::Frame frame = recorder.frame(3 * 86400.0, Controls{}, kWidth, kHeight);
         EXPECT_EQ(frame.dtUnits, Replay::longestStep);
-        world->frame().play(GameActions::toKeys(frame.actions), actors, hero->getXPos(),
-                            hero->getYPos(), kWidth / kTile, kHeight / kTile,
-                            Replay::seconds(frame.dtUnits), kWidth, kHeight);
+        world->frame().play(frame.controls(), actors, hero->getXPos(), hero->getYPos(),
+                            kWidth / kTile, kHeight / kTile, Replay::seconds(frame.dtUnits), kWidth,
+                            kHeight);
         recorder.afterFrame(*world, actors);
     }
     EXPECT_TRUE(recorder.recording());

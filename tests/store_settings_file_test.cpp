@@ -54,6 +54,7 @@ Settings chosenSettings() {
     settings.mobs = 25;
     settings.scale = 3;
     settings.effects = EffectsMode::Calm;
+    settings.aim = MouseAim::Mouse;
     settings.keys.bind(KeyMap::WalkRight, ALLEGRO_KEY_L);
     settings.keys.bind(KeyMap::WalkUp, ALLEGRO_KEY_S); // swaps with walk down
     settings.keys.bindButton(KeyMap::Sprint, 0);       // swaps with fire down
@@ -118,6 +119,8 @@ TEST(SettingsFile, WhatIsReadSaidAndKeptForEachKindOfFile) {
     // Damaged effects, or none, are every effect.
     Settings chosenButEffects = chosen;
     chosenButEffects.effects = EffectsMode::Full;
+    Settings chosenButAim = chosen;
+    chosenButAim.aim = MouseAim::Keys;
     Settings chosenButWalkRight = chosen;
     chosenButWalkRight.keys.bind(KeyMap::WalkRight, ALLEGRO_KEY_D);
     const std::string valid = validText();
@@ -174,6 +177,11 @@ TEST(SettingsFile, WhatIsReadSaidAndKeptForEachKindOfFile) {
         {"a file from before the mobs", replaced(valid, "[game]\nmobs=25\n", ""), chosenButMobs,
          false, ""},
         {"scale auto", replaced(valid, "scale=3", "scale=auto"), chosenButScale, false, ""},
+        {"aim by the keys", replaced(valid, "aim=mouse", "aim=keys"), chosenButAim, false, ""},
+        {"aim unknown", replaced(valid, "aim=mouse", "aim=eyes"), chosenButAim, true,
+         "aim \"eyes\""},
+        {"a file from before the aim", replaced(valid, "[controls]\naim=mouse\n", ""), chosenButAim,
+         false, ""},
         {"scale 1", replaced(valid, "scale=3", "scale=1"),
          [&] {
              Settings one = chosen;

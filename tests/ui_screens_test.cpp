@@ -93,7 +93,7 @@ TEST(Screens, TheSettingsRowsShowWhatIsSetAndWhichKeyIsAwaited) {
     settings.keys.bindButton(KeyMap::WalkDown, 7); // Start: the pause has none now
     const Screen screen = Screens::settings(settings, "applied now", KeyMap::FireUp);
     const std::vector<std::string> rows = texts(screen);
-    ASSERT_EQ(rows.size(), 6u + KeyMap::ActionCount + 2);
+    ASSERT_EQ(rows.size(), 6u + KeyMap::ActionCount + 3);
     EXPECT_EQ(rows[0], "Sound effects: 40 %");
     EXPECT_EQ(rows[1], "Music: 70 %");
     EXPECT_EQ(rows[2], "Display: full screen - applied now");
@@ -106,6 +106,7 @@ TEST(Screens, TheSettingsRowsShowWhatIsSetAndWhichKeyIsAwaited) {
     EXPECT_EQ(rows[10], "Fire up: press a key or a pad button (Esc cancels)");
     EXPECT_EQ(rows[12], "Fire down: Down / Button 1");
     EXPECT_EQ(rows[16], "Pause: P");
+    EXPECT_EQ(rows[17], "Aim: keys");
     // Named for what it restores; Back last, for the mouse alone.
     EXPECT_EQ(rows.end()[-2], "Restore default keys");
     EXPECT_EQ(rows.back(), "Back");
@@ -113,6 +114,8 @@ TEST(Screens, TheSettingsRowsShowWhatIsSetAndWhichKeyIsAwaited) {
     EXPECT_EQ(texts(Screens::settings(Settings(), "", -1))[2], "Display: desktop-sized window");
     settings.mobs = 35;
     EXPECT_EQ(texts(Screens::settings(settings, "", -1))[3], "Mobs: 35");
+    settings.aim = MouseAim::Mouse;
+    EXPECT_EQ(texts(Screens::settings(settings, "", -1))[17], "Aim: mouse");
     // The automatic scale names the one the screen gives; a chosen one stands alone.
     EXPECT_EQ(texts(Screens::settings(settings, "", -1, 2))[4], "Scale: auto (2\u00d7)");
     settings.scale = 3;

@@ -126,6 +126,23 @@ TEST_F(SettingsScreenTest, TheMobsStepByFiveFromTenToFiftyAndAreKept) {
     EXPECT_EQ(kept().mobs, 15);
 }
 
+TEST_F(SettingsScreenTest, TheAimRowSwitchesBetweenKeysAndMouseAndIsKept) {
+    const struct {
+        MenuKeys::Command command;
+        MouseAim::Mode aim;
+    } steps[] = {
+        {MenuKeys::More, MouseAim::Mouse},
+        {MenuKeys::Less, MouseAim::Keys},
+        {MenuKeys::Activate, MouseAim::Mouse},
+    };
+    for (const auto& step : steps) {
+        EXPECT_EQ(command(Screens::aimRow, step.command), SettingsScreen::LayOutAgain);
+        EXPECT_EQ(rows.current().aim, step.aim);
+        EXPECT_EQ(kept().aim, step.aim);
+    }
+    EXPECT_EQ(rowText(Screens::aimRow), "Aim: mouse");
+}
+
 TEST_F(SettingsScreenTest, TheScaleRowGoesFromAutomaticToFourTimesAndIsKept) {
     const struct {
         MenuKeys::Command command;
@@ -176,6 +193,17 @@ TEST_F(SettingsScreenTest, RowsShowWhatTheCommandLineHoldsForThisRun) {
     // The mute holds for the run: the volume changes for the next one.
     EXPECT_EQ(command(Screens::volumeRow, MenuKeys::Less), SettingsScreen::LayOutAgain);
     EXPECT_EQ(rowText(Screens::volumeRow), "Sound effects: 90 % (muted by --mute this run)");
+}
+
+TEST_F(SettingsScreenTest, TheEffectsRowShowsTheCommandLinesModeUntilItIsStepped) {
+    rows.runHolds().effectsGiven = true;
+    rows.runHolds().effects = EffectsMode::Off;
+    EXPECT_EQ(rowText(Screens::effectsRow), "Effects: off (--effects this run)");
+    EXPECT_EQ(rows.effectsInEffect(), EffectsMode::Off);
+    // A step goes from the mode in effect, which is then the player's own, and kept.
+    EXPECT_EQ(command(Screens::effectsRow, MenuKeys::More), SettingsScreen::LayOutAgain);
+    EXPECT_EQ(rowText(Screens::effectsRow), "Effects: full");
+    EXPECT_EQ(kept().effects, EffectsMode::Full);
 }
 
 TEST_F(SettingsScreenTest, TheMusicRowShowsTheCommandLinesVolumeUntilItIsStepped) {

@@ -10,7 +10,7 @@
 
 #include "TestSupport.h"
 #include "actors/Entity.h"
-#include "input/GameActions.h"
+#include "input/Controls.h"
 #include "replay/Replay.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayPlayer.h"
@@ -48,8 +48,8 @@ PlayedGame play(const Replay& replay, EffectsMode mode) {
     uint32_t frames = 0;
     while (!player.finished()) {
         const Replay::Frame& frame = player.take(actors);
-        world->displayMap(GameActions::toKeys(frame.actions), target.font, actors, hero->getXPos(),
-                          hero->getYPos(), frame.viewWidth / kTile, frame.viewHeight / kTile,
+        world->displayMap(frame.controls(), target.font, actors, hero->getXPos(), hero->getYPos(),
+                          frame.viewWidth / kTile, frame.viewHeight / kTile,
                           Replay::seconds(frame.dtUnits), frame.viewWidth, frame.viewHeight);
         const FrameEvents& events = world->getEvents();
         for (int at = 0; at < events.placedCount; at++) {

@@ -27,7 +27,7 @@ TEST_F(GameEventsTest, EveryShotOfThePlayerIsReportedInTheFrameItIsFired) {
     int column, row;
     groundBlock(3, 3, column, row);
     Player* player = addPlayer(column + 1, row + 1);
-    const ALLEGRO_KEYBOARD_STATE up = keyboardWith({ALLEGRO_KEY_UP});
+    const Controls up = controlsWith({ALLEGRO_KEY_UP});
 
     EXPECT_EQ(frame(up).playerShots, 1) << "the first frame with an arrow down fires";
     int reported = 1;
@@ -68,7 +68,7 @@ TEST_F(GameEventsTest, AMobsHitIsReportedWithTheDamageAndOnlyNearTheScreen) {
     groundBlock(1, 4, column, row);
     addPlayer(column, row + 3);
     Zombie* zombie = addZombie(column, row);
-    const ALLEGRO_KEYBOARD_STATE up = keyboardWith({ALLEGRO_KEY_UP});
+    const Controls up = controlsWith({ALLEGRO_KEY_UP});
 
     int hits = 0;
     for (int i = 0; i < 120 && hits < 2; i++) {
@@ -160,7 +160,7 @@ TEST_F(GameEventsTest, LavaHissesWhenThePlayerStepsOntoItAndEverySecondWhileOnIt
         }
     }
     Player* player = addPlayer(lavaColumn - 2, lavaRow);
-    const ALLEGRO_KEYBOARD_STATE right = keyboardWith({ALLEGRO_KEY_D});
+    const Controls right = controlsWith({ALLEGRO_KEY_D});
     Block*** grid = world->getGrid();
     auto onLava = [&] {
         const Block* tile = player->tileUnderCentre(grid, kSize, 50, 50);

@@ -116,8 +116,8 @@ class WorldFrameTest : public testing::Test {
 
     // One frame of the test's actors with the camera on (xView, yView), by default on the
     // list's first actor.
-    const FrameEvents& frame(ALLEGRO_KEYBOARD_STATE keys = {}, double dt = 1.0 / 60,
-                             double xView = -1, double yView = -1) {
+    const FrameEvents& frame(Controls keys = {}, double dt = 1.0 / 60, double xView = -1,
+                             double yView = -1) {
         if (xView < 0) {
             xView = entity.front()->getXPos();
             yView = entity.front()->getYPos();

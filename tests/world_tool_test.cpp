@@ -195,6 +195,33 @@ TEST(WorldgenTool, TakesExactlyTheSeedsTheGameTakes) {
     EXPECT_FALSE(NumberText::parseSeed("4294967296", seed));
 }
 
+TEST(WorldgenTool, AnswersHelpAndVersionAndTakesASeedAfterDoubleDash) {
+    TempDir scratch;
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{"--help"}, {"-h"}, {"7", "--help"}}) {
+        const ToolRun run = runTool(arguments, scratch.path);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out.rfind("usage: mirelock-worldgen ", 0), 0u) << run.out;
+        for (const char* option : {"--png FILE.png", "--help", "--version"}) {
+            EXPECT_NE(run.out.find(option), std::string::npos) << option;
+        }
+    }
+    const ToolRun version = runTool({"--version"}, scratch.path);
+    EXPECT_EQ(version.status, 0) << version.err;
+    EXPECT_EQ(version.err, "");
+    EXPECT_EQ(version.out, Options::versionText("mirelock-worldgen"));
+    EXPECT_EQ(version.out.rfind(std::string("mirelock-worldgen ") + MIRELOCK_VERSION + "\n", 0),
+              0u);
+
+    const ToolRun plain = runTool({"7"}, scratch.path);
+    const ToolRun dashed = runTool({"--", "7"}, scratch.path);
+    EXPECT_EQ(dashed.status, 0) << dashed.err;
+    EXPECT_EQ(dashed.out, plain.out);
+    EXPECT_FALSE(plain.out.empty());
+    EXPECT_TRUE(std::filesystem::is_empty(scratch.path)) << "nothing is written";
+}
+
 TEST(WorldgenTool, RejectsBadArgumentsWithAUsageLine) {
     const std::vector<std::vector<std::string>> cases = {
         {},
@@ -221,6 +248,11 @@ TEST(WorldgenTool, RejectsBadArgumentsWithAUsageLine) {
         {"1", "--png", "world.png.bmp"},
         {"1", "--png", "png"},
         {"1", "--png", "world"},
+        // "--" ends the options: what follows is the seed, never an option.
+        {"--", "--help"},
+        {"--", "1", "--png", "a.png"},
+        {"--help", "--bogus"},
+        {"--version", "1", "2"},
     };
     TempDir scratch;
     for (const auto& arguments : cases) {
@@ -277,7 +309,7 @@ class TextureFolder {
 
 TEST(WorldgenTool, DrawsTheWholeWorldWithTheGameTexturesAt16PixelsPerTile) {
     TextureFolder folder;
-    ToolRun run = runTool({"9", "--png", "world.png"}, folder.dir.path);
+    ToolRun run = runTool({"9", "--png", "world.png"}, folder.dir.path, "", folder.dir.path);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     std::vector<std::string> grid = gridLines(run.out);
@@ -344,7 +376,9 @@ TEST(WorldgenTool, FailsWithOneLineWhenThePictureCannotBeMade) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ToolRun run = runTool({"9", "--png", c.file}, c.workDir, "", "", c.tool);
+        // The data is named by MIRELOCK_DATA_DIR: a working directory's is never read.
+        ToolRun run = runTool({"9", "--png", c.file}, c.workDir, "",
+                              c.tool == lone.path ? "" : c.workDir, c.tool);
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(linesOf(run.err).size(), 1u) << run.err;
@@ -387,19 +421,26 @@ TEST(WorldgenTool, FindsTheGameDataWhereTheGameDoes) {
         std::filesystem::remove(elsewhere.path + "/world.png");
     }
 
+    // A working directory holding data is not looked at, as the game does not.
+    TextureFolder stranger;
+    const ToolRun fromStranger =
+        runTool({"9", "--png", "world.png"}, stranger.dir.path, "", "", lone.path);
+    EXPECT_EQ(fromStranger.status, 1) << fromStranger.err;
+    EXPECT_FALSE(std::filesystem::exists(stranger.dir.path + "/world.png"));
+
     // Found nowhere: the one line names every place looked at, as the game's does.
     ToolRun run = runTool({"9", "--png", "world.png"}, elsewhere.path, "", "", lone.path);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "mirelock-worldgen: cannot find the game's data (assets/textures and "
                        "assets/fonts) in " +
-                           elsewhere.path + " (working directory), " + lone.root.path +
-                           "/share/mirelock, " + lone.root.path + "/bin, " + lone.root.path + "\n");
+                           lone.root.path + "/share/mirelock, " + lone.root.path + "/bin, " +
+                           lone.root.path + "\n");
     EXPECT_FALSE(std::filesystem::exists(elsewhere.path + "/world.png"));
 }
 
 TEST(WorldgenTool, APictureNameEndsInPngInAnyCase) {
     TextureFolder folder;
-    ToolRun run = runTool({"9", "--png", "WORLD.PNG"}, folder.dir.path);
+    ToolRun run = runTool({"9", "--png", "WORLD.PNG"}, folder.dir.path, "", folder.dir.path);
     EXPECT_EQ(run.status, 0) << run.err;
     ALLEGRO_BITMAP* picture = al_load_bitmap((folder.dir.path + "/WORLD.PNG").c_str());
     ASSERT_NE(picture, nullptr);
@@ -420,7 +461,7 @@ TEST(WorldgenTool, FailsWithOneLineWhenTheWorldCannotBePrinted) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ToolRun run = runTool(c.arguments, folder.dir.path, c.stdoutRedirect);
+        ToolRun run = runTool(c.arguments, folder.dir.path, c.stdoutRedirect, folder.dir.path);
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err, "mirelock-worldgen: cannot write the world to stdout\n");
     }

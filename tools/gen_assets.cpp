@@ -1,7 +1,7 @@
 // Draws the game's eleven textures as pixel art and the application icon at the sizes a
 // desktop asks for, and saves them as PNG files.
 // Usage: mirelock-gen-assets [textures folder [icons folder]]
-//        (defaults: assets/textures and packaging/icons)
+//        (defaults: assets/textures and assets/icons)
 // Everything comes from a fixed seed and our own generator, so every run writes the same images.
 // Tiles wrap around their edges so that a field of them shows no seams.
 #include <allegro5/allegro.h>
@@ -620,7 +620,7 @@ struct Output {
 
 int main(int argc, char** argv) {
     std::string textures = argc > 1 ? argv[1] : "assets/textures";
-    std::string icons = argc > 2 ? argv[2] : "packaging/icons";
+    std::string icons = argc > 2 ? argv[2] : "assets/icons";
     if (!al_install_system(ALLEGRO_VERSION_INT, nullptr) || !al_init_image_addon()) {
         std::fprintf(stderr, "mirelock-gen-assets: cannot start Allegro\n");
         return 1;

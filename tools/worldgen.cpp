@@ -2,6 +2,7 @@
 // into a PNG with the game's textures.
 //
 //   mirelock-worldgen SEED [--png FILE.png]
+//   mirelock-worldgen --help | --version
 //
 // stdout: 50 lines of 50 characters, row 0 (top) first: '.' dirt, ':' sand, '=' gravel,
 // '~' water, '%' lava, '#' stone; then one line per actor: "player X Y", "zombie X Y" or
@@ -19,6 +20,7 @@
 #include "actors/Player.h"
 #include "actors/Skeleton.h"
 #include "actors/Zombie.h"
+#include "app/Options.h"
 #include "assets/TextureFile.h"
 #include "platform/DataDirectory.h"
 #include "platform/StandardOutput.h"
@@ -30,6 +32,20 @@ namespace {
 
 const char* const usage = "usage: mirelock-worldgen SEED [--png FILE.png]  "
                           "(SEED: 0 to 4294967295)";
+const char* const helpText =
+    "Prints the world that Mirelock builds from SEED, the seed that 'mirelock --seed SEED'\n"
+    "plays: 50 lines of 50 tiles, the top row first ('.' dirt, ':' sand, '=' gravel,\n"
+    "'~' water, '%' lava, '#' stone), then one line per actor ('player X Y',\n"
+    "'zombie X Y', 'skeleton X Y').\n"
+    "\n"
+    "Options:\n"
+    "  --png FILE.png  also draw the world into FILE.png with the game's textures\n"
+    "  -h, --help      show this help and exit\n"
+    "  --version       show the version and exit\n"
+    "  --              end the options (a seed may follow)\n"
+    "\n"
+    "Exit status: 0 when the world was printed, 1 when the textures or the picture\n"
+    "fail, 2 for a bad command line.\n";
 const int tileSize = 64;
 const int screenWidth = 1920;
 const int screenHeight = 1080;
@@ -41,7 +57,8 @@ const int tileKinds = 6;
 const char tileSymbols[tileKinds] = {'.', '#', '~', ':', '=', '%'};
 
 struct Arguments {
-    bool help = false;
+    enum Action { World, Help, Version };
+    Action action = World;
     unsigned int seed = 0;
     std::string pngFile; // empty: no picture
 };
@@ -59,15 +76,20 @@ bool namesPng(const std::string& file) {
     return end == extension;
 }
 
+// The whole command line is checked before --help or --version acts.
 bool parseArguments(int argc, char** argv, Arguments& options) {
     bool haveSeed = false;
+    bool optionsEnded = false;
     for (int i = 1; i < argc; i++) {
         std::string argument = argv[i];
-        if (argument == "--help") {
-            options.help = true;
-            return true;
-        }
-        if (argument == "--png") {
+        if (!optionsEnded && argument == "--") {
+            optionsEnded = true;
+        } else if (!optionsEnded && (argument == "--help" || argument == "-h")) {
+            options.action = options.action == Arguments::World ? Arguments::Help : options.action;
+        } else if (!optionsEnded && argument == "--version") {
+            options.action =
+                options.action == Arguments::World ? Arguments::Version : options.action;
+        } else if (!optionsEnded && argument == "--png") {
             if (!options.pngFile.empty() || i + 1 >= argc || !namesPng(argv[i + 1])) {
                 return false;
             }
@@ -78,7 +100,7 @@ bool parseArguments(int argc, char** argv, Arguments& options) {
             haveSeed = true;
         }
     }
-    return haveSeed;
+    return haveSeed || options.action != Arguments::World;
 }
 
 char symbolOf(const Block* tile, const WorldTextures& textures) {
@@ -204,8 +226,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", usage);
         return 2;
     }
-    if (options.help) {
-        std::printf("%s\n", usage);
+    if (options.action == Arguments::Help) {
+        std::printf("%s\n%s", usage, helpText);
+        return StandardOutput::finish("mirelock-worldgen", 0);
+    }
+    if (options.action == Arguments::Version) {
+        std::fputs(Options::versionText("mirelock-worldgen").c_str(), stdout);
         return StandardOutput::finish("mirelock-worldgen", 0);
     }
     if (!al_install_system(ALLEGRO_VERSION_INT, nullptr) || !al_init_image_addon()) {

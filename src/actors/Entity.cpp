@@ -39,10 +39,10 @@ void Entity::spriteCorner(int mapHeight, int, int scale, int xMove, int yMove, b
     sy = (mapHeight - getYPos()) * scale + yMove;
 }
 
-void Entity::move(ALLEGRO_KEYBOARD_STATE, ALLEGRO_BITMAP*, const std::list<Entity*>&, Block***,
-                  double, double, int, int, GameRandom&) {}
+void Entity::move(const Controls&, ALLEGRO_BITMAP*, const std::list<Entity*>&, Block***, double,
+                  double, int, int, GameRandom&) {}
 
-void Entity::shot(ALLEGRO_KEYBOARD_STATE keyboard, double size) {
+void Entity::shot(const Controls& controls, double size) {
     if (!canShoot()) {
         return;
     }
@@ -52,31 +52,42 @@ void Entity::shot(ALLEGRO_KEYBOARD_STATE keyboard, double size) {
     double yStart = getYPos();
 
     // The actor's own walking adds half its speed.
-    if (al_key_down(&keyboard, ALLEGRO_KEY_W)) {
+    if (controls.has(Controls::WalkUp)) {
         yVelocity += actualSpeed / 2;
-    } else if (al_key_down(&keyboard, ALLEGRO_KEY_S)) {
+    } else if (controls.has(Controls::WalkDown)) {
         yVelocity -= actualSpeed / 2;
     }
-    if (al_key_down(&keyboard, ALLEGRO_KEY_D)) {
+    if (controls.has(Controls::WalkRight)) {
         xVelocity += actualSpeed / 2;
-    } else if (al_key_down(&keyboard, ALLEGRO_KEY_A)) {
+    } else if (controls.has(Controls::WalkLeft)) {
         xVelocity -= actualSpeed / 2;
     }
 
-    // The arrows aim; the bullet starts half a box towards each aimed side.
-    if (al_key_down(&keyboard, ALLEGRO_KEY_UP)) {
-        yStart += length / size / 2;
-        yVelocity += actualBulletVelocity;
-    } else if (al_key_down(&keyboard, ALLEGRO_KEY_DOWN)) {
-        yStart -= length / size / 2;
-        yVelocity -= actualBulletVelocity;
-    }
-    if (al_key_down(&keyboard, ALLEGRO_KEY_RIGHT)) {
-        xStart += width / size / 2;
-        xVelocity += actualBulletVelocity;
-    } else if (al_key_down(&keyboard, ALLEGRO_KEY_LEFT)) {
-        xStart -= width / size / 2;
-        xVelocity -= actualBulletVelocity;
+    if (controls.firesArrows()) {
+        // The arrows aim; the bullet starts half a box towards each aimed side.
+        if (controls.has(Controls::FireUp)) {
+            yStart += length / size / 2;
+            yVelocity += actualBulletVelocity;
+        } else if (controls.has(Controls::FireDown)) {
+            yStart -= length / size / 2;
+            yVelocity -= actualBulletVelocity;
+        }
+        if (controls.has(Controls::FireRight)) {
+            xStart += width / size / 2;
+            xVelocity += actualBulletVelocity;
+        } else if (controls.has(Controls::FireLeft)) {
+            xStart -= width / size / 2;
+            xVelocity -= actualBulletVelocity;
+        }
+    } else if (controls.has(Controls::FireAim)) {
+        // Toward the aim at the bullet speed, the bullet's box (a third of the actor's) centred
+        // on the actor's middle.
+        xStart += width / size / 3;
+        yStart -= length / size / 3;
+        double xAim, yAim;
+        controls.aimVector(xAim, yAim);
+        xVelocity += actualBulletVelocity * xAim;
+        yVelocity += actualBulletVelocity * yAim;
     }
 
     launch(xStart, yStart, xVelocity, yVelocity);

@@ -7,6 +7,7 @@
 #include "actors/Bullet.h"
 #include "actors/GameRandom.h"
 #include "actors/Position.h"
+#include "input/Controls.h"
 #include "tiles/Block.h"
 
 class ActorGrid;
@@ -33,11 +34,14 @@ class Entity {
                              bool xLBorder, bool xRBorder, bool yUBorder, bool yDBorder);
     // One frame of the actor's own behaviour; a mob's choices are draws from the game's
     // random stream.
-    virtual void move(ALLEGRO_KEYBOARD_STATE keyboard, ALLEGRO_BITMAP* lava,
+    virtual void move(const Controls& controls, ALLEGRO_BITMAP* lava,
                       const std::list<Entity*>& entity, Block*** map, double dt, double size,
                       int mapHeight, int mapWidth, GameRandom& random);
 
-    void shot(ALLEGRO_KEYBOARD_STATE keyboard, double size);
+    // Fires one bullet as the controls aim it, if the cooldown allows: along the arrows asked
+    // for, else from the actor's middle toward the aim direction; the actor's walking adds half
+    // its speed.
+    void shot(const Controls& controls, double size);
     // Hit by: the first of another actor's bullets (enemysBullet) that overlaps this actor's
     // box, or null.
     Bullet* hited(const std::list<Bullet*>& enemysBullet, double size);

@@ -11,11 +11,10 @@ Player::Player(ALLEGRO_BITMAP* sEntityTexture, ALLEGRO_BITMAP* sBulletTexture, d
       baseStamina(sStamina), actualStamina(sStamina), baseCapacity(sCapacity),
       actualCapacity(sCapacity), reloadTime(0.4), reload(0) {}
 
-void Player::move(ALLEGRO_KEYBOARD_STATE keyboard, ALLEGRO_BITMAP*,
-                  const std::list<Entity*>& entity, Block*** map, double dt, double size,
-                  int mapHeight, int mapWidth, GameRandom&) {
+void Player::move(const Controls& controls, ALLEGRO_BITMAP*, const std::list<Entity*>& entity,
+                  Block*** map, double dt, double size, int mapHeight, int mapWidth, GameRandom&) {
     // Sprint drains the pool while Shift is held, walking or not; it refills at half the rate.
-    if (al_key_down(&keyboard, ALLEGRO_KEY_LSHIFT)) {
+    if (controls.has(Controls::Sprint)) {
         actualStamina -= dt;
         if (actualStamina > 0) {
             actualSpeed *= 2;
@@ -28,7 +27,7 @@ void Player::move(ALLEGRO_KEYBOARD_STATE keyboard, ALLEGRO_BITMAP*,
             actualStamina = baseStamina;
         }
     }
-    if (al_key_down(&keyboard, ALLEGRO_KEY_LCTRL)) {
+    if (controls.has(Controls::Sneak)) {
         actualSpeed /= 1.5;
     }
 
@@ -42,21 +41,18 @@ void Player::move(ALLEGRO_KEYBOARD_STATE keyboard, ALLEGRO_BITMAP*,
     for (double slice = 0; slice < slices; slice += 1) {
         actualSpeed = frameSpeed;
         stepOnTile(map, size, mapHeight, mapWidth, sliceDt);
-        walk(keyboard, entity, map, sliceDt, size, mapHeight, mapWidth);
+        walk(controls, entity, map, sliceDt, size, mapHeight, mapWidth);
         if (touchesAnother(entity, map, size)) {
             touched = true;
             actualHealtPoints -= contactDamage * (sliceDt / referenceFrame);
         }
     }
 
-    bool aiming =
-        al_key_down(&keyboard, ALLEGRO_KEY_UP) || al_key_down(&keyboard, ALLEGRO_KEY_DOWN) ||
-        al_key_down(&keyboard, ALLEGRO_KEY_LEFT) || al_key_down(&keyboard, ALLEGRO_KEY_RIGHT);
-    if (aiming && actualCapacity > 0) {
+    if (controls.fires() && actualCapacity > 0) {
         if (canShoot()) {
             actualCapacity -= 1;
         }
-        shot(keyboard, size);
+        shot(controls, size);
     }
 
     // One shot comes back every reloadTime; time beyond it is dropped.
@@ -73,17 +69,17 @@ void Player::move(ALLEGRO_KEYBOARD_STATE keyboard, ALLEGRO_BITMAP*,
     actualSpeed = baseSpeed;
 }
 
-void Player::walk(ALLEGRO_KEYBOARD_STATE& keyboard, const std::list<Entity*>& entity, Block*** map,
+void Player::walk(const Controls& controls, const std::list<Entity*>& entity, Block*** map,
                   double dt, double size, int mapHeight, int mapWidth) {
     // Lava is walkable for the player.
-    if (al_key_down(&keyboard, ALLEGRO_KEY_W)) {
+    if (controls.has(Controls::WalkUp)) {
         step('w', actualSpeed * dt, entity, map, size, mapHeight, mapWidth, nullptr);
-    } else if (al_key_down(&keyboard, ALLEGRO_KEY_S)) {
+    } else if (controls.has(Controls::WalkDown)) {
         step('s', actualSpeed * dt, entity, map, size, mapHeight, mapWidth, nullptr);
     }
-    if (al_key_down(&keyboard, ALLEGRO_KEY_D)) {
+    if (controls.has(Controls::WalkRight)) {
         step('d', actualSpeed * dt, entity, map, size, mapHeight, mapWidth, nullptr);
-    } else if (al_key_down(&keyboard, ALLEGRO_KEY_A)) {
+    } else if (controls.has(Controls::WalkLeft)) {
         step('a', actualSpeed * dt, entity, map, size, mapHeight, mapWidth, nullptr);
     }
 }

@@ -2,8 +2,8 @@
 
 #include "actors/Entity.h"
 
-// The actor steered with the keyboard: W/A/S/D walk, arrows fire, left Shift sprints,
-// left Ctrl sneaks; fires from a magazine that refills one shot every 0.4 s.
+// The actor the player steers through its controls: it walks, fires along the arrows or toward
+// an aim, sprints and sneaks; fires from a magazine that refills one shot every 0.4 s.
 class Player : public Entity {
   public:
     Player(ALLEGRO_BITMAP* sEntityTexture, ALLEGRO_BITMAP* sBulletTexture, double sHealthPoints,
@@ -11,9 +11,9 @@ class Player : public Entity {
            double sStamina, double sCapacity, double xPos, double yPos, int sWidth, int sLength,
            int sMapWidth, int sMapHeight);
 
-    void move(ALLEGRO_KEYBOARD_STATE keyboard, ALLEGRO_BITMAP* lava,
-              const std::list<Entity*>& entity, Block*** map, double dt, double size, int mapHeight,
-              int mapWidth, GameRandom& random) override;
+    void move(const Controls& controls, ALLEGRO_BITMAP* lava, const std::list<Entity*>& entity,
+              Block*** map, double dt, double size, int mapHeight, int mapWidth,
+              GameRandom& random) override;
     // The sprite; its bars are drawn by displayBars, once every actor has been drawn.
     void display(int mapHeight, int mapWidth, int scale, int xMove, int yMove, bool xLBorder,
                  bool xRBorder, bool yUBorder, bool yDBorder) override;
@@ -41,8 +41,8 @@ class Player : public Entity {
 
   private:
     // This frame's vertical and horizontal steps, as the keys ask, over dt seconds.
-    void walk(ALLEGRO_KEYBOARD_STATE& keyboard, const std::list<Entity*>& entity, Block*** map,
-              double dt, double size, int mapHeight, int mapWidth);
+    void walk(const Controls& controls, const std::list<Entity*>& entity, Block*** map, double dt,
+              double size, int mapHeight, int mapWidth);
     bool touchesAnother(const std::list<Entity*>& entity, Block*** map, double size);
 
     double baseStamina;

@@ -10,7 +10,7 @@ Skeleton::Skeleton(ALLEGRO_BITMAP* sEntityTexture, ALLEGRO_BITMAP* sBulletTextur
       // and the skeleton starts to wander at once.
       prevVertical('\0'), prevHorizontal('\0'), seePlayer(false) {}
 
-void Skeleton::move(ALLEGRO_KEYBOARD_STATE, ALLEGRO_BITMAP* lava, const std::list<Entity*>& entity,
+void Skeleton::move(const Controls&, ALLEGRO_BITMAP* lava, const std::list<Entity*>& entity,
                     Block*** map, double dt, double size, int mapHeight, int mapWidth,
                     GameRandom& random) {
     // A skeleton changes its mind far more often than a zombie.

@@ -10,7 +10,7 @@ Zombie::Zombie(ALLEGRO_BITMAP* sEntityTexture, ALLEGRO_BITMAP* sBulletTexture, d
       // and the zombie starts to wander at once.
       prevVertical('\0'), prevHorizontal('\0'), seePlayer(false) {}
 
-void Zombie::move(ALLEGRO_KEYBOARD_STATE, ALLEGRO_BITMAP* lava, const std::list<Entity*>& entity,
+void Zombie::move(const Controls&, ALLEGRO_BITMAP* lava, const std::list<Entity*>& entity,
                   Block*** map, double dt, double size, int mapHeight, int mapWidth,
                   GameRandom& random) {
     // A zombie holds on to its last choice for about 1000 frames.

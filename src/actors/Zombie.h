@@ -10,9 +10,9 @@ class Zombie : public Entity {
            double sSpeed, double sStrength, double sBulletSpeed, double sFireRate, double sRange,
            double xPos, double yPos, int sWidth, int sLength, int sMapWidth, int sMapHeight);
 
-    void move(ALLEGRO_KEYBOARD_STATE keyboard, ALLEGRO_BITMAP* lava,
-              const std::list<Entity*>& entity, Block*** map, double dt, double size, int mapHeight,
-              int mapWidth, GameRandom& random) override;
+    void move(const Controls& controls, ALLEGRO_BITMAP* lava, const std::list<Entity*>& entity,
+              Block*** map, double dt, double size, int mapHeight, int mapWidth,
+              GameRandom& random) override;
     void display(int mapHeight, int mapWidth, int scale, int xMove, int yMove, bool xLBorder,
                  bool xRBorder, bool yUBorder, bool yDBorder) override;
 

@@ -9,6 +9,7 @@
 #include "platform/DisplayLoss.h"
 #include "platform/ErrorLine.h"
 #include "store/RecordsText.h"
+#include "ui/Crosshair.h"
 #include "world/Map.h"
 
 // Destroys only what Run got to make, so a failed start-up tears down cleanly too; the
@@ -46,6 +47,8 @@ App::StartUp App::startUp() {
     bool closed = false;
     const auto stillOpen = [&] { return !(closed = closed || window.closeRequested()); };
     const std::function<bool()> loads[] = {
+        // Without its icons the window keeps the library's: the game plays on.
+        [&] { return !assets.windowIcons(icons) || (icons.showOn(window.display()), true); },
         [&] { return (textures = assets.textures(stillOpen)) != nullptr; },
         [&] {
             feed.watching() ? void() : loadMenu(); // a replay's run has no menu
@@ -109,6 +112,9 @@ bool App::runFrame() {
     if (failed) {
         return false;
     }
+    // No screen saver over a game or a replay running; in the menus and while paused it may.
+    window.keepScreenAwake(button_state == GameState && !paused && world &&
+                           world->frame().outcome() == WorldFrame::Outcome::Playing);
     // A game being played draws every frame; a screen that stands still (the button screens,
     // a paused game) only when something may have changed it, and otherwise waits.
     if (input.takeActivity(Keyboard, Mouse) || button_state != drawnState ||
@@ -173,9 +179,8 @@ void App::Input() {
         // A pause key bound to Enter does not pause the new game with the same press.
         pauseKeyWasDown = true;
     }
-    // The pause key as the player bound it reads as P on the game's keyboard. A game that
-    // has ended keeps its result on the screen: nothing pauses it.
-    if (button_state == GameState && pausePressed(gameKeyboard(), pauseKeyWasDown) &&
+    // A game that has ended keeps its result on the screen: nothing pauses it.
+    if (button_state == GameState && pausePressed(pauseDown(), pauseKeyWasDown) &&
         (paused || gameGoesOn())) {
         setPaused(!paused);
     }
@@ -335,7 +340,7 @@ void App::Display() {
     } else if (button_state == GameState) {
         // The step runs from the previous step to now, so drawing and flipping are part of it.
         world->frame().setHudFont(hudFont);
-        feed.runFrame(*world, entity, *character, font, time.step(paused), paused, gameKeyboard(),
+        feed.runFrame(*world, entity, *character, font, time.step(paused), paused, gameControls(),
                       hor, ver, view.width(), view.height());
         if (!paused) {
             sound.play(world->getEvents());
@@ -348,14 +353,31 @@ void App::Display() {
         al_clear_to_color(Screens::background());
         buttons.draw(Mouse, screenWidth, screenHeight);
     }
+    if (button_state == GameState && aimMode() == MouseAim::Mouse && !feed.watching()) {
+        Crosshair::draw(Mouse.x, Mouse.y, picture.view().scale());
+    }
     sound.music().follow(MusicCue::of(button_state == GameState ? world : nullptr, paused));
     markBetweenFrames(true);
     al_flip_display();
     markBetweenFrames(false);
 }
 
+Controls App::gameControls() {
+    Controls controls = input.gameControls(Keyboard, keys());
+    aimButtonFree = aimButtonFree || (Mouse.buttons & 1) == 0;
+    if (aimMode() == MouseAim::Mouse && aimButtonFree) {
+        // From the player's middle as the last frame showed it, in the screen's pixels.
+        double x, y;
+        world->frame().playerMiddleOnView(x, y);
+        const int scale = picture.view().scale();
+        MouseAim::addControls(controls, Mouse, x * scale, y * scale);
+    }
+    return controls;
+}
+
 void App::startGame(unsigned int seed) {
     size = tileSize;
+    aimButtonFree = false;
     gameRecord.begin(seed);
     const int mobs = gameMobs();
     world = textures->newWorld(seed, entity, view.width(), view.height(), size, mobs);

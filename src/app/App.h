@@ -88,14 +88,17 @@ class App {
     void setScale(int chosen) { settingsScreen.runHolds().scale = chosen; }
     // The command line chose the display mode for this run.
     void holdDisplayMode() { settingsScreen.runHolds().display = true; }
+    // How the player aims in this run's games, whatever the settings say.
+    void setAim(MouseAim::Mode chosen) {
+        settingsScreen.runHolds().aimHeld = true;
+        settingsScreen.runHolds().aim = chosen;
+    }
     // The effects of this run's games, whatever the settings say.
     void setEffects(EffectsMode chosen) {
-        givenEffects = chosen;
-        effectsGiven = true;
+        settingsScreen.runHolds().effectsGiven = true;
+        settingsScreen.runHolds().effects = chosen;
     }
-    EffectsMode effectsMode() const {
-        return effectsGiven ? givenEffects : settingsScreen.current().effects;
-    }
+    EffectsMode effectsMode() const { return settingsScreen.effectsInEffect(); }
     // The view the game's logic works in: the window's size divided by the scale.
     const View& gameView() const { return view; }
     // A muted game leaves sound alone: it neither opens a sound device nor loads the effects
@@ -121,10 +124,9 @@ class App {
     static bool returnsToMenu(int button_state, const ALLEGRO_KEYBOARD_STATE& keyboard) {
         return button_state != MenuState && al_key_down(&keyboard, ALLEGRO_KEY_ESCAPE);
     }
-    // P pressed anew (down now, up in the previous frame, kept in wasDown): the game's pause
-    // is switched.
-    static bool pausePressed(const ALLEGRO_KEYBOARD_STATE& keyboard, bool& wasDown) {
-        const bool down = al_key_down(&keyboard, ALLEGRO_KEY_P);
+    // The pause key pressed anew (down now, up in the previous frame, kept in wasDown): the
+    // game's pause is switched.
+    static bool pausePressed(bool down, bool& wasDown) {
         const bool pressed = down && !wasDown;
         wasDown = down;
         return pressed;
@@ -150,6 +152,7 @@ class App {
     // Play rather than after.
     void finishStartUp() {
         shownFirst = true;
+        window.nameForDesktop();
         failed = failed || (!muted && !assets.sounds(sound));
         // The music, but none for a timedemo: a measurement, not a game to hear.
         muted || failed || feed.timedemo() ? void() : assets.music(sound);
@@ -158,9 +161,17 @@ class App {
     // A gamepad's B pressed in this frame acts as a short Escape: everywhere but in a game
     // still being played (where it fires) and in the main menu.
     bool padGoesBack() const;
-    // The keyboard the actors read: the default keys of the actions the keys and the pads ask
-    // for.
-    ALLEGRO_KEYBOARD_STATE gameKeyboard() const { return input.gameKeys(Keyboard, keys()); }
+    // The actors' controls: the actions the keys and the pads ask for, the right stick's aim
+    // and, with aim by the mouse, the left button's toward the pointer (once it has been let go
+    // in the game: the click that chose Play fires nothing).
+    Controls gameControls();
+    // The pause key as the player bound it, on the keyboard or a pad.
+    bool pauseDown() const {
+        return keys().down(KeyMap::Pause, Keyboard) ||
+               input.pads().actionDown(KeyMap::Pause, keys());
+    }
+    // How the player aims in this run: --aim, else the settings.
+    MouseAim::Mode aimMode() const { return settingsScreen.aimInEffect(); }
     void Input();
     // The Escape that leaves a screen: back to the menu, a game left counting as lost, once
     // the screen's picture has been held for returnPause.
@@ -284,12 +295,12 @@ class App {
     static constexpr int gameFontSize = 30;
     ALLEGRO_FONT* hudFont = nullptr;
     int hudFontFor = 0;
-    EffectsMode givenEffects = EffectsMode::Full;
-    bool effectsGiven = false;
     // The game's picture in the view's pixels, drawn scaled.
     ScaledPicture picture;
     View view;
     Entity* character = nullptr;
+    // The left button has been up since the game began, so it may fire.
+    bool aimButtonFree = false;
     Map* world = nullptr;
     ButtonScreen buttons;
     std::list<Entity*> entity;
@@ -304,6 +315,8 @@ class App {
     int screenHeight;
 
     AssetLoader assets;
+    // The window's icons, kept while the window shows them.
+    WindowIcons icons;
     WorldSeed seeds;
     // The current game's seed and its result in the records.
     GameRecord gameRecord;

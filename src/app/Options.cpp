@@ -39,10 +39,19 @@ std::string sizeText(int width, int height) {
 Options Options::parse(int argc, const char* const* argv) {
     Options options;
     for (int index = 1; index < argc; index++) {
+        if (std::string(argv[index]) == "--") {
+            if (!options.takeOperands(argc, argv, index + 1)) {
+                return options;
+            }
+            break;
+        }
         // Every argument is checked before any acts: a fault after --help still fails.
         if (!options.parseArgument(argc, argv, index)) {
             return options;
         }
+    }
+    if (options.verifyGiven_ && options.verifyFiles_.empty()) {
+        options.fail("option '--verify' needs a file");
     }
     if (options.timedemo_ && options.replayFile_.empty()) {
         options.fail("option '--timedemo' needs '--replay FILE'");
@@ -50,8 +59,20 @@ Options Options::parse(int argc, const char* const* argv) {
     return options;
 }
 
+bool Options::takeOperands(int argc, const char* const* argv, int index) {
+    for (; index < argc; index++) {
+        if (!verifyGiven_) {
+            return fail("unexpected argument " + quote(argv[index]));
+        }
+        verifyFiles_.push_back(argv[index]);
+    }
+    return true;
+}
+
 const char* Options::Argument::takeNext(bool optional) {
-    if (index + 1 >= argc || (optional && argv[index + 1][0] == '-')) {
+    // "--" is never an option's value: it ends the options.
+    if (index + 1 >= argc || std::string(argv[index + 1]) == "--" ||
+        (optional && argv[index + 1][0] == '-')) {
         return nullptr;
     }
     return argv[++index];
@@ -85,7 +106,8 @@ bool Options::parseArgument(int argc, const char* const* argv, int& index) {
         {"--seed", &Options::parseSeedOption},    {"--mobs", &Options::parseMobs},
         {"--scale", &Options::parseScale},        {"--replay", &Options::parseReplay},
         {"--timedemo", &Options::parseTimedemo},  {"--verify", &Options::parseVerify},
-        {"--music-volume", &Options::parseMusic}, {"--effects", &Options::parseEffects}};
+        {"--music-volume", &Options::parseMusic}, {"--effects", &Options::parseEffects},
+        {"--data-dir", &Options::parseDataDir},   {"--aim", &Options::parseAim}};
     for (const auto& parser : parsers) {
         if (option.name == parser.name) {
             return (this->*parser.parse)(option);
@@ -222,16 +244,23 @@ bool Options::parseTimedemo(Argument& option) {
 }
 
 bool Options::parseVerify(Argument& option) {
-    std::string file;
-    if (!takeValue(option, file)) {
-        return false;
+    verifyGiven_ = true;
+    // The first file is taken whatever it starts with, as any option's value.
+    if (option.inlineValue) {
+        verifyFiles_.push_back(option.value);
+    } else if (const char* first = option.takeNext(false)) {
+        verifyFiles_.push_back(first);
     }
-    verifyFiles_.push_back(file);
-    // The files that follow, up to the next option.
+    // The files that follow, up to the next option; more may follow "--".
     while (const char* next = option.takeNext(true)) {
         verifyFiles_.push_back(next);
     }
     return choose(Verify);
+}
+
+bool Options::parseDataDir(Argument& option) {
+    return takeValue(option, dataDir_) &&
+           (!dataDir_.empty() || fail("option '--data-dir' needs a folder"));
 }
 
 bool Options::parseScale(Argument& option) {
@@ -249,6 +278,18 @@ bool Options::parseScale(Argument& option) {
                     " or 'auto', not " + quote(chosen));
     }
     scaleGiven_ = true;
+    return true;
+}
+
+bool Options::parseAim(Argument& option) {
+    std::string mode;
+    if (!takeValue(option, mode)) {
+        return false;
+    }
+    if (!MouseAim::readMode(mode, aim_)) {
+        return fail("option '--aim' takes 'keys' or 'mouse', not " + quote(mode));
+    }
+    aimGiven_ = true;
     return true;
 }
 
@@ -293,10 +334,9 @@ bool Options::fail(const std::string& problem) {
 
 std::string Options::usageLine() {
     return "usage: mirelock [--windowed [WxH] | --fullscreen] [--scale N|auto] [--seed N] "
-           "[--mobs N] [--effects MODE] [--mute] [--music-volume N] [--replay FILE [--timedemo]] "
-           "[--verify FILE...] "
-           "[--records] "
-           "[--help] [--version]";
+           "[--mobs N] [--effects MODE] [--aim keys|mouse] [--mute] [--music-volume N] [--replay "
+           "FILE [--timedemo]] "
+           "[--verify FILE...] [--records] [--data-dir DIR] [--help] [--version] [-- FILE...]";
 }
 
 std::string Options::helpText() {
@@ -318,6 +358,9 @@ Options:
   --effects MODE    draw the game's effects in this run: full (every one),
                     calm (no shake, nothing flashing over the whole screen) or
                     off (none but the panel), whatever the Settings' choice
+  --aim keys|mouse  aim in this run's games by the keys alone, or by the mouse
+                    too: the left button fires toward the crosshair, whatever
+                    the Settings' Aim
   --mute            start without sound: no effects and no music
   --music-volume N  play the music at N % (0 to 100) in this run, whatever the
                     Settings' music volume
@@ -329,30 +372,36 @@ Options:
   --verify FILE...  play the replays' game logic without a display and print
                     one line per file: exit 0 when every file comes out as kept
   --records         print the records kept so far and exit
+  --data-dir DIR    read the game's data (DIR/assets) from DIR
   -h, --help        show this help and exit
   --version         show the version and exit
+  --                end the options: the arguments after it are files for
+                    --verify, even those that begin with '-'
 
 With no option the game takes the display mode of its settings, by default a
 frameless window over the whole desktop; F11 or Alt+Enter switches full screen
 and back at any time.
-In a game: W/A/S/D walk, the arrows fire, left Shift sprints, left Ctrl sneaks,
-P pauses and resumes (so does leaving the window); the Settings screen changes
+In a game: W/A/S/D walk, the arrows fire (with mouse aim, so does the left
+button, toward the pointer; a pad's right stick fires where it points), left
+Shift sprints, left Ctrl sneaks, P pauses and resumes (so does leaving the window); the Settings screen changes
 the keys. Once a game has ended, or while it is paused, Enter (or a pad's A)
 plays the same world again and a short Escape goes to the menu; a game left
 before its end counts as lost. Escape pressed in the main menu ends the
 program; an Escape that began on another screen only returns to the menu,
 however long it is held.
-The game's data (its assets folder) is looked for in $MIRELOCK_DATA_DIR, the
-working directory, ../share/mirelock beside the program, the program's folder
-and the folder above it.
+The game's data (its assets folder) is looked for in --data-dir's folder,
+$MIRELOCK_DATA_DIR, the installed data beside the program (../share/mirelock,
+or ../share/games/mirelock for the Debian package), the program's folder and
+the folder above it; never in the working directory.
 
-The settings (volume, display mode, scale, number of mobs, keys) are kept in
+The settings (volume, display mode, scale, number of mobs, aim, keys) are kept in
 $XDG_CONFIG_HOME/mirelock/settings.ini, by default ~/.config/mirelock/settings.ini.
 Records (per world, the fastest victory and the most kills in a lost game) are
 kept in $XDG_DATA_HOME/mirelock/records.ini, by default
-~/.local/share/mirelock/records.ini. Every game is kept as a replay in
-$XDG_DATA_HOME/mirelock/replays/last.replay, and each world in the records
-keeps the replay of its record there too (world-SEED-MOBS.replay).
+~/.local/share/mirelock/records.ini, and each world in the records keeps the
+replay of its record in $XDG_DATA_HOME/mirelock/replays/world-SEED-MOBS.replay.
+The last game is kept as a replay in $XDG_STATE_HOME/mirelock/last.replay, by
+default ~/.local/state/mirelock/last.replay, beside the records' lock.
 
 Exit status: 0 after Exit, Escape or a closed window; 1 when start-up fails
 or a replay does not come out as kept; 2 for a bad command line or a replay
@@ -360,6 +409,10 @@ file that cannot be read.
 )";
 }
 
-std::string Options::versionText() {
-    return std::string("mirelock ") + MIRELOCK_VERSION + "\n";
+std::string Options::versionText(const std::string& program) {
+    return program + " " + MIRELOCK_VERSION + "\n" +
+           "Copyright (C) 2026 The Mirelock developers\n"
+           "License: MIT (the Expat licence) <https://opensource.org/license/mit/>.\n"
+           "This is free software: you are free to change and redistribute it.\n"
+           "There is NO WARRANTY, to the extent permitted by law.\n";
 }

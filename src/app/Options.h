@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "input/MouseAim.h"
 #include "platform/DisplayMode.h"
 #include "world/EffectsMode.h"
 #include "world/Population.h"
@@ -32,7 +33,9 @@ class Options {
 
     // argv[0] is the program name and is skipped. Every argument is checked before any acts:
     // a fault anywhere makes the action Error; otherwise the first of --help, --version and
-    // --records decides it. A later mode or seed replaces an earlier one.
+    // --records decides it. A later mode or seed replaces an earlier one. "--" ends the
+    // options: every argument after it is a file for --verify (given before it), whatever it
+    // starts with.
     static Options parse(int argc, const char* const* argv);
 
     Action action() const { return action_; }
@@ -59,10 +62,15 @@ class Options {
     bool timedemo() const { return timedemo_; }
     // The replay files of --verify.
     const std::vector<std::string>& verifyFiles() const { return verifyFiles_; }
+    // The folder --data-dir names for the game's data; empty when not given.
+    const std::string& dataDir() const { return dataDir_; }
     // The view scale: 1 to View::largestScale, or View::automaticScale.
     int scale() const { return scale_; }
     // Whether --scale chose it, which then wins over the settings for this run.
     bool scaleGiven() const { return scaleGiven_; }
+    // How the player aims, when --aim chose it for this run over the settings.
+    MouseAim::Mode aim() const { return aim_; }
+    bool aimGiven() const { return aimGiven_; }
     // The effects --effects chose for this run, which then win over the settings.
     EffectsMode effects() const { return effects_; }
     bool effectsGiven() const { return effectsGiven_; }
@@ -74,7 +82,9 @@ class Options {
 
     static std::string usageLine();
     static std::string helpText();
-    static std::string versionText();
+    // The version, the copyright and the licence, as GNU programs give them, for this
+    // program or another of the game's (mirelock-worldgen).
+    static std::string versionText(const std::string& program = "mirelock");
 
   private:
     // An option as written, "--name" or "--name=value", and the arguments after it.
@@ -111,7 +121,11 @@ class Options {
     bool parseTimedemo(Argument& option);
     bool parseVerify(Argument& option);
     bool parseScale(Argument& option);
+    bool parseAim(Argument& option);
     bool parseEffects(Argument& option);
+    bool parseDataDir(Argument& option);
+    // The arguments after "--", from index on.
+    bool takeOperands(int argc, const char* const* argv, int index);
     // The option's value, after '=' or as the next argument; false, reported, when missing.
     bool takeValue(Argument& option, std::string& value);
     // False, reported, when a flag was given a value.
@@ -135,8 +149,12 @@ class Options {
     std::string replayFile_;
     bool timedemo_ = false;
     std::vector<std::string> verifyFiles_;
+    bool verifyGiven_ = false;
+    std::string dataDir_;
     int scale_ = View::automaticScale;
     bool scaleGiven_ = false;
+    MouseAim::Mode aim_ = MouseAim::Keys;
+    bool aimGiven_ = false;
     EffectsMode effects_ = EffectsMode::Full;
     bool effectsGiven_ = false;
 };

@@ -23,6 +23,7 @@
 #include "store/Records.h"
 #include "store/RecordsText.h"
 #include "store/SettingsFile.h"
+#include "store/StateFiles.h"
 #include "world/WorldTextures.h"
 
 namespace {
@@ -129,7 +130,7 @@ int main(int argc, char** argv) {
         return badReplayFile;
     }
 
-    DataDirectory data = DataDirectory::locateForThisProcess();
+    DataDirectory data = DataDirectory::locateForThisProcess(options.dataDir());
     if (!data.found()) {
         fprintf(stderr, "mirelock: %s\n", data.failure().c_str());
         return 1;
@@ -166,8 +167,14 @@ int main(int argc, char** argv) {
         width = std::min(Options::defaultWindowWidth, desktop_width);
         height = std::min(Options::defaultWindowHeight, desktop_height);
     }
+    // The last game's replay and the records' lock are state: an earlier version's are
+    // carried over from beside the records once.
+    const StateFiles state = StateFiles::locate(getenv("XDG_STATE_HOME"), getenv("HOME"));
+    if (!watching) {
+        ErrorLine::printAny(state.carryOver(recordsPath()));
+    }
     // On the heap with the App, which borrows them: in a browser the frames outlive main.
-    Records* records = new Records(recordsPath());
+    Records* records = new Records(recordsPath(), state.recordsLock());
     loadRecords(*records);
     App* app = new App(width, height, mode);
     app->setSettings(settingsFile, settings);
@@ -176,7 +183,7 @@ int main(int argc, char** argv) {
         app->watchReplay(replay, options.timedemo());
     } else {
         app->setRecords(records);
-        app->setReplayFolder(records->replays().folder(), MIRELOCK_VERSION);
+        app->setReplayFolder(state.folder(), MIRELOCK_VERSION);
     }
     app->setDataDir(data.prefix());
     app->setMuted(options.muted());
@@ -191,6 +198,9 @@ int main(int argc, char** argv) {
     }
     if (options.scaleGiven()) {
         app->setScale(options.scale());
+    }
+    if (options.aimGiven()) {
+        app->setAim(options.aim());
     }
     if (options.effectsGiven()) {
         app->setEffects(options.effects());

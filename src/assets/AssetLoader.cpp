@@ -40,6 +40,15 @@ std::unique_ptr<WorldTextures> AssetLoader::textures(const std::function<bool()>
     return loaded;
 }
 
+bool AssetLoader::windowIcons(WindowIcons& icons) const {
+    std::string failure;
+    if (!icons.load(dataDir, failure)) {
+        ErrorLine::print(failure);
+        return false;
+    }
+    return true;
+}
+
 ALLEGRO_FONT* AssetLoader::font(int size) const {
     const std::string path = dataDir + fontPath;
     std::string failure;

@@ -8,6 +8,7 @@
 #include <allegro5/allegro_font.h>
 
 #include "assets/Sound.h"
+#include "assets/WindowIcons.h"
 #include "world/WorldTextures.h"
 
 // Reads the game's files from its data folder: the textures, the font at any size and the
@@ -26,6 +27,9 @@ class AssetLoader {
     std::unique_ptr<WorldTextures> textures(const std::function<bool()>& stillOpen) const;
     // The game's font at a size; null when it cannot be loaded (reported).
     ALLEGRO_FONT* font(int size) const;
+    // The window's icons at every size; false when one cannot be loaded (reported: the window
+    // then keeps the library's icon, and the game plays on).
+    bool windowIcons(WindowIcons& icons) const;
     // Opens the sound device and loads the effects; false when an effect's file cannot be
     // loaded (reported). Without a device the game runs silent, after saying so in one line.
     bool sounds(Sound& sound) const;

@@ -1,28 +1,10 @@
 #include "assets/Sound.h"
 
-#include <cstdio>
-
 #include <allegro5/allegro_acodec.h>
 
 #include "assets/SoundFile.h"
-#include "platform/FileSystem.h"
+#include "platform/AudioLibraries.h"
 
-namespace {
-
-// Sends this process's stderr nowhere until destroyed. Probing for a sound device makes
-// the audio libraries print a screenful about every device they could not open.
-class QuietStderr {
-  public:
-    QuietStderr() : saved(FileSystem::silenceStandardError()) {}
-    ~QuietStderr() { FileSystem::restoreStandardError(saved); }
-    QuietStderr(const QuietStderr&) = delete;
-    QuietStderr& operator=(const QuietStderr&) = delete;
-
-  private:
-    int saved = -1;
-};
-
-} // namespace
 
 Sound::~Sound() {
     music_.close();
@@ -36,7 +18,6 @@ Sound::~Sound() {
         }
     }
     if (deviceOpen) {
-        QuietStderr quiet;
         al_uninstall_audio();
     }
 }
@@ -110,7 +91,7 @@ bool Sound::load(const std::string& folder, std::string& failedPath) {
 
 bool Sound::open() {
     deviceTried = true;
-    QuietStderr quiet;
+    AudioLibraries::quiet();
     if (!al_install_audio()) {
         return false;
     }

@@ -93,11 +93,10 @@ void FrameInput::addTaps(ALLEGRO_KEYBOARD_STATE& keyboard, ALLEGRO_MOUSE_STATE& 
     }
 }
 
-ALLEGRO_KEYBOARD_STATE FrameInput::gameKeys(const ALLEGRO_KEYBOARD_STATE& pressed,
-                                            const KeyMap& keys) const {
-    ALLEGRO_KEYBOARD_STATE game = keys.gameKeys(pressed);
-    gamepads.pressGameKeys(game, keys);
-    return game;
+Controls FrameInput::gameControls(const ALLEGRO_KEYBOARD_STATE& pressed, const KeyMap& keys) const {
+    Controls controls = keys.controls(pressed);
+    gamepads.addControls(controls, keys);
+    return controls;
 }
 
 std::vector<MenuKeys::Command> FrameInput::menuCommands(const ALLEGRO_KEYBOARD_STATE& before,

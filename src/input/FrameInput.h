@@ -33,10 +33,9 @@ class FrameInput {
         return lost;
     }
 
-    // The keyboard the actors read: the default key of every action that the keys pressed
-    // or the pads ask for.
-    ALLEGRO_KEYBOARD_STATE gameKeys(const ALLEGRO_KEYBOARD_STATE& pressed,
-                                    const KeyMap& keys) const;
+    // The actors' controls: every action that the keys pressed or the pads ask for, and the
+    // right stick's aim.
+    Controls gameControls(const ALLEGRO_KEYBOARD_STATE& pressed, const KeyMap& keys) const;
     // The menu commands of the keys pressed anew (down now, not before), a held key's repeat
     // at the clock's seconds, and then the pads'.
     std::vector<MenuKeys::Command> menuCommands(const ALLEGRO_KEYBOARD_STATE& before,

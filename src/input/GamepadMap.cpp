@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "input/KeyBits.h"
-
 namespace {
 
 const PadState::Direction directions[] = {PadState::Up, PadState::Left, PadState::Down,
@@ -111,7 +109,7 @@ void GamepadMap::nextFrame() {
     walkBefore = walk;
     buttonsBefore = buttons;
     walk = 0;
-    fire = 0;
+    stickAims = false;
     buttons = 0;
     const PadState* sticks = stickPad();
     for (auto& pad : pads) {
@@ -119,7 +117,7 @@ void GamepadMap::nextFrame() {
         walk |= pad.second.dPadDirection();
         if (&pad.second == sticks) {
             walk |= pad.second.leftStickDirection();
-            fire |= pad.second.fireDirection();
+            stickAims = pad.second.aimDirection(aimX, aimY);
         }
         for (int button = 0; button < KeyMap::buttonCount; button++) {
             if (pad.second.buttonDown(button)) {
@@ -158,18 +156,20 @@ bool GamepadMap::actionDown(KeyMap::Action action, const KeyMap& keys) const {
     if (action <= KeyMap::WalkRight) {
         return walk & directions[action - KeyMap::WalkUp];
     }
-    if (action <= KeyMap::FireRight && (fire & directions[action - KeyMap::FireUp])) {
-        return true;
-    }
     const int button = keys.button(action);
     return button != KeyMap::noButton && (buttons & (1u << button));
 }
 
-void GamepadMap::pressGameKeys(ALLEGRO_KEYBOARD_STATE& game, const KeyMap& keys) const {
+void GamepadMap::addControls(Controls& controls, const KeyMap& keys) const {
     for (int action = 0; action < KeyMap::ActionCount; action++) {
         if (actionDown(KeyMap::Action(action), keys)) {
-            KeyBits::setDown(game, KeyMap::defaultKey(KeyMap::Action(action)));
+            controls.actions =
+                (uint16_t)(controls.actions | KeyMap::controlOf(KeyMap::Action(action)));
         }
+    }
+    if (stickAims) {
+        // The stick's y grows downwards, the world's upwards.
+        controls.fireToward(aimX, -aimY);
     }
 }
 

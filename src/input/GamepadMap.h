@@ -14,11 +14,11 @@
 // the player: their sticks, D-pads and buttons count together. The joystick events keep each
 // pad's state; a configuration event (a pad plugged in or pulled out) has the pads listed
 // again at the next frame, and a pad no longer listed is dropped and noted as lost.
-// In a game: the left stick or the D-pad walks, the right stick fires in its direction and
-// the buttons act as the key map binds them. The sticks are read from one pad, the one in
-// use: the first listed until another's stick is pushed beyond takeOverPush, so that an idle
-// pad's drifting stick never adds to the player's. In the menus: the stick or the D-pad moves the
-// highlight (Up, Down) and steps a setting (Left, Right), A chooses, B goes back.
+// In a game: the left stick or the D-pad walks, the right stick fires toward where it points,
+// at any angle, and the buttons act as the key map binds them. The sticks are read from one pad,
+// the one in use: the first listed until another's stick is pushed beyond takeOverPush, so that an
+// idle pad's drifting stick never adds to the player's. In the menus: the stick or the D-pad moves
+// the highlight (Up, Down) and steps a setting (Left, Right), A chooses, B goes back.
 class GamepadMap {
   public:
     static constexpr int activateButton = 0;
@@ -51,10 +51,11 @@ class GamepadMap {
     // for pads again and lists them.
     void nextFrame();
 
-    // Presses, on the keyboard the actors read, the default key of every action the pads ask
-    // for in this frame.
-    void pressGameKeys(ALLEGRO_KEYBOARD_STATE& game, const KeyMap& keys) const;
-    // Whether the pads ask for the action in this frame.
+    // Adds to the actors' controls every action the pads ask for in this frame, and the right
+    // stick's aim.
+    void addControls(Controls& controls, const KeyMap& keys) const;
+    // Whether the pads ask for the action in this frame (the right stick aims rather than
+    // fires along an arrow).
     bool actionDown(KeyMap::Action action, const KeyMap& keys) const;
     // The menu commands of the directions and the A button that came in this frame.
     std::vector<MenuKeys::Command> menuCommands() const;
@@ -79,7 +80,10 @@ class GamepadMap {
     ALLEGRO_JOYSTICK* stickPadId = nullptr;
     // This frame's and the previous frame's directions and buttons, all pads together.
     int walk = 0;
-    int fire = 0;
+    // The right stick of the pad in use, pushed beyond its dead zone this frame, and where.
+    bool stickAims = false;
+    float aimX = 0;
+    float aimY = 0;
     unsigned buttons = 0;
     int walkBefore = 0;
     unsigned buttonsBefore = 0;

@@ -1,10 +1,9 @@
 #include "input/KeyMap.h"
 
-#include "input/KeyBits.h"
-
 namespace {
 
 struct ActionEntry {
+    uint16_t control;
     int defaultKey;
     int defaultButton;
     const char* name;
@@ -16,17 +15,17 @@ const int none = KeyMap::noButton;
 // The face buttons fire the way they lie: Y up, X left, A down, B right; the right shoulder
 // sprints, the left one sneaks, Start pauses.
 const ActionEntry actions[KeyMap::ActionCount] = {
-    {ALLEGRO_KEY_W, none, "Walk up", "walk_up"},
-    {ALLEGRO_KEY_A, none, "Walk left", "walk_left"},
-    {ALLEGRO_KEY_S, none, "Walk down", "walk_down"},
-    {ALLEGRO_KEY_D, none, "Walk right", "walk_right"},
-    {ALLEGRO_KEY_UP, 3, "Fire up", "fire_up"},
-    {ALLEGRO_KEY_LEFT, 2, "Fire left", "fire_left"},
-    {ALLEGRO_KEY_DOWN, 0, "Fire down", "fire_down"},
-    {ALLEGRO_KEY_RIGHT, 1, "Fire right", "fire_right"},
-    {ALLEGRO_KEY_LSHIFT, 5, "Sprint", "sprint"},
-    {ALLEGRO_KEY_LCTRL, 4, "Sneak", "sneak"},
-    {ALLEGRO_KEY_P, 7, "Pause", "pause"},
+    {Controls::WalkUp, ALLEGRO_KEY_W, none, "Walk up", "walk_up"},
+    {Controls::WalkLeft, ALLEGRO_KEY_A, none, "Walk left", "walk_left"},
+    {Controls::WalkDown, ALLEGRO_KEY_S, none, "Walk down", "walk_down"},
+    {Controls::WalkRight, ALLEGRO_KEY_D, none, "Walk right", "walk_right"},
+    {Controls::FireUp, ALLEGRO_KEY_UP, 3, "Fire up", "fire_up"},
+    {Controls::FireLeft, ALLEGRO_KEY_LEFT, 2, "Fire left", "fire_left"},
+    {Controls::FireDown, ALLEGRO_KEY_DOWN, 0, "Fire down", "fire_down"},
+    {Controls::FireRight, ALLEGRO_KEY_RIGHT, 1, "Fire right", "fire_right"},
+    {Controls::Sprint, ALLEGRO_KEY_LSHIFT, 5, "Sprint", "sprint"},
+    {Controls::Sneak, ALLEGRO_KEY_LCTRL, 4, "Sneak", "sneak"},
+    {0, ALLEGRO_KEY_P, 7, "Pause", "pause"},
 };
 
 // The keys whose names are not a plain character.
@@ -143,15 +142,18 @@ bool KeyMap::operator==(const KeyMap& other) const {
     return true;
 }
 
-ALLEGRO_KEYBOARD_STATE KeyMap::gameKeys(const ALLEGRO_KEYBOARD_STATE& pressed) const {
-    ALLEGRO_KEYBOARD_STATE game{};
-    game.display = pressed.display;
+uint16_t KeyMap::controlOf(Action action) {
+    return actions[action].control;
+}
+
+Controls KeyMap::controls(const ALLEGRO_KEYBOARD_STATE& pressed) const {
+    Controls controls;
     for (int action = 0; action < ActionCount; action++) {
         if (al_key_down(&pressed, keys[action])) {
-            KeyBits::setDown(game, actions[action].defaultKey);
+            controls.actions = (uint16_t)(controls.actions | actions[action].control);
         }
     }
-    return game;
+    return controls;
 }
 
 bool KeyMap::down(Action action, const ALLEGRO_KEYBOARD_STATE& pressed) const {

@@ -4,9 +4,11 @@
 
 #include <allegro5/allegro.h>
 
-// Which key, and which gamepad button, does what in a game. The actors read the default keys
-// (W/A/S/D, the arrows, left Shift, left Ctrl); gameKeys turns the keyboard the player presses
-// into the keyboard they read, so a rebound key acts exactly as the default key it stands for.
+#include "input/Controls.h"
+
+// Which key, and which gamepad button, does what in a game. controls turns the keyboard the
+// player presses into the actors' controls, so a rebound key acts exactly as the default key
+// it stands for.
 // A pad's buttons are numbered as the library reports them, from 0; on a standard pad 0 is
 // the bottom face button (A), 1 the right (B), 2 the left (X), 3 the top (Y), 4 and 5 the
 // left and right shoulders and 7 Start.
@@ -54,8 +56,10 @@ class KeyMap {
     bool operator==(const KeyMap& other) const;
     bool operator!=(const KeyMap& other) const { return !(*this == other); }
 
-    // The keyboard the actors read: the default key of every action whose key is down.
-    ALLEGRO_KEYBOARD_STATE gameKeys(const ALLEGRO_KEYBOARD_STATE& pressed) const;
+    // The actors' controls: every action whose key is down (the pause is no control).
+    Controls controls(const ALLEGRO_KEYBOARD_STATE& pressed) const;
+    // The control an action asks for; 0 for the pause.
+    static uint16_t controlOf(Action action);
     // Whether the action's key is down on the keyboard the player presses.
     bool down(Action action, const ALLEGRO_KEYBOARD_STATE& pressed) const;
 

@@ -158,6 +158,15 @@ int PadState::fireDirection() const {
     return stickDirection(right);
 }
 
+bool PadState::aimDirection(float& x, float& y) const {
+    if (!(push(right) > deadZone)) {
+        return false;
+    }
+    x = axisValue(right.xStick, right.xAxis);
+    y = axisValue(right.yStick, right.yAxis);
+    return true;
+}
+
 float PadState::strongestPush() const {
     const float leftPush = push(left);
     const float rightPush = push(right);

@@ -44,6 +44,9 @@ class PadState {
     int walkDirection() const;
     // The right stick's bits.
     int fireDirection() const;
+    // Where the right stick points, when pushed beyond the dead zone: x to the right, y
+    // downwards, as the stick reports them. False, leaving x and y, when it rests.
+    bool aimDirection(float& x, float& y) const;
     // The left stick's bits alone, and the D-pad's.
     int leftStickDirection() const;
     int dPadDirection() const;

@@ -9,6 +9,12 @@
 
 namespace fs = std::filesystem;
 
+#ifndef MIRELOCK_DATA_FROM_PROGRAM
+#define MIRELOCK_DATA_FROM_PROGRAM "../share/mirelock"
+#endif
+
+const char* const DataDirectory::installedFromProgram = MIRELOCK_DATA_FROM_PROGRAM;
+
 namespace {
 
 bool isDirectory(const fs::path& path) {
@@ -18,9 +24,8 @@ bool isDirectory(const fs::path& path) {
 
 } // namespace
 
-DataDirectory DataDirectory::locate(const char* overrideDirectory,
-                                    const std::string& workingDirectory,
-                                    const std::string& executable) {
+DataDirectory DataDirectory::locate(const std::string& commandLineDirectory,
+                                    const char* overrideDirectory, const std::string& executable) {
     DataDirectory result;
     struct Place {
         std::string directory; // where to look
@@ -28,17 +33,21 @@ DataDirectory DataDirectory::locate(const char* overrideDirectory,
         std::string name;      // as the failure names it
     };
     std::vector<Place> places;
-    if (overrideDirectory != nullptr && overrideDirectory[0] != '\0') {
-        std::string directory = overrideDirectory;
+    const auto named = [&places](const std::string& directory, const char* by) {
         places.push_back({directory, (fs::u8path(directory).lexically_normal() / "").u8string(),
-                          directory + " (MIRELOCK_DATA_DIR)"});
+                          directory + " (" + by + ")"});
+    };
+    if (!commandLineDirectory.empty()) {
+        named(commandLineDirectory, "--data-dir");
     }
-    places.push_back({workingDirectory, "", workingDirectory + " (working directory)"});
+    if (overrideDirectory != nullptr && overrideDirectory[0] != '\0') {
+        named(overrideDirectory, "MIRELOCK_DATA_DIR");
+    }
     if (!executable.empty()) {
         const fs::path programFolder = fs::u8path(executable).parent_path();
-        const fs::path candidates[] = {
-            (programFolder.parent_path() / "share" / "mirelock").lexically_normal(),
-            programFolder.lexically_normal(), programFolder.parent_path().lexically_normal()};
+        const fs::path candidates[] = {(programFolder / installedFromProgram).lexically_normal(),
+                                       programFolder.lexically_normal(),
+                                       programFolder.parent_path().lexically_normal()};
         for (const fs::path& candidate : candidates) {
             places.push_back(
                 {candidate.u8string(), (candidate / "").u8string(), candidate.u8string()});
@@ -66,11 +75,8 @@ DataDirectory DataDirectory::locate(const char* overrideDirectory,
     return result;
 }
 
-DataDirectory DataDirectory::locateForThisProcess() {
-    std::error_code error;
-    const fs::path working = fs::current_path(error);
-    return locate(std::getenv("MIRELOCK_DATA_DIR"), error ? std::string(".") : working.u8string(),
-                  executablePath());
+DataDirectory DataDirectory::locateForThisProcess(const std::string& commandLineDirectory) {
+    return locate(commandLineDirectory, std::getenv("MIRELOCK_DATA_DIR"), executablePath());
 }
 
 std::string DataDirectory::executablePath() {

@@ -10,10 +10,10 @@
 // as fatal as with Xlib's handler, and ends the same way.
 //
 // Installed once, right after the library is installed and before a display is made. The
-// end is prompt as long as no thread of the process runs at a lowered priority: this file
-// also gives the game its own setpriority, exported to the graphics driver, which keeps a
-// thread that asks for a lower priority for itself (the driver's shader cache writers) at
-// the one it has.
+// end is prompt as long as no thread of the process runs at a lowered priority: the
+// installation also filters the process's system calls so that a thread's request for a
+// lower priority (the graphics driver's shader cache writers ask for the lowest) leaves it at
+// the one it has (see docs/performance.md).
 void endProcessWhenDisplayIsLost();
 
 // The game's files are written before the process ends on a lost display: keep runs once, on

@@ -61,7 +61,4 @@ class FileSystem {
     // close unlocks, or -1 (with timedOut set when another holder kept it past the wait).
     static int lockExclusive(const std::string& path, double waitSeconds, bool& timedOut);
 
-    // Sends the process's standard error nowhere: a handle for restoreStandardError, or -1.
-    static int silenceStandardError();
-    static void restoreStandardError(int saved);
 };

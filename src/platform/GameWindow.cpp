@@ -85,6 +85,7 @@ bool GameWindow::createDisplay(int width, int height, DisplayMode mode) {
     al_set_new_display_flags(al_get_new_display_flags() | ALLEGRO_GENERATE_EXPOSE_EVENTS);
     // The frameless window covers the desktop exactly.
     al_set_new_window_position(0, 0);
+
     display_ = al_create_display(width, height);
     if (!display_) {
         const std::string failure =
@@ -96,6 +97,15 @@ bool GameWindow::createDisplay(int width, int height, DisplayMode mode) {
     al_register_event_source(queue_, al_get_display_event_source(display_));
     al_set_window_title(display_, "Mirelock");
     return true;
+}
+
+void GameWindow::keepScreenAwake(bool awake) {
+    if (awake != screenKeptAwake) {
+        // The library's inhibition reaches what the system offers beyond the X server's own.
+        al_inhibit_screensaver(awake);
+        screenSaver.suspend(awake);
+        screenKeptAwake = awake;
+    }
 }
 
 bool GameWindow::closeRequested() {

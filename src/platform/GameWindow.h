@@ -4,6 +4,8 @@
 
 #include "input/FrameInput.h"
 #include "platform/DisplayMode.h"
+#include "platform/ScreenSaver.h"
+#include "platform/WindowClass.h"
 
 // The library and what the frame loop runs on: the add-ons, the keyboard and the mouse, the
 // frame timer, the event queue and the display. Owns what it made and destroys it, and shuts
@@ -25,6 +27,9 @@ class GameWindow {
     // Every bitmap made afterwards is filtered linearly when drawn scaled.
     // The display's events reach the queue from the moment it exists.
     bool createDisplay(int width, int height, DisplayMode mode);
+    // Names the window's class after the game's desktop entry (WindowClass), once the first
+    // frame is shown: the library's own naming, sent with its first requests, must come first.
+    void nameForDesktop() { WindowClass::name(display_); }
     // The frames begin: the timer, the keyboard, the mouse and the joysticks reach the queue,
     // the pads plugged in now are taken, and the timer starts.
     void startFrames(FrameInput& input);
@@ -34,6 +39,10 @@ class GameWindow {
     // that came before it or while the last frame ran, handing the keys and mouse buttons to
     // input; false on a close request.
     bool waitForFrame(FrameInput& input);
+    // Keeps the screen saver from blanking the screen while awake is true (a game being
+    // played, where the pad or a player standing still sends no input the system sees), and
+    // lets it be again once false; asks the system only when that changes.
+    void keepScreenAwake(bool awake);
     // Whether the desktop resized the window (acknowledged) since the last call.
     bool takeResize();
 
@@ -45,6 +54,11 @@ class GameWindow {
     // A resize is acknowledged at once and noted for the frame.
     void noteResize(const ALLEGRO_EVENT& event);
     bool resized = false;
+    bool screenKeptAwake = false;
+    ScreenSaver screenSaver;
+    // Whether the X server named by DISPLAY has the GLX extension; true when it cannot be
+    // asked.
+    static bool serverOffersOpenGl();
 
     ALLEGRO_DISPLAY* display_ = nullptr;
     ALLEGRO_EVENT_QUEUE* queue_ = nullptr;

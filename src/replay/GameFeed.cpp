@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "actors/Entity.h"
-#include "input/GameActions.h"
 #include "replay/ReplayFile.h"
 #include "store/KeptFile.h"
 #include "store/RecordsText.h"
@@ -33,7 +32,7 @@ void GameFeed::begin(Map& world, unsigned int seed, int mobs, int viewWidth, int
 
 void GameFeed::runFrame(Map& world, std::list<Entity*>& actors, const Entity& hero,
                         ALLEGRO_FONT* font, double realSeconds, bool paused,
-                        const ALLEGRO_KEYBOARD_STATE& gameKeys, double horizontal, double vertical,
+                        const Controls& controls, double horizontal, double vertical,
                         int screenWidth, int screenHeight) {
     if (paused) {
         showStill(world, actors, hero, font, true, horizontal, vertical, screenWidth, screenHeight);
@@ -41,12 +40,11 @@ void GameFeed::runFrame(Map& world, std::list<Entity*>& actors, const Entity& he
     }
     if (!player) {
         const Replay::Frame frame =
-            recorder.frame(realSeconds, GameActions::fromKeys(gameKeys), screenWidth, screenHeight);
-        // The actors read the keyboard the frame's actions make, as in a replay, so that a
-        // game and its replay compute the same numbers.
-        world.displayMap(GameActions::toKeys(frame.actions), font, actors, hero.getXPos(),
-                         hero.getYPos(), horizontal, vertical, Replay::seconds(frame.dtUnits),
-                         screenWidth, screenHeight);
+            recorder.frame(realSeconds, controls, screenWidth, screenHeight);
+        // The actors read the frame's controls as the replay keeps them, so that a game and its
+        // replay compute the same numbers.
+        world.displayMap(frame.controls(), font, actors, hero.getXPos(), hero.getYPos(), horizontal,
+                         vertical, Replay::seconds(frame.dtUnits), screenWidth, screenHeight);
         recorder.afterFrame(world, actors);
         return;
     }
@@ -61,9 +59,8 @@ void GameFeed::runFrame(Map& world, std::list<Entity*>& actors, const Entity& he
            (timed ? !drawn : Replay::seconds(player->nextUnits()) <= owed + halfUnit)) {
         const Replay::Frame& frame = player->take(actors);
         owed -= Replay::seconds(frame.dtUnits);
-        world.displayMap(GameActions::toKeys(frame.actions), font, actors, hero.getXPos(),
-                         hero.getYPos(), horizontal, vertical, Replay::seconds(frame.dtUnits),
-                         screenWidth, screenHeight);
+        world.displayMap(frame.controls(), font, actors, hero.getXPos(), hero.getYPos(), horizontal,
+                         vertical, Replay::seconds(frame.dtUnits), screenWidth, screenHeight);
         player->afterFrame(world, actors);
         drawn = true;
     }

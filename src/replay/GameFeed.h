@@ -11,6 +11,7 @@
 
 #include "replay/ReplayPlayer.h"
 #include "replay/ReplayRecorder.h"
+#include "store/StateFiles.h"
 
 class Entity;
 class Map;
@@ -39,11 +40,11 @@ class GameFeed {
     void begin(Map& world, unsigned int seed, int mobs, int viewWidth, int viewHeight);
     // One frame of the game, drawn into a screen of screenWidth x screenHeight pixels
     // (horizontal x vertical tiles) following hero: realSeconds since the previous frame and
-    // the actors' keyboard, or the replay's next frame. A paused game, or a replay with no
+    // the actors' controls, or the replay's next frame. A paused game, or a replay with no
     // frames left, is shown still.
     void runFrame(Map& world, std::list<Entity*>& actors, const Entity& hero, ALLEGRO_FONT* font,
-                  double realSeconds, bool paused, const ALLEGRO_KEYBOARD_STATE& gameKeys,
-                  double horizontal, double vertical, int screenWidth, int screenHeight);
+                  double realSeconds, bool paused, const Controls& controls, double horizontal,
+                  double vertical, int screenWidth, int screenHeight);
     // The game as it stands, nothing moved and no time passing: paused (with its words) or
     // not (with the ending's, if any).
     void showStill(Map& world, const std::list<Entity*>& actors, const Entity& hero,
@@ -68,7 +69,7 @@ class GameFeed {
     std::string timedemoReport() const;
     bool matched() const { return !player || player->matched(); }
     // The last game's replay, in the folder of the replays.
-    static constexpr const char* lastReplayName = "last.replay";
+    static constexpr const char* lastReplayName = StateFiles::lastReplayName;
 
   private:
     void drawReplayLabel(ALLEGRO_FONT* font) const;

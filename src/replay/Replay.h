@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "input/Controls.h"
+
 // One game kept as its seed and its frames: everything the game logic read, so that the same
 // program plays it again to the same state. The file format is in docs/replays.md.
 struct Replay {
@@ -26,9 +28,12 @@ struct Replay {
 
     struct Frame {
         uint32_t dtUnits = 0;
-        uint16_t actions = 0; // GameActions bits
+        uint16_t actions = 0; // Controls bits
+        // The aim direction (Controls::aim); kept as it was while no shot aims.
+        uint16_t aim = 0;
         uint16_t viewWidth = 0;
         uint16_t viewHeight = 0;
+        Controls controls() const { return Controls{actions, aim}; }
     };
     // The state's hash after the first `frame` frames.
     struct Checkpoint {

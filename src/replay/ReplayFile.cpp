@@ -15,9 +15,11 @@ const std::size_t longestVersion = 64;
 
 // Record tags. A byte below extendedFrame is a frame of that many time units whose actions
 // and view are the previous frame's.
-const uint8_t extendedFrame = 0x80; // | actionsFollow | viewFollows
+const uint8_t extendedFrame = 0x80; // | actionsFollow | viewFollows | aimFollows
 const uint8_t actionsFollow = 0x01;
 const uint8_t viewFollows = 0x02;
+// Format 2 on.
+const uint8_t aimFollows = 0x04;
 const uint8_t checkpointTag = 0xC0;
 const uint8_t endTag = 0xFF;
 
@@ -118,6 +120,7 @@ std::string ReplayFile::encode(const Replay& replay) {
     out.number(replay.viewHeight, 2);
 
     uint16_t actions = 0;
+    uint16_t aim = 0;
     uint16_t width = replay.viewWidth;
     uint16_t height = replay.viewHeight;
     std::size_t checkpoint = 0;
@@ -125,11 +128,12 @@ std::string ReplayFile::encode(const Replay& replay) {
         const Replay::Frame& frame = replay.frames[index];
         const bool newActions = frame.actions != actions;
         const bool newView = frame.viewWidth != width || frame.viewHeight != height;
-        if (!newActions && !newView && frame.dtUnits < extendedFrame) {
+        const bool newAim = frame.aim != aim;
+        if (!newActions && !newView && !newAim && frame.dtUnits < extendedFrame) {
             out.byte((uint8_t)frame.dtUnits);
         } else {
             out.byte(extendedFrame | (newActions ? actionsFollow : 0) |
-                     (newView ? viewFollows : 0));
+                     (newView ? viewFollows : 0) | (newAim ? aimFollows : 0));
             out.varint(frame.dtUnits);
             if (newActions) {
                 out.number(frame.actions, 2);
@@ -138,8 +142,12 @@ std::string ReplayFile::encode(const Replay& replay) {
                 out.number(frame.viewWidth, 2);
                 out.number(frame.viewHeight, 2);
             }
+            if (newAim) {
+                out.number(frame.aim, 2);
+            }
         }
         actions = frame.actions;
+        aim = frame.aim;
         width = frame.viewWidth;
         height = frame.viewHeight;
         for (; checkpoint < replay.checkpoints.size() &&
@@ -180,11 +188,14 @@ bool ReplayFile::decode(const std::string& bytes, Replay& replay, std::string& p
         problem = cutShort;
         return false;
     }
-    if (format != formatVersion) {
-        problem = "replay format " + std::to_string(format) + ", this game reads format " +
-                  std::to_string(formatVersion);
+    if (format < oldestFormat || format > formatVersion) {
+        problem = "replay format " + std::to_string(format) + ", this game reads formats " +
+                  std::to_string(oldestFormat) + " to " + std::to_string(formatVersion);
         return false;
     }
+    // The frame tags and the actions of the file's format.
+    const uint8_t frameFlags = actionsFollow | viewFollows | (format >= 2 ? aimFollows : 0);
+    const uint16_t knownActions = format >= 2 ? Controls::all : Controls::keysOnly;
     uint64_t rules, seed, width, height;
     uint8_t mobs;
     if (!in.number(rules, 2) || !in.text(replay.programVersion) || !in.number(seed, 4) ||
@@ -211,21 +222,26 @@ bool ReplayFile::decode(const std::string& bytes, Replay& replay, std::string& p
             problem = cutShort;
             return false;
         }
-        const bool isFrame =
-            tag < extendedFrame || (tag & ~(actionsFollow | viewFollows)) == extendedFrame;
+        const bool isFrame = tag < extendedFrame || (tag & ~frameFlags) == extendedFrame;
         if (tag < extendedFrame) {
             frame.dtUnits = tag;
             replay.frames.push_back(frame);
-        } else if ((tag & ~(actionsFollow | viewFollows)) == extendedFrame) {
+        } else if ((tag & ~frameFlags) == extendedFrame) {
             uint64_t actions = frame.actions, newWidth = frame.viewWidth,
-                     newHeight = frame.viewHeight;
+                     newHeight = frame.viewHeight, aim = frame.aim;
             if (!in.varint(frame.dtUnits, tooLong) ||
                 ((tag & actionsFollow) && !in.number(actions, 2)) ||
-                ((tag & viewFollows) && (!in.number(newWidth, 2) || !in.number(newHeight, 2)))) {
+                ((tag & viewFollows) && (!in.number(newWidth, 2) || !in.number(newHeight, 2))) ||
+                ((tag & aimFollows) && !in.number(aim, 2))) {
                 problem = tooLong ? "damaged (a number out of range)" : cutShort;
                 return false;
             }
+            if ((actions & ~(uint64_t)knownActions) != 0 || aim >= (uint64_t)Controls::aimSteps) {
+                problem = "damaged (a number out of range)";
+                return false;
+            }
             frame.actions = (uint16_t)actions;
+            frame.aim = (uint16_t)aim;
             frame.viewWidth = (uint16_t)newWidth;
             frame.viewHeight = (uint16_t)newHeight;
             replay.frames.push_back(frame);

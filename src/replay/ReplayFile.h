@@ -9,13 +9,20 @@
 // the bytes before it. Reading checks everything and names what is wrong in a few words.
 class ReplayFile {
   public:
-    static constexpr int formatVersion = 1;
-    // A replay file larger than this is not one the game wrote. A frame takes one byte, or
-    // at most 12 (a long step, new actions and a new view), and a checkpoint 14: a five-minute
-    // game is about 20 KB, and the most the recorder keeps, a day of frames, fits whatever
-    // they hold.
-    static constexpr long longestFrame = 12;
-    static constexpr long largestFile = (long)Replay::mostFrames * longestFrame +
+    // Written in formatVersion; format 1, the same without aims, is read as well.
+    static constexpr int formatVersion = 2;
+    static constexpr int oldestFormat = 1;
+    // A replay file larger than this is not one the game wrote: a five-minute game is about
+    // 20 KB, and the most the recorder keeps, a day of frames of two days in all, fits whatever
+    // they hold. A frame takes a tag, at most 8 bytes of new actions, view and aim, and its time
+    // step: one byte, and one more for each further 7 bits, which the game's length allows only
+    // so many frames; a checkpoint takes 14.
+    static constexpr long longestFrame = 1 + 2 + 4 + 2;
+    static constexpr long stepBytes = (long)Replay::mostFrames + (long)(Replay::longestGame >> 7) +
+                                      (long)(Replay::longestGame >> 14) +
+                                      (long)(Replay::longestGame >> 21) +
+                                      (long)(Replay::longestGame >> 28);
+    static constexpr long largestFile = (long)Replay::mostFrames * longestFrame + stepBytes +
                                         (long)(Replay::mostFrames / Replay::checkpointFrames) * 14 +
                                         64 * 1024;
 

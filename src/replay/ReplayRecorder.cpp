@@ -24,12 +24,13 @@ void ReplayRecorder::begin(unsigned int seed, int mobs, int viewWidth, int viewH
     replay.viewHeight = viewSide(viewHeight);
     realTotal = 0;
     unitsTotal = 0;
+    aim = 0;
     keptUnits = 0;
     closed = false;
     started = true;
 }
 
-Replay::Frame ReplayRecorder::frame(double realSeconds, uint16_t actions, int viewWidth,
+Replay::Frame ReplayRecorder::frame(double realSeconds, const Controls& controls, int viewWidth,
                                     int viewHeight) {
     realTotal += std::max(0.0, realSeconds);
     const uint64_t unitsNow = (uint64_t)std::llround(realTotal * Replay::unitsPerSecond);
@@ -37,7 +38,10 @@ Replay::Frame ReplayRecorder::frame(double realSeconds, uint16_t actions, int vi
     // A stall of more than a day is kept as a day.
     frame.dtUnits = (uint32_t)std::min<uint64_t>(unitsNow - unitsTotal, Replay::longestStep);
     unitsTotal = unitsNow;
-    frame.actions = actions;
+    frame.actions = controls.actions;
+    // An aim that fires nothing changes no game: the file keeps the last one that did.
+    frame.aim = controls.has(Controls::FireAim) ? controls.aim : aim;
+    aim = frame.aim;
     frame.viewWidth = viewSide(viewWidth);
     frame.viewHeight = viewSide(viewHeight);
     if (started) {

@@ -19,7 +19,9 @@ class ReplayRecorder {
                const std::string& programVersion);
     // The frame's time step as the game must use it: the real time since the previous frame,
     // rounded so that the steps add up to the real time to within half a unit.
-    Replay::Frame frame(double realSeconds, uint16_t actions, int viewWidth, int viewHeight);
+    // The frame keeps the controls' aim only while they fire toward it.
+    Replay::Frame frame(double realSeconds, const Controls& controls, int viewWidth,
+                        int viewHeight);
     // After the frame has run: a checkpoint when one is due.
     void afterFrame(const Map& world, const std::list<Entity*>& actors);
     // The game so far, with its outcome and its state now.
@@ -35,6 +37,8 @@ class ReplayRecorder {
     // The real time of every frame so far, and the units given for it.
     double realTotal = 0;
     uint64_t unitsTotal = 0;
+    // The aim of the last frame that fired toward one.
+    uint16_t aim = 0;
     // The units of the frames kept, and whether the replay was finished for its length.
     uint64_t keptUnits = 0;
     bool closed = false;

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "actors/Entity.h"
-#include "input/GameActions.h"
 #include "replay/ReplayPlayer.h"
 #include "world/Map.h"
 #include "world/WorldTextures.h"
@@ -21,10 +20,9 @@ ReplayRun::Verdict ReplayRun::verify(Replay kept, const WorldTextures& textures)
     const Entity* hero = actors.front();
     while (!player.finished()) {
         const Replay::Frame& frame = player.take(actors);
-        world->frame().play(GameActions::toKeys(frame.actions), actors, hero->getXPos(),
-                            hero->getYPos(), frame.viewWidth / tileSize,
-                            frame.viewHeight / tileSize, Replay::seconds(frame.dtUnits),
-                            frame.viewWidth, frame.viewHeight);
+        world->frame().play(frame.controls(), actors, hero->getXPos(), hero->getYPos(),
+                            frame.viewWidth / tileSize, frame.viewHeight / tileSize,
+                            Replay::seconds(frame.dtUnits), frame.viewWidth, frame.viewHeight);
         player.afterFrame(*world, actors);
         if (!player.matched()) {
             break;

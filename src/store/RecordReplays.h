@@ -4,8 +4,8 @@
 #include <string>
 
 // The replays the records keep, in the folder replays/ beside the records file: for each world
-// kept, world-SEED-MOBS.replay, the game that set its record; and last.replay, the last game
-// left. A world that leaves the records takes its replay along.
+// kept, world-SEED-MOBS.replay, the game that set its record (the last game left is state, in
+// StateFiles' folder). A world that leaves the records takes its replay along.
 class RecordReplays {
   public:
     // Beside the records file at recordsPath; no folder when that is empty.

@@ -96,7 +96,8 @@ std::string Records::defaultPath(const char* xdgDataHome, const char* home) {
     return XdgPath::gameFile(xdgDataHome, home, "/.local/share", "records.ini");
 }
 
-Records::Records(std::string path) : path_(std::move(path)), replays_(path_) {}
+Records::Records(std::string path, std::string lockPath)
+    : path_(std::move(path)), lockPath_(std::move(lockPath)), replays_(path_) {}
 
 std::string Records::load() {
     if (path_.empty()) {
@@ -297,10 +298,23 @@ Records::Standing Records::standingOf(const Result& result) const {
     return standing;
 }
 
+std::string Records::lockFile() const {
+    if (path_.empty()) {
+        return "";
+    }
+    if (lockPath_.empty()) {
+        return KeptFile::lockPath(path_);
+    }
+    // The state folder may not be there yet; without it the lock is not held.
+    std::string unused;
+    KeptFile::makeFolders(KeptFile::folderOf(lockPath_), unused);
+    return lockPath_;
+}
+
 std::string Records::add(const Result& result, Standing& standing, const ReplayOf& replayOf) {
     std::string line;
     // Another game sharing the file waits here until this one has written it, for a while.
-    const FileLock lock(path_.empty() ? "" : KeptFile::lockPath(path_));
+    const FileLock lock(lockFile());
     Records file(path_);
     if (!path_.empty() && !lock.busy()) {
         line = mergeFile(file);
@@ -331,7 +345,7 @@ std::string Records::savePending() {
     if (!hasPending() || path_.empty()) {
         return "";
     }
-    const FileLock lock(KeptFile::lockPath(path_));
+    const FileLock lock(lockFile());
     if (lock.busy()) {
         return "records not saved: another game still holds " + ErrorLine::quote(path_);
     }

@@ -54,7 +54,9 @@ class Records {
     // or relative, $HOME/.local/share/mirelock/records.ini. Empty when neither can be had.
     static std::string defaultPath(const char* xdgDataHome, const char* home);
 
-    explicit Records(std::string path);
+    // lockPath: the lock a game's end takes while it merges; empty for one beside the file
+    // (its target's path + ".lock").
+    explicit Records(std::string path, std::string lockPath = "");
     Records(const Records&) = delete;
     Records& operator=(const Records&) = delete;
 
@@ -121,6 +123,9 @@ class Records {
     World* findWorld(unsigned int seed, int mobs);
 
     std::string path_;
+    std::string lockPath_;
+    // The lock file of the records: the one given, its folder made, else beside the file.
+    std::string lockFile() const;
     RecordReplays replays_;
     // The file is damaged and could not be kept aside: it must not be overwritten.
     bool damagedInPlace = false;

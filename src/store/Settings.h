@@ -1,6 +1,7 @@
 #pragma once
 
 #include "input/KeyMap.h"
+#include "input/MouseAim.h"
 #include "platform/DisplayMode.h"
 #include "world/EffectsMode.h"
 #include "world/Population.h"
@@ -26,6 +27,8 @@ struct Settings {
     // chooses) or 1 to View::largestScale.
     int scale = View::automaticScale;
     int mobs = mostMobs;
+    // Whether the mouse aims in a game, beside the keys.
+    MouseAim::Mode aim = MouseAim::Keys;
     // How much of a game's feedback is drawn: every effect, calm ones, or none.
     EffectsMode effects = EffectsMode::Full;
     KeyMap keys;
@@ -41,6 +44,6 @@ struct Settings {
     bool operator==(const Settings& other) const {
         return volume == other.volume && music == other.music && display == other.display &&
                scale == other.scale && mobs == other.mobs && effects == other.effects &&
-               keys == other.keys;
+               aim == other.aim && keys == other.keys;
     }
 };

@@ -14,6 +14,7 @@ const char* const displaySection = "display";
 const char* const gameSection = "game";
 const char* const keysSection = "keys";
 const char* const padSection = "pad";
+const char* const controlsSection = "controls";
 const char* const noButtonName = "none";
 // The view scale's value when the screen chooses it.
 const char* const automaticScaleName = "auto";
@@ -42,6 +43,9 @@ bool known(const char* section, const char* key) {
     }
     if (strcmp(section, gameSection) == 0) {
         return strcmp(key, "mobs") == 0;
+    }
+    if (strcmp(section, controlsSection) == 0) {
+        return strcmp(key, "aim") == 0;
     }
     if (strcmp(section, keysSection) == 0 || strcmp(section, padSection) == 0) {
         for (int action = 0; action < KeyMap::ActionCount; action++) {
@@ -104,6 +108,14 @@ void readScale(const ALLEGRO_CONFIG* config, Settings& settings, std::string& pr
     if (value && strcmp(value, automaticScaleName) != 0) {
         readNumber(config, displaySection, "scale", View::largestScale, Settings::validScale,
                    "view scale", settings.scale, problem);
+    }
+}
+
+// "keys" or "mouse"; anything else leaves aim by the keys.
+void readAim(const ALLEGRO_CONFIG* config, Settings& settings, std::string& problem) {
+    const char* value = al_get_config_value(config, controlsSection, "aim");
+    if (value && !MouseAim::readMode(value, settings.aim)) {
+        note(problem, "aim " + ErrorLine::quote(value));
     }
 }
 
@@ -285,6 +297,7 @@ ALLEGRO_CONFIG* SettingsFile::toConfig(const Settings& settings) {
                             : std::to_string(settings.scale).c_str());
     al_set_config_value(config, displaySection, "effects", effectsModeName(settings.effects));
     al_set_config_value(config, gameSection, "mobs", std::to_string(settings.mobs).c_str());
+    al_set_config_value(config, controlsSection, "aim", MouseAim::modeName(settings.aim));
     al_add_config_comment(config, keysSection, "Allegro 5 key codes");
     for (int action = 0; action < KeyMap::ActionCount; action++) {
         const KeyMap::Action which = KeyMap::Action(action);
@@ -313,6 +326,7 @@ Settings SettingsFile::fromConfig(const ALLEGRO_CONFIG* config, std::string& pro
     readEffects(config, settings, problem);
     readNumber(config, gameSection, "mobs", Settings::mostMobs, Settings::validMobs,
                "number of mobs", settings.mobs, problem);
+    readAim(config, settings, problem);
     readKeys(config, settings, problem);
     readPadButtons(config, settings, problem);
     findUnknownEntries(config, problem);

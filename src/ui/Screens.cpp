@@ -117,6 +117,8 @@ Screen Screens::settings(const Settings& settings, const std::string& displayNot
         screen.buttons.push_back(
             row(std::string(KeyMap::actionName(which)) + ": " + key, firstKeyRow + action));
     }
+    // How the player aims, beside the keys.
+    screen.buttons.push_back(row(std::string("Aim: ") + MouseAim::modeName(settings.aim), aimRow));
     screen.buttons.push_back(row("Restore default keys", restoreRow));
     screen.buttons.push_back(row("Back", backCode));
     return screen;

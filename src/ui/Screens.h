@@ -71,6 +71,7 @@ class Screens {
     static const int scaleRow = 14;
     static const int musicRow = 15;
     static const int effectsRow = 16;
+    static const int aimRow = 17;
     static const int firstKeyRow = 20;
     // The code of a Back button (and the Settings screen's Back row): to the main menu.
     static constexpr int backCode = 9;
@@ -86,9 +87,9 @@ class Screens {
     static const char* displayName(DisplayMode display);
 
     static Screen menu();
-    // The Settings screen's rows: the effects' volume, the music's, the display mode with when its change applies
-    // (displayNote, may be empty), the number of mobs, the view scale (automatic: the
-    // automaticScale the screen gives), each action's key and pad button (the one being
+    // The Settings screen's rows: the effects' volume, the music's, the display mode with when its
+    // change applies (displayNote, may be empty), the number of mobs, the view scale (automatic:
+    // the automaticScale the screen gives), each action's key and pad button (the one being
     // rebound, from 0, asks for a key or a button; -1 for none) and Restore defaults; with its
     // title and its hint line.
     static Screen settings(const Settings& settings, const std::string& displayNote, int rebinding,

@@ -40,6 +40,8 @@ Screen SettingsScreen::screen(int automaticScale, DisplayMode shownMode) const {
     shown.mobs = mobsInEffect();
     shown.scale = scaleInEffect();
     shown.music = holds.music >= 0 ? holds.music : settings.music;
+    shown.effects = effectsInEffect();
+    shown.aim = aimInEffect();
     // The mode in effect, unless the last change waits for the next start.
     shown.display = displayNote.empty() ? shownMode : settings.display;
     Screen made = Screens::settings(shown, displayNote, rebindingAction, automaticScale);
@@ -50,8 +52,12 @@ Screen SettingsScreen::screen(int automaticScale, DisplayMode shownMode) const {
             row.text += " (--music-volume this run)";
         } else if (row.code == Screens::mobsRow && holds.mobs > 0) {
             row.text += " (--mobs this run)";
+        } else if (row.code == Screens::effectsRow && holds.effectsGiven) {
+            row.text += " (--effects this run)";
         } else if (row.code == Screens::scaleRow && holds.scale >= 0) {
             row.text += " (--scale this run)";
+        } else if (row.code == Screens::aimRow && holds.aimHeld) {
+            row.text += " (--aim this run)";
         } else if (row.code == Screens::displayRow && holds.display && displayNote.empty()) {
             row.text += " (command line, this run)";
         }
@@ -106,7 +112,10 @@ SettingsScreen::Outcome SettingsScreen::change(int row, MenuKeys::Command comman
         }
         settings.scale = scale;
     } else if (row == Screens::effectsRow) {
-        // Full, calm, off, and round again either way.
+        // From the mode in effect; the command line's hold ends. Full, calm, off, and round
+        // again either way.
+        settings.effects = effectsInEffect();
+        holds.effectsGiven = false;
         const EffectsMode order[] = {EffectsMode::Full, EffectsMode::Calm, EffectsMode::Off};
         int at = 0;
         while (order[at] != settings.effects) {
@@ -125,6 +134,11 @@ SettingsScreen::Outcome SettingsScreen::change(int row, MenuKeys::Command comman
         holds.display = false;
         settings.display = order[(at + step + 3) % 3];
         displayNote = mode.apply(display, settings.display) ? "applied now" : "at the next start";
+    } else if (row == Screens::aimRow) {
+        // Two choices: every command flips between them, from the one in effect; the command
+        // line's hold ends.
+        settings.aim = aimInEffect() == MouseAim::Keys ? MouseAim::Mouse : MouseAim::Keys;
+        holds.aimHeld = false;
     } else if (row == Screens::restoreRow && command == MenuKeys::Activate) {
         // The keys' defaults: the volume and the display have their own rows.
         settings.keys.restoreDefaults();

@@ -36,6 +36,11 @@ class SettingsScreen {
         int music = -1; // -1: the settings' music volume
         int scale = -1; // -1: the settings' scale
         bool display = false;
+        bool effectsGiven = false;
+        EffectsMode effects = EffectsMode::Full;
+        // --aim, while aimHeld.
+        bool aimHeld = false;
+        MouseAim::Mode aim = MouseAim::Keys;
     };
 
     SettingsScreen() = default;
@@ -43,7 +48,11 @@ class SettingsScreen {
     // The number of mobs and the view scale in effect: the command line's while it holds them,
     // else the settings' (a scale the screen does not offer cut to the largest it does).
     int mobsInEffect() const { return holds.mobs > 0 ? holds.mobs : settings.mobs; }
+    EffectsMode effectsInEffect() const {
+        return holds.effectsGiven ? holds.effects : settings.effects;
+    }
     int scaleInEffect() const;
+    MouseAim::Mode aimInEffect() const { return holds.aimHeld ? holds.aim : settings.aim; }
     // The settings chosen at start-up and the file they came from; the volume applies to the
     // sound at once.
     void adopt(const SettingsFile& sFile, const Settings& chosen, Sound& sound);

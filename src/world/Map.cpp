@@ -85,10 +85,10 @@ void Map::mobs(std::list<Entity*>& entity, int screenWidth, int screenHeight, in
         std::make_unique<WorldFrame>(map, width_size, height_size, size, lava, hero, all, random);
 }
 
-void Map::displayMap(ALLEGRO_KEYBOARD_STATE Keyboard, ALLEGRO_FONT* font,
-                     std::list<Entity*>& entity, double xPlayerPos, double yPlayerPos,
-                     double horizontal, double vertical, double dt, double sWidth, double sHeight) {
-    frames->display(Keyboard, font, entity, xPlayerPos, yPlayerPos, horizontal, vertical, dt,
+void Map::displayMap(const Controls& controls, ALLEGRO_FONT* font, std::list<Entity*>& entity,
+                     double xPlayerPos, double yPlayerPos, double horizontal, double vertical,
+                     double dt, double sWidth, double sHeight) {
+    frames->display(controls, font, entity, xPlayerPos, yPlayerPos, horizontal, vertical, dt,
                     sWidth, sHeight);
 }
 

@@ -31,7 +31,7 @@ class Map {
     Map(const Map&) = delete;
     Map& operator=(const Map&) = delete;
 
-    void displayMap(ALLEGRO_KEYBOARD_STATE Keyboard, ALLEGRO_FONT* font, std::list<Entity*>& entity,
+    void displayMap(const Controls& controls, ALLEGRO_FONT* font, std::list<Entity*>& entity,
                     double xPlayerPos, double yPlayerPos, double horizontal, double vertical,
                     double dt, double sWidth, double sHeight);
 

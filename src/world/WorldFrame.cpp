@@ -112,12 +112,11 @@ void WorldFrame::drawBars(const std::list<Entity*>& entity, const Camera& camera
     }
 }
 
-bool WorldFrame::actorTurn(Entity* ent, std::list<Entity*>& entity,
-                           ALLEGRO_KEYBOARD_STATE& Keyboard, const Camera& camera, double dt,
-                           double vertical) {
+bool WorldFrame::actorTurn(Entity* ent, std::list<Entity*>& entity, const Controls& controls,
+                           const Camera& camera, double dt, double vertical) {
     const int shotsBefore = ent->getShotsFired();
     const double healthBefore = ent->getHealth();
-    ent->move(Keyboard, lava, entity, map, dt, size, height_size, width_size, random);
+    ent->move(controls, lava, entity, map, dt, size, height_size, width_size, random);
     report.noteShots(ent, shotsBefore, camera);
     report.noteFooting(ent, dt);
     report.noteTouch(ent);
@@ -277,13 +276,13 @@ void WorldFrame::drawStill(const std::list<Entity*>& entity, const Camera& camer
     }
 }
 
-void WorldFrame::display(ALLEGRO_KEYBOARD_STATE Keyboard, ALLEGRO_FONT* font,
-                         std::list<Entity*>& entity, double xPlayerPos, double yPlayerPos,
-                         double horizontal, double vertical, double dt, double sWidth,
-                         double sHeight) {
+void WorldFrame::display(const Controls& controls, ALLEGRO_FONT* font, std::list<Entity*>& entity,
+                         double xPlayerPos, double yPlayerPos, double horizontal, double vertical,
+                         double dt, double sWidth, double sHeight) {
     const Camera camera =
         placeCamera(xPlayerPos, yPlayerPos, horizontal, vertical, sWidth, sHeight);
     report.startFrame(sWidth, sHeight, dt);
+    shownCamera = camera;
     if (picture) {
         picture->begin();
     }
@@ -304,7 +303,7 @@ void WorldFrame::display(ALLEGRO_KEYBOARD_STATE Keyboard, ALLEGRO_FONT* font,
     drawGround(camera, xPlayerPos, yPlayerPos, horizontal, vertical, sWidth, sHeight);
     effects.drawMarks(camera, size, height_size);
 
-    advance(Keyboard, entity, camera, dt, vertical);
+    advance(controls, entity, camera, dt, vertical);
     effects.drawOverActors(camera, size, height_size);
     drawBars(entity, camera);
     drawMarkers(entity, camera, sWidth, sHeight);
@@ -316,8 +315,8 @@ void WorldFrame::display(ALLEGRO_KEYBOARD_STATE Keyboard, ALLEGRO_FONT* font,
     drawWords(font, camera, effects.holdsLossWords() ? noLines : endingText, 0.5, sWidth, sHeight);
 }
 
-void WorldFrame::advance(ALLEGRO_KEYBOARD_STATE& Keyboard, std::list<Entity*>& entity,
-                         const Camera& camera, double dt, double vertical) {
+void WorldFrame::advance(const Controls& controls, std::list<Entity*>& entity, const Camera& camera,
+                         double dt, double vertical) {
     fallen = nullptr;
     if (ending == Outcome::Won) {
         // The game is over and won: the world stands still under the player's record.
@@ -326,18 +325,18 @@ void WorldFrame::advance(ALLEGRO_KEYBOARD_STATE& Keyboard, std::list<Entity*>& e
         if (ending == Outcome::Playing) {
             gameTime += dt;
         }
-        actorPass(Keyboard, entity, camera, dt, vertical);
+        actorPass(controls, entity, camera, dt, vertical);
     }
 }
 
-void WorldFrame::play(ALLEGRO_KEYBOARD_STATE Keyboard, std::list<Entity*>& entity,
-                      double xPlayerPos, double yPlayerPos, double horizontal, double vertical,
-                      double dt, double sWidth, double sHeight) {
+void WorldFrame::play(const Controls& controls, std::list<Entity*>& entity, double xPlayerPos,
+                      double yPlayerPos, double horizontal, double vertical, double dt,
+                      double sWidth, double sHeight) {
     const Camera camera =
         placeCamera(xPlayerPos, yPlayerPos, horizontal, vertical, sWidth, sHeight);
     report.startFrame(sWidth, sHeight, dt);
     drawing = false;
-    advance(Keyboard, entity, camera, dt, vertical);
+    advance(controls, entity, camera, dt, vertical);
     drawing = true;
 }
 
@@ -349,6 +348,7 @@ void WorldFrame::drawStanding(ALLEGRO_FONT* font, const std::list<Entity*>& enti
         placeCamera(xPlayerPos, yPlayerPos, horizontal, vertical, sWidth, sHeight);
     // No game time passes.
     report.startFrame(sWidth, sHeight, 0);
+    shownCamera = camera;
     if (picture) {
         picture->begin();
     }
@@ -386,7 +386,7 @@ void WorldFrame::rehearse(ALLEGRO_FONT* font, const std::list<Entity*>& entity, 
     }
 }
 
-void WorldFrame::actorPass(ALLEGRO_KEYBOARD_STATE& Keyboard, std::list<Entity*>& entity,
+void WorldFrame::actorPass(const Controls& controls, std::list<Entity*>& entity,
                            const Camera& camera, double dt, double vertical) {
     // At most one actor leaves per frame; the pass ends with that removal, and the actors after
     // it are only drawn, so that none of them vanishes for a frame.
@@ -395,13 +395,18 @@ void WorldFrame::actorPass(ALLEGRO_KEYBOARD_STATE& Keyboard, std::list<Entity*>&
     }
     for (auto it = entity.begin(); it != entity.end();) {
         Entity* ent = *it++;
-        if (actorTurn(ent, entity, Keyboard, camera, dt, vertical)) {
+        if (actorTurn(ent, entity, controls, camera, dt, vertical)) {
             for (; it != entity.end(); ++it) {
                 drawActor(*it, camera, vertical);
             }
             return;
         }
     }
+}
+
+void WorldFrame::playerMiddleOnView(double& x, double& y) const {
+    x = hero->getXPos() * size + shownCamera.xMove + hero->boxWidth() / 2;
+    y = (height_size - hero->getYPos()) * size + shownCamera.yMove + hero->boxLength() / 2;
 }
 
 void WorldFrame::fileActors(const std::list<Entity*>& entity) {

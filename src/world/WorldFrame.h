@@ -9,6 +9,7 @@
 
 #include "actors/ActorGrid.h"
 #include "actors/GameRandom.h"
+#include "input/Controls.h"
 #include "world/Camera.h"
 #include "world/Effects.h"
 #include "world/FrameEvents.h"
@@ -33,14 +34,14 @@ class WorldFrame {
     // the game's stream.
     WorldFrame(Block*** map, int columns, int rows, double size, ALLEGRO_BITMAP* lava, Entity* hero,
                int all, GameRandom& random);
-    void display(ALLEGRO_KEYBOARD_STATE Keyboard, ALLEGRO_FONT* font, std::list<Entity*>& entity,
+    void display(const Controls& controls, ALLEGRO_FONT* font, std::list<Entity*>& entity,
                  double xPlayerPos, double yPlayerPos, double horizontal, double vertical,
                  double dt, double sWidth, double sHeight);
 
     // The game logic of a frame and nothing drawn: what display does to the world, for a game
     // played again without a window. The camera, and with it what the frame reports to hear,
     // follows the player in a screen of sWidth x sHeight pixels.
-    void play(ALLEGRO_KEYBOARD_STATE Keyboard, std::list<Entity*>& entity, double xPlayerPos,
+    void play(const Controls& controls, std::list<Entity*>& entity, double xPlayerPos,
               double yPlayerPos, double horizontal, double vertical, double dt, double sWidth,
               double sHeight);
     // The world drawn as it stands with the ending's lines, if any, over it: a game played
@@ -87,8 +88,8 @@ class WorldFrame {
                            double vertical) const;
     // The actors' part of a frame: each actor in list order moves, draws itself and its
     // bullets, takes the other actors' hits and may die; the first death ends the pass.
-    void actorPass(ALLEGRO_KEYBOARD_STATE& Keyboard, std::list<Entity*>& entity,
-                   const Camera& camera, double dt, double vertical);
+    void actorPass(const Controls& controls, std::list<Entity*>& entity, const Camera& camera,
+                   double dt, double vertical);
     // Tiles are drawn from the atlas of their textures (the default), or each by its own tile.
     void setTilesOneByOne(bool enabled) { tiles.setOneByOne(enabled); }
     // Makes the tiles' atlas for the current drawing target's kind of bitmap, if it is not made
@@ -103,6 +104,9 @@ class WorldFrame {
     bool nearScreen(double x, double y, const Camera& camera, double sWidth, double sHeight) const {
         return report.nearScreen(x, y, camera, sWidth, sHeight);
     }
+    // Where the middle of the player's box stood in the last frame drawn, in the view's pixels
+    // (y downwards): where an aim by the pointer starts.
+    void playerMiddleOnView(double& x, double& y) const;
     // Whether the player's actor has left the list.
     bool playerFell(const std::list<Entity*>& entity) const;
     // The lines said over the world once a game has ended, none while it goes on. Written once,
@@ -142,7 +146,7 @@ class WorldFrame {
   private:
     static int endBelow(int limit, double bound);
     // One actor's turn: move, draw, hits, death. True when an actor left the list.
-    bool actorTurn(Entity* ent, std::list<Entity*>& entity, ALLEGRO_KEYBOARD_STATE& Keyboard,
+    bool actorTurn(Entity* ent, std::list<Entity*>& entity, const Controls& controls,
                    const Camera& camera, double dt, double vertical);
     // The actor leaves the list and the grid: a fall, by the player's bullet when felledByPlayer.
     // Returns true.
@@ -169,7 +173,7 @@ class WorldFrame {
     void drawMarkers(const std::list<Entity*>& entity, const Camera& camera, double sWidth,
                      double sHeight) const;
     // The world moves by a frame of dt: the actors' pass, or nothing once the game is won.
-    void advance(ALLEGRO_KEYBOARD_STATE& Keyboard, std::list<Entity*>& entity, const Camera& camera,
+    void advance(const Controls& controls, std::list<Entity*>& entity, const Camera& camera,
                  double dt, double vertical);
     // The world as it stands, with lines (none when empty) in a band at bandMiddle.
     void drawStanding(ALLEGRO_FONT* font, const std::list<Entity*>& entity, double xPlayerPos,
@@ -214,6 +218,8 @@ class WorldFrame {
     double heroLeft = 0;
     double heroTop = 0;
     GameRandom& random;
+    // The camera of the last frame drawn.
+    Camera shownCamera;
     // Where the frames draw the world, when not straight onto the target.
     ScaledPicture* picture = nullptr;
     // The actors of the list and their bullets by where they stand, kept up to date by the pass.

@@ -5,12 +5,14 @@
 // long game by pad kept as a replay that comes out the same when its logic is played again.
 // Needs an X server: e2e/test_gamepad.py runs it in Xvfb from the repository root.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include <allegro5/allegro.h>
 #include <gtest/gtest.h>
@@ -217,11 +219,12 @@ TEST_F(GamepadLoop, AWholeGameMenuPlayPauseEndingMenuSettingsAndExit) {
     tap(buttonA);
     ASSERT_EQ(app->screenState(), 2);
     EXPECT_EQ(app->litButton(), 0) << "the volume row is lit";
-    // Down to the sprint's row: volume, display, mobs, scale, then the actions from walk up.
-    for (int row = 0; row < 4 + KeyMap::Sprint; row++) {
+    // Down to the sprint's row: the sound effects, the music, display, mobs, scale, effects,
+    // then the actions from walk up.
+    for (int row = 0; row < 6 + KeyMap::Sprint; row++) {
         flick(0, 1);
     }
-    ASSERT_EQ(app->litButton(), 4 + KeyMap::Sprint);
+    ASSERT_EQ(app->litButton(), 6 + KeyMap::Sprint);
     tap(buttonA);
     tap(9);
     EXPECT_EQ(app->keys().button(KeyMap::Sprint), 9) << "the tenth button sprints";
@@ -229,7 +232,7 @@ TEST_F(GamepadLoop, AWholeGameMenuPlayPauseEndingMenuSettingsAndExit) {
     EXPECT_NE(settingsText().find("[pad]"), std::string::npos) << settingsText();
     EXPECT_NE(settingsText().find("sprint=9"), std::string::npos) << "kept: " << settingsText();
     // Left on the volume row: less.
-    for (int row = 0; row < 4 + KeyMap::Sprint; row++) {
+    for (int row = 0; row < 6 + KeyMap::Sprint; row++) {
         flick(0, -1);
     }
     ASSERT_EQ(app->litButton(), 0);
@@ -281,6 +284,77 @@ TEST_F(GamepadLoop, APadPulledOutInAGamePausesIt) {
     EXPECT_EQ(app->screenState(), 1);
 }
 
+// The right stick held at 30 degrees above the right fires along that line, at any angle
+// rather than the nearest of eight: every bullet lies on the ray from where it left the
+// player, six shots a second at 10 tiles a second.
+TEST_F(GamepadLoop, ARightStickHeldAt30DegreesFiresAlongThatLine) {
+    frames(1);
+    ASSERT_TRUE(light(0));
+    tap(buttonA);
+    ASSERT_EQ(app->screenState(), 1);
+    frames(2);
+    const Entity* player = app->actors().front();
+    const double x = player->getXPos(), y = player->getYPos();
+    const double pi = std::acos(-1.0);
+    // Those of A's press that started the game are not the stick's.
+    const std::list<Bullet*> before = player->getBullets();
+    // The stick's y grows downwards.
+    stick(rightStick, (float)std::cos(pi / 6), (float)-std::sin(pi / 6));
+    frames(30);
+    stick(rightStick, 0, 0);
+    ASSERT_EQ(player->getXPos(), x) << "the player stood still";
+    std::vector<const Bullet*> fired;
+    for (const Bullet* bullet : player->getBullets()) {
+        if (std::find(before.begin(), before.end(), bullet) == before.end()) {
+            fired.push_back(bullet);
+        }
+    }
+    ASSERT_GE(fired.size(), 3u) << "the stick fires as it is held";
+    // A bullet's box, a third of the player's, starts centred on the player's.
+    const double start = player->boxWidth() / 64 / 3;
+    for (const Bullet* bullet : fired) {
+        const double dx = bullet->getXPos() - (x + start), dy = bullet->getYPos() - (y - start);
+        EXPECT_GT(std::hypot(dx, dy), 0.1);
+        EXPECT_NEAR(std::atan2(dy, dx) * 180 / pi, 30, 0.1) << "a bullet off the line";
+        EXPECT_NEAR(std::hypot(bullet->getXVelocity(), bullet->getYVelocity()), 10, 1e-9);
+    }
+}
+
+// A game won by the right stick aimed straight at the one zombie wherever it stands, kept as
+// last.replay whose logic, played again from the file, comes out the same. MIRELOCK_REPLAY_OUT
+// names where to keep a copy (scripts/record-replays: stick_aimed.replay).
+TEST_F(GamepadLoop, AGameAimedByTheStickIsKeptAndComesOutTheSame) {
+    frames(1);
+    ASSERT_TRUE(light(0));
+    tap(buttonA);
+    ASSERT_EQ(app->screenState(), 1);
+    frames(10);
+    fightUntilTheEnd(90);
+    ASSERT_NE(outcome(), WorldFrame::Outcome::Playing) << "the game did not end";
+    frames(30);
+    // An ended game goes back to the menu on B, once its picture has been held.
+    tap(buttonB);
+    for (int frame = 0; frame < 120 && app->screenState() != 0; frame++) {
+        frames(1);
+    }
+    ASSERT_EQ(app->screenState(), 0) << "the game was left";
+
+    const std::string kept = folder + "/replays/last.replay";
+    Replay replay;
+    std::string problem;
+    ASSERT_TRUE(ReplayFile::load(kept, replay, problem)) << problem;
+    bool aimed = false;
+    for (const Replay::Frame& frame : replay.frames) {
+        aimed = aimed || (frame.actions & Controls::FireAim);
+    }
+    EXPECT_TRUE(aimed) << "the stick's aim is kept";
+    const WorldTextures textures;
+    EXPECT_EQ(ReplayRun::verify(replay, textures).text, "same");
+    if (const char* out = std::getenv("MIRELOCK_REPLAY_OUT")) {
+        ASSERT_TRUE(ReplayFile::save(out, replay, problem)) << problem;
+    }
+}
+
 // Forty seconds of a fight with 30 mobs by pad alone, paused once: the game kept as
 // last.replay, and its logic alone, played again from the file, ends in the same state.
 // MIRELOCK_REPLAY_OUT names where to keep a copy (scripts/record-replays).
@@ -310,6 +384,9 @@ TEST_F(GamepadLoop, ALongGameByPadIsKeptAndComesOutTheSameWhenPlayedAgain) {
     stick(leftStick, 0, 0);
     stick(rightStick, 0, 0);
     button(sprintButton, false);
+    // The right stick aims at any angle: a fight may now end before the forty seconds, and the
+    // replay then keeps the game up to its end.
+    const bool playedOn = outcome() == WorldFrame::Outcome::Playing;
     tap(buttonStart);
     goBack();
     ASSERT_EQ(app->screenState(), 0) << "the game was left";
@@ -318,7 +395,7 @@ TEST_F(GamepadLoop, ALongGameByPadIsKeptAndComesOutTheSameWhenPlayedAgain) {
     Replay replay;
     std::string problem;
     ASSERT_TRUE(ReplayFile::load(kept, replay, problem)) << problem;
-    EXPECT_GE(replay.frames.size(), 2400u);
+    EXPECT_GE(replay.frames.size(), playedOn ? 2400u : 60u);
     EXPECT_EQ(replay.seed, 12u);
     EXPECT_EQ(replay.mobs, 30);
     const WorldTextures textures;

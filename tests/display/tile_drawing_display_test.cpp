@@ -114,8 +114,8 @@ TEST_P(DisplayTileDrawing, TheAtlasDrawsTheSameFramesAsTileByTile) {
             // A stale picture under each frame, so that a pixel the frame neither clears nor
             // covers shows.
             al_clear_to_color(al_map_rgb(255, 0, 255 - frameNumber));
-            worlds[w]->displayMap(ALLEGRO_KEYBOARD_STATE{}, font, lists[w], spot[0], spot[1],
-                                  width / tile, height / tile, 1.0 / 60, width, height);
+            worlds[w]->displayMap(Controls{}, font, lists[w], spot[0], spot[1], width / tile,
+                                  height / tile, 1.0 / 60, width, height);
             frames[w] = backbufferPixels(display);
             ASSERT_FALSE(frames[w].empty()) << "cannot read the back buffer";
         }

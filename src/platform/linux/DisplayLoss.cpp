@@ -6,9 +6,15 @@
 
 #include <X11/Xlib.h>
 #include <pthread.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+
+#include <cstddef>
 
 namespace {
 
@@ -77,20 +83,53 @@ int onRequestRefused(Display*, XErrorEvent* error) {
 // The process is gone only once every one of its threads has run to its end, and a thread of
 // the lowest priority waits seconds for that on a busy machine. Mesa lowers the threads that
 // write its shader cache so (which no process can undo without privilege), and the cache saves
-// most of a warm start's compiling: the game, which exports this in place of the C library's,
-// keeps each of its threads at the priority it has and leaves every other request to the
-// system.
-extern "C" int setpriority(__priority_which_t which, id_t who, int prio) noexcept {
-    // A thread of this process: the caller (0 or its id) or the first thread.
-    const bool ownThread =
-        which == PRIO_PROCESS && (who == 0 || (pid_t)who == gettid() || (pid_t)who == getpid());
-    if (ownThread && prio > getpriority(which, who)) {
-        return 0;
+// most of a warm start's compiling. A system call filter answers a request of the game's own
+// threads for a lower priority (a positive nice value) as done, leaving the thread where it is;
+// every other system call, and every other request, goes through. Threads made later inherit
+// the filter; those there already are given it too.
+namespace {
+
+void keepThreadsFromLoweringThemselves() {
+#if defined(__x86_64__)
+    const unsigned int architecture = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+    const unsigned int architecture = AUDIT_ARCH_AARCH64;
+#else
+    const unsigned int architecture = 0;
+#endif
+    if (architecture == 0) {
+        return;
     }
-    return (int)syscall(SYS_setpriority, which, who, prio);
+    // The low 32 bits of an argument, on a little-endian machine.
+    const auto argument = [](int index) {
+        return (unsigned int)(offsetof(struct seccomp_data, args) + index * sizeof(__u64));
+    };
+    const unsigned int asIfDone = SECCOMP_RET_ERRNO | 0;
+    struct sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, architecture, 0, 7),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_setpriority, 0, 5),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, argument(0)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, PRIO_PROCESS, 0, 3),
+        // A nice value of 1 to 19 asks for less; 0 and below (unsigned: from 2^31) do not.
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, argument(2)),
+        BPF_JUMP(BPF_JMP | BPF_JGT | BPF_K, 0x7fffffffu, 1, 0),
+        BPF_JUMP(BPF_JMP | BPF_JGE | BPF_K, 1, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_RET | BPF_K, asIfDone),
+    };
+    struct sock_fprog program = {(unsigned short)(sizeof filter / sizeof filter[0]), filter};
+    // Without the filter (an older kernel, a sandbox that forbids it) the game runs as before.
+    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0) {
+        syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, SECCOMP_FILTER_FLAG_TSYNC, &program);
+    }
 }
 
+} // namespace
+
 void endProcessWhenDisplayIsLost() {
+    keepThreadsFromLoweringThemselves();
     XSetIOErrorHandler(onConnectionLost);
     XSetErrorHandler(onRequestRefused);
 }

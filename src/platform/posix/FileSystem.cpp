@@ -207,23 +207,3 @@ int FileSystem::lockExclusive(const std::string& path, double waitSeconds, bool&
     return -1;
 }
 
-int FileSystem::silenceStandardError() {
-    std::fflush(stderr);
-    const int saved = dup(STDERR_FILENO);
-    const int null = open("/dev/null", O_WRONLY);
-    if (saved >= 0 && null >= 0) {
-        dup2(null, STDERR_FILENO);
-    }
-    if (null >= 0) {
-        ::close(null);
-    }
-    return saved;
-}
-
-void FileSystem::restoreStandardError(int saved) {
-    std::fflush(stderr);
-    if (saved >= 0) {
-        dup2(saved, STDERR_FILENO);
-        ::close(saved);
-    }
-}

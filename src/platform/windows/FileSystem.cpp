@@ -333,23 +333,3 @@ int FileSystem::lockExclusive(const std::string& path, double waitSeconds, bool&
     return -1;
 }
 
-int FileSystem::silenceStandardError() {
-    std::fflush(stderr);
-    const int saved = _dup(_fileno(stderr));
-    const int null = _open("NUL", _O_WRONLY);
-    if (saved >= 0 && null >= 0) {
-        _dup2(null, _fileno(stderr));
-    }
-    if (null >= 0) {
-        _close(null);
-    }
-    return saved;
-}
-
-void FileSystem::restoreStandardError(int saved) {
-    std::fflush(stderr);
-    if (saved >= 0) {
-        _dup2(saved, _fileno(stderr));
-        _close(saved);
-    }
-}
