@@ -449,7 +449,9 @@ def overlay_lines(image):
            image.height - image.height // 10)
     rows = {}
     for x, y, colour in image.pixels(box):
-        if min(colour) >= 230:
+        # The words are white on the grey band, grey where smoothed; a bullet's light beside
+        # the band is yellow even at its brightest.
+        if min(colour) >= 230 and max(colour) - min(colour) <= 3:
             rows.setdefault(y, []).append(x)
     lines = []
     for group in runs_of_rows(rows, 2):

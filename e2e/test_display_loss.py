@@ -74,8 +74,8 @@ class DisplayLossTest(unittest.TestCase):
 
 class GameKeptTest(unittest.TestCase):
     def test_a_game_in_play_is_kept_before_the_end(self):
-        """The game in play is recorded and its replay kept before the process ends, whichever
-        way the display went."""
+        """The game in play is kept before the process ends, whichever way the display went:
+        its replay, and its result as a game left (without a kill, no record)."""
         for name, lose in (("window killed", kill_window), ("server stopped", stop_server)):
             with self.subTest(name), OwnFolders() as folders:
                 with Session(WIDTH, HEIGHT, args=["--seed", "168"],

@@ -9,6 +9,8 @@ from session import Session
 from waiting import wait_until
 
 WIDTH, HEIGHT = 1920, 1080
+# Settings lights its first row, Sound effects; Music, then Display follow it.
+DISPLAY_ROW = 2
 
 
 class DisplayRowTest(unittest.TestCase):
@@ -18,13 +20,22 @@ class DisplayRowTest(unittest.TestCase):
                              timeout=15)
             game.press("Down")
             game.press("Return")
-            game.wait_screen(looks_like_settings(WIDTH, HEIGHT), "display_row_settings")
-            game.press("Down")
-            for geometry in [(320, 180, 1280, 720), (0, 0, WIDTH, HEIGHT),
-                             (0, 0, WIDTH, HEIGHT)]:
+            settings = game.wait_screen(looks_like_settings(WIDTH, HEIGHT),
+                                        "display_row_settings")
+            background = settings.pixel(10, 10)
+            for _ in range(DISPLAY_ROW):
+                game.press("Down")
+            game.wait_screen(looks_like_settings(WIDTH, HEIGHT, lit=DISPLAY_ROW),
+                             "display_row_lit")
+            for step, geometry in enumerate([(320, 180, 1280, 720), (0, 0, WIDTH, HEIGHT),
+                                             (0, 0, WIDTH, HEIGHT)]):
                 game.press("Right")
                 self.assertTrue(wait_until(lambda: game.window_geometry() == geometry, 5),
                                 "%s, not %s" % (game.window_geometry(), geometry))
+                # The next key waits for the screen drawn in the new window.
+                left, top = geometry[0], geometry[1]
+                game.wait_screen(lambda image: image.pixel(left + 10, top + 10) == background,
+                                 "display_row_%d" % step)
             self.assertEqual(game.exit_by_escape(), 0, game.output())
 
 

@@ -1,13 +1,13 @@
 """No signal, end screen, lock, link or output loses a game, a result or a verdict. SIGTERM,
 SIGINT and SIGHUP during a game (in play or paused) and on its end screen close the game as the
-window's close button does: exit 0 with the game recorded and its replay kept. A game's replay
-is kept the moment the game ends, beside its record. A records lock held by another process
-does not hold up the game's end, and the result is written once it is free. A records file
-linked to a character device of the test's own (made with mknod) is left alone, and a replay
-linked to a null device keeps nothing there. The replay reader refuses steps and games longer
-than the recorder keeps; a replay of no frames that claims an outcome is judged the same way
-by --verify and --replay --timedemo; lost standard output fails with one line; and --verify
-quotes every file name."""
+window's close button does: exit 0 with its replay kept (left without a kill, it sets no
+record, as under the close button). A won game's replay is kept the moment the game ends,
+beside its record. A records lock held by another process does not hold up a won game's end,
+and its result is written once the lock is free. A records file linked to a character device
+of the test's own (made with mknod) is left alone, and a replay linked to a null device keeps
+nothing there. The replay reader refuses steps and games longer than the recorder keeps; a
+replay of no frames that claims an outcome is judged the same way by --verify and --replay
+--timedemo; lost standard output fails with one line; and --verify quotes every file name."""
 
 import fcntl
 import os
@@ -21,14 +21,18 @@ import time
 import unittest
 import zlib
 
+from hunt import LOST_LINES, ONE_ZOMBIE, ONE_ZOMBIE_DIRECTION, VICTORY_LINES, hunt
 from project import game_binary, run_game, without_display
-from recognise import centre, in_game, looks_like_menu, menu_buttons, overlay_lines
+from recognise import centre, in_game, looks_like_menu, menu_buttons
 from records import OwnFolders, read_records
 from session import Session
 
 WIDTH, HEIGHT = 1024, 768
 # `mirelock-worldgen 168`: lava begins right below the player's starting tile.
 LAVA_BELOW_SEED = 168
+# A won game sets a record: one zombie to hunt.
+ONE_ZOMBIE_WORLD = (int(ONE_ZOMBIE[1]), int(ONE_ZOMBIE[3]))
+ATTEMPTS = 4
 KEPT_REPLAY = os.path.join("tests", "replays", "won.replay")
 
 
@@ -65,6 +69,19 @@ class KeptGamesTest(unittest.TestCase):
         game.click(*centre(menu_buttons(WIDTH, HEIGHT)[0]))
         game.wait_screen(in_game(WIDTH, HEIGHT), "kept_game", timeout=10)
 
+    def win(self, game, name):
+        """Hunts the one zombie until the game is won, playing the world again after a loss
+        (a loss without a kill sets no record); the screenshot of the victory."""
+        for attempt in range(ATTEMPTS):
+            won = hunt(game, WIDTH, HEIGHT, ONE_ZOMBIE_DIRECTION, VICTORY_LINES, LOST_LINES, 60)
+            if won is not None:
+                return won
+            game.save(game.grab(), "%s_lost_%d" % (name, attempt))
+            game.press("Return")
+            game.wait_screen(in_game(WIDTH, HEIGHT), "%s_again_%d" % (name, attempt),
+                             timeout=10)
+        self.fail("the zombie felled the player in every game")
+
     def verify(self, *paths):
         verified = run_game(["--verify", *paths], env=without_display(), timeout=120)
         self.assertEqual(verified.returncode, 0, verified.stdout + verified.stderr)
@@ -75,7 +92,7 @@ class KeptGamesTest(unittest.TestCase):
                                (signal.SIGHUP, True)):
             with self.subTest(signal=number.name, paused=paused), OwnFolders() as folders:
                 with Session(WIDTH, HEIGHT, args=["--seed", str(LAVA_BELOW_SEED)],
-                             env={"XDG_DATA_HOME": folders.data}) as game:
+                             env={"XDG_DATA_HOME": folders.data, "XDG_STATE_HOME": folders.state}) as game:
                     self.start_game(game)
                     game.key_hold("d", 0.5)
                     if paused:
@@ -85,28 +102,25 @@ class KeptGamesTest(unittest.TestCase):
                     status = game.wait_exit(10)
                     output = game.output()
                 self.assertEqual(status, 0, output)
-                last = os.path.join(replay_folder(folders.data), "last.replay")
+                last = os.path.join(folders.state, "mirelock", "last.replay")
                 self.assertTrue(os.path.exists(last), output)
                 self.assertEqual(self.verify(last).strip(), '"%s": same' % last)
-                self.assertIn((LAVA_BELOW_SEED, 50), read_records(folders.data))
+                # Kept as a game left: without a kill it sets no record.
+                self.assertNotIn((LAVA_BELOW_SEED, 50), read_records(folders.data))
 
     def test_an_ended_game_is_kept_at_once_and_a_signal_on_its_end_screen_keeps_it(self):
-        def lost(image):
-            return len(overlay_lines(image)) in (4, 5)
-
         with OwnFolders() as folders:
-            with Session(WIDTH, HEIGHT, args=["--seed", str(LAVA_BELOW_SEED)],
-                         env={"XDG_DATA_HOME": folders.data}) as game:
+            with Session(WIDTH, HEIGHT, args=ONE_ZOMBIE,
+                         env={"XDG_DATA_HOME": folders.data, "XDG_STATE_HOME": folders.state}) as game:
                 self.start_game(game)
-                game.key_hold("s", 0.7)
-                game.wait_screen(lost, "kept_lost", timeout=90)
+                self.win(game, "kept_won")
                 replays = replay_folder(folders.data)
-                last = os.path.join(replays, "last.replay")
-                record = os.path.join(replays, "world-%d-50.replay" % LAVA_BELOW_SEED)
+                last = os.path.join(folders.state, "mirelock", "last.replay")
+                record = os.path.join(replays, "world-%d-%d.replay" % ONE_ZOMBIE_WORLD)
                 # Still on the end screen: the replay is on disk beside the record.
                 self.assertTrue(os.path.exists(last), game.output())
                 self.assertTrue(os.path.exists(record), game.output())
-                self.assertIn((LAVA_BELOW_SEED, 50), read_records(folders.data))
+                self.assertIn(ONE_ZOMBIE_WORLD, read_records(folders.data))
                 with open(last, "rb") as kept:
                     ended = kept.read()
                 time.sleep(1)
@@ -121,14 +135,16 @@ class KeptGamesTest(unittest.TestCase):
 
     def test_a_held_records_lock_does_not_hold_up_the_game_and_the_result_is_kept(self):
         with OwnFolders() as folders:
-            lock_path = os.path.join(folders.data, "mirelock", "records.ini.lock")
+            lock_path = os.path.join(folders.state, "mirelock", "records.lock")
             os.makedirs(os.path.dirname(lock_path))
             with open(lock_path, "w") as lock:
                 fcntl.flock(lock, fcntl.LOCK_EX)
-                with Session(WIDTH, HEIGHT, args=["--seed", str(LAVA_BELOW_SEED)],
-                             env={"XDG_DATA_HOME": folders.data}) as game:
+                with Session(WIDTH, HEIGHT, args=ONE_ZOMBIE,
+                             env={"XDG_DATA_HOME": folders.data, "XDG_STATE_HOME": folders.state}) as game:
                     self.start_game(game)
-                    # Back to the menu while the lock is held: the menu comes, not a freeze.
+                    # Won and back to the menu while the lock is held: the menu comes, not a
+                    # freeze.
+                    self.win(game, "kept_lock_won")
                     game.back_to_menu("kept_menu_after_lock")
                     said = game.output()
                     fcntl.flock(lock, fcntl.LOCK_UN)
@@ -138,7 +154,7 @@ class KeptGamesTest(unittest.TestCase):
             self.assertEqual([line for line in output.splitlines() if "records" in line],
                              [line for line in said.splitlines() if "records" in line],
                              "said once")
-            self.assertIn((LAVA_BELOW_SEED, 50), read_records(folders.data),
+            self.assertIn(ONE_ZOMBIE_WORLD, read_records(folders.data),
                           "written when the lock is free: " + output)
 
     def test_links_to_devices_are_left_alone(self):
@@ -151,15 +167,17 @@ class KeptGamesTest(unittest.TestCase):
             except PermissionError:
                 self.skipTest("mknod needs root")
             folder = os.path.join(folders.data, "mirelock")
-            os.makedirs(os.path.join(folder, "replays"))
+            state = os.path.join(folders.state, "mirelock")
+            os.makedirs(folder)
+            os.makedirs(state)
             os.symlink(zero, os.path.join(folder, "records.ini"))
-            os.symlink(null, os.path.join(folder, "replays", "last.replay"))
+            os.symlink(null, os.path.join(state, "last.replay"))
             listing = run_game(["--records"], env=folders.env())
             self.assertEqual(listing.returncode, 0, listing.stderr)
             self.assertEqual(len(listing.stderr.splitlines()), 1, listing.stderr)
             self.assertIn("left alone", listing.stderr)
             with Session(WIDTH, HEIGHT, args=["--seed", str(LAVA_BELOW_SEED)],
-                         env={"XDG_DATA_HOME": folders.data}) as game:
+                         env={"XDG_DATA_HOME": folders.data, "XDG_STATE_HOME": folders.state}) as game:
                 self.start_game(game)
                 game.back_to_menu("kept_links_menu")
                 self.assertEqual(game.exit_by_escape(), 0, game.output())
@@ -167,7 +185,7 @@ class KeptGamesTest(unittest.TestCase):
                 self.assertTrue(stat.S_ISCHR(os.lstat(device).st_mode), device)
             self.assertEqual(sorted(os.listdir(private)), ["null", "zero"])
             self.assertTrue(os.path.islink(os.path.join(folder, "records.ini")))
-            self.assertTrue(os.path.islink(os.path.join(folder, "replays", "last.replay")))
+            self.assertTrue(os.path.islink(os.path.join(state, "last.replay")))
 
     def test_replays_longer_than_the_recorder_keeps_are_refused(self):
         day = 86400 * 3840

@@ -48,8 +48,10 @@ class ReplayTest(unittest.TestCase):
         self.fail("the zombie felled the player in every game")
 
     def test_a_won_game_kept_verified_and_replayed_to_the_same_last_frame(self):
+        # Without the effects, whose fall mark fades for seconds after the win, the won game's
+        # last screen is still at once.
         with OwnFolders() as folders:
-            with Session(WIDTH, HEIGHT, args=ONE_ZOMBIE,
+            with Session(WIDTH, HEIGHT, args=ONE_ZOMBIE + ["--effects", "off"],
                          env={"XDG_DATA_HOME": folders.data,
                               "XDG_STATE_HOME": folders.state}) as game:
                 game.wait_screen(looks_like_menu(WIDTH, HEIGHT), "replay_menu")
@@ -78,7 +80,8 @@ class ReplayTest(unittest.TestCase):
 
             with tempfile.TemporaryDirectory() as shots:
                 frame = os.path.join(shots, "last_frame.png")
-                with Session(WIDTH, HEIGHT, args=["--replay", last, "--timedemo"],
+                with Session(WIDTH, HEIGHT,
+                             args=["--replay", last, "--timedemo", "--effects", "off"],
                              wait_window=False,
                              env={"LD_PRELOAD": LAST_FRAME_LIBRARY,
                                   "MIRELOCK_LAST_FRAME": frame}) as replay:

@@ -5,7 +5,7 @@ set(MIRELOCK_ICON ${CMAKE_BINARY_DIR}/mirelock.ico)
 set(icon_sizes 16x16 24x24 32x32 48x48 64x64 128x128 256x256)
 set(icon_pngs)
 foreach(size ${icon_sizes})
-    list(APPEND icon_pngs ${CMAKE_SOURCE_DIR}/packaging/icons/${size}.png)
+    list(APPEND icon_pngs ${CMAKE_SOURCE_DIR}/assets/icons/${size}.png)
 endforeach()
 find_program(PYTHON3_FOR_ICON python3 REQUIRED)
 add_custom_command(OUTPUT ${MIRELOCK_ICON}
@@ -24,6 +24,10 @@ function(mirelock_windows_program target description)
         OBJECT_DEPENDS ${MIRELOCK_ICON})
     add_dependencies(${target} mirelock_icon)
 endfunction()
+
+# The zip is the installed tree: the data's assets folder lies beside the programs, and the
+# game looks there first rather than in a share folder outside the unzipped one.
+target_compile_definitions(mirelock_platform PRIVATE MIRELOCK_DATA_FROM_PROGRAM=".")
 
 if(TARGET mirelock)
     mirelock_windows_program(mirelock "Mirelock, a top-down action game")

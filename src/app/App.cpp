@@ -135,7 +135,7 @@ bool App::runFrame() {
     if (!shownFirst) {
         finishStartUp();
     }
-    // A timedemo ends after the replay's last frame.
+    // A timedemo ends once the replay has shown its last frame and the world after it.
     button_state = feed.timedemo() && feed.replayOver() ? LeavingState : button_state;
     previousKeyboard = Keyboard;
     previousMouse = Mouse;

@@ -50,6 +50,15 @@ std::string settingsPath() {
                           : folder + "/settings.ini";
 }
 
+// The last game's replay and the records' lock: in the game's folder where the system has
+// one for it (Windows' %APPDATA%/Mirelock, with the settings and the records), else by the
+// XDG rule.
+StateFiles stateFiles() {
+    const std::string folder = UserFolders::gameFolder();
+    return folder.empty() ? StateFiles::locate(getenv("XDG_STATE_HOME"), getenv("HOME"))
+                          : StateFiles(folder);
+}
+
 // Reads the records, telling the player in one line about a damaged file or a folder that
 // cannot be written.
 void loadRecords(Records& records) {
@@ -169,7 +178,7 @@ int main(int argc, char** argv) {
     }
     // The last game's replay and the records' lock are state: an earlier version's are
     // carried over from beside the records once.
-    const StateFiles state = StateFiles::locate(getenv("XDG_STATE_HOME"), getenv("HOME"));
+    const StateFiles state = stateFiles();
     if (!watching) {
         ErrorLine::printAny(state.carryOver(recordsPath()));
     }

@@ -101,8 +101,6 @@ bool GameWindow::createDisplay(int width, int height, DisplayMode mode) {
 
 void GameWindow::keepScreenAwake(bool awake) {
     if (awake != screenKeptAwake) {
-        // The library's inhibition reaches what the system offers beyond the X server's own.
-        al_inhibit_screensaver(awake);
         screenSaver.suspend(awake);
         screenKeptAwake = awake;
     }

@@ -1,13 +1,11 @@
 #pragma once
 
-// Xlib's connection, kept out of the includers' names (Xlib defines None, Screen, ...).
-struct _XDisplay;
-
-// Holds the X server's screen saver (and its display power saving) off while asked to, through
-// the MIT-SCREEN-SAVER extension's suspension, on a connection of its own: the library's own
-// inhibition only resets the saver's timer every ten seconds, which a shorter timeout beats.
-// The server lifts the suspension when the connection closes, so a process that ends in any
-// way leaves the screen saver as it found it.
+// Holds the system's screen saver (and its display power saving) off while asked to, one
+// version per system. On X11 (linux/) the library's own inhibition only resets the saver's
+// timer every ten seconds, which a shorter timeout beats, so the MIT-SCREEN-SAVER extension's
+// suspension holds it off as well, on a connection of its own: the server lifts the suspension
+// when the connection closes, so a process that ends in any way leaves the screen saver as it
+// found it. On Windows the library's inhibition holds it off alone.
 class ScreenSaver {
   public:
     ScreenSaver() = default;
@@ -15,9 +13,12 @@ class ScreenSaver {
     ScreenSaver(const ScreenSaver&) = delete;
     ScreenSaver& operator=(const ScreenSaver&) = delete;
 
-    // Suspends the screen saver, or lets it be again; false when the server cannot be asked.
+    // Suspends the screen saver, or lets it be again; false when the system cannot be asked.
+    // The library must be installed.
     bool suspend(bool suspended);
 
   private:
-    _XDisplay* connection = nullptr;
+    // The system's own link to its window server, where the suspension needs one (X11).
+    struct Connection;
+    Connection* connection = nullptr;
 };

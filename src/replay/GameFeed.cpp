@@ -25,6 +25,7 @@ void GameFeed::begin(Map& world, unsigned int seed, int mobs, int viewWidth, int
         }
         flips.clear();
         owed = 0;
+        shownAfterEnd = false;
         return;
     }
     recorder.begin(seed, mobs, viewWidth, viewHeight, version);
@@ -48,7 +49,8 @@ void GameFeed::runFrame(Map& world, std::list<Entity*>& actors, const Entity& he
         recorder.afterFrame(world, actors);
         return;
     }
-    if (timed) {
+    // A timedemo times the replay's frames, not the one that shows the world after them.
+    if (timed && !player->finished()) {
         flips.push_back(al_get_time());
     }
     // At real speed, the replay's frames whose time has come: none in a frame shorter than the
@@ -70,6 +72,7 @@ void GameFeed::runFrame(Map& world, std::list<Entity*>& actors, const Entity& he
     if (!drawn) {
         showStill(world, actors, hero, font, false, horizontal, vertical, screenWidth,
                   screenHeight);
+        shownAfterEnd = player->finished();
         return;
     }
     drawReplayLabel(font);

@@ -55,8 +55,9 @@ class GameFeed {
     // view it was played in.
     void resize(const std::list<Entity*>& actors, Entity* hero, int viewWidth,
                 int viewHeight) const;
-    // Whether a replay watched has shown its last frame.
-    bool replayOver() const { return player && player->finished(); }
+    // Whether a replay watched has shown its last frame, and after it the world as it stands
+    // from then on, as the game showed it after its end.
+    bool replayOver() const { return player && player->finished() && shownAfterEnd; }
     // How many of a watched replay's frames have run.
     uint32_t framesPlayed() const { return player ? player->framesPlayed() : 0; }
     // The game has ended or is left: a game played is finished (no frame is kept after this)
@@ -79,6 +80,7 @@ class GameFeed {
     ReplayRecorder recorder;
     std::unique_ptr<ReplayPlayer> player;
     bool timed = false;
+    bool shownAfterEnd = false;
     // The library's clock at each flip of a timedemo.
     std::vector<double> flips;
     // The real time a replay watched has run ahead of its frames.

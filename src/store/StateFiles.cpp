@@ -11,8 +11,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The game's paths are UTF-8, which a path from a narrow string is not on every system.
+fs::path pathOf(const std::string& name) {
+    return fs::u8path(name);
+}
+
 // Moves from to to unless to exists; across file systems by a copy, removed when it fails.
-bool moveOnce(const std::string& from, const std::string& to, std::string& problem) {
+bool moveOnce(const std::string& fromName, const std::string& toName, std::string& problem) {
+    const fs::path from = pathOf(fromName);
+    const fs::path to = pathOf(toName);
     std::error_code error;
     if (!fs::is_regular_file(fs::symlink_status(from, error)) || fs::exists(to, error)) {
         return true;
@@ -54,8 +61,8 @@ std::string StateFiles::carryOver(const std::string& recordsPath) const {
     const std::string oldReplay = KeptFile::folderOf(recordsPath) + "/replays/" + lastReplayName;
     const std::string oldLock = KeptFile::target(recordsPath) + ".lock";
     std::error_code error;
-    const bool anything = fs::exists(fs::symlink_status(oldReplay, error)) ||
-                          fs::exists(fs::symlink_status(oldLock, error));
+    const bool anything = fs::exists(fs::symlink_status(pathOf(oldReplay), error)) ||
+                          fs::exists(fs::symlink_status(pathOf(oldLock), error));
     std::string problem;
     if (!anything) {
         return "";
@@ -69,9 +76,9 @@ std::string StateFiles::carryOver(const std::string& recordsPath) const {
                ErrorLine::quote(lastReplay()) + ": " + problem;
     }
     // A lock holds nothing to carry: the old one, empty, only goes.
-    if (fs::is_regular_file(fs::symlink_status(oldLock, error)) &&
-        fs::file_size(oldLock, error) == 0 && !error) {
-        fs::remove(oldLock, error);
+    if (fs::is_regular_file(fs::symlink_status(pathOf(oldLock), error)) &&
+        fs::file_size(pathOf(oldLock), error) == 0 && !error) {
+        fs::remove(pathOf(oldLock), error);
     }
     return "";
 }

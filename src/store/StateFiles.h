@@ -5,7 +5,7 @@
 // The game's state, as against its data: the last game's replay and the records' lock. They
 // are kept by the XDG base directory rule in $XDG_STATE_HOME/mirelock (~/.local/state/
 // mirelock when the variable is unset or relative), while the records and their replays stay
-// with the data.
+// with the data; on Windows in the game's own folder (UserFolders), with everything else.
 class StateFiles {
   public:
     static constexpr const char* lastReplayName = "last.replay";

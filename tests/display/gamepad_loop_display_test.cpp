@@ -355,8 +355,9 @@ TEST_F(GamepadLoop, AGameAimedByTheStickIsKeptAndComesOutTheSame) {
     }
 }
 
-// Forty seconds of a fight with 30 mobs by pad alone, paused once: the game kept as
-// last.replay, and its logic alone, played again from the file, ends in the same state.
+// Forty seconds of a fight with 30 mobs by pad alone, paused once if still in play: the game
+// kept as last.replay up to its end, and its logic alone, played again from the file, ends in
+// the same state.
 // MIRELOCK_REPLAY_OUT names where to keep a copy (scripts/record-replays).
 TEST_F(GamepadLoop, ALongGameByPadIsKeptAndComesOutTheSameWhenPlayedAgain) {
     app->setWorldSeed(12);
@@ -366,7 +367,12 @@ TEST_F(GamepadLoop, ALongGameByPadIsKeptAndComesOutTheSameWhenPlayedAgain) {
     tap(buttonA);
     ASSERT_EQ(app->screenState(), 1);
     const int sprintButton = 5;
+    // Seconds begun with the game in play: the mobs may fell the player on the way.
+    unsigned int secondsInPlay = 0;
     for (int second = 0; second < 40; second++) {
+        if (outcome() == WorldFrame::Outcome::Playing) {
+            secondsInPlay = second + 1;
+        }
         const double walk = second * 0.7;
         const double fire = second * 2.1;
         stick(leftStick, (float)std::cos(walk), (float)std::sin(walk));
@@ -384,9 +390,6 @@ TEST_F(GamepadLoop, ALongGameByPadIsKeptAndComesOutTheSameWhenPlayedAgain) {
     stick(leftStick, 0, 0);
     stick(rightStick, 0, 0);
     button(sprintButton, false);
-    // The right stick aims at any angle: a fight may now end before the forty seconds, and the
-    // replay then keeps the game up to its end.
-    const bool playedOn = outcome() == WorldFrame::Outcome::Playing;
     tap(buttonStart);
     goBack();
     ASSERT_EQ(app->screenState(), 0) << "the game was left";
@@ -395,7 +398,14 @@ TEST_F(GamepadLoop, ALongGameByPadIsKeptAndComesOutTheSameWhenPlayedAgain) {
     Replay replay;
     std::string problem;
     ASSERT_TRUE(ReplayFile::load(kept, replay, problem)) << problem;
-    EXPECT_GE(replay.frames.size(), playedOn ? 2400u : 60u);
+    if (replay.outcome == Replay::Outcome::Left) {
+        EXPECT_GE(replay.frames.size(), 2400u) << "forty seconds in play";
+    } else {
+        // Ended on the way: kept up to its end and no further (the taps that start and pause
+        // the game run a frame or two of their own).
+        EXPECT_GE(replay.frames.size(), 60u * (secondsInPlay - 1));
+        EXPECT_LE(replay.frames.size(), 60u * secondsInPlay + 5);
+    }
     EXPECT_EQ(replay.seed, 12u);
     EXPECT_EQ(replay.mobs, 30);
     const WorldTextures textures;

@@ -7,8 +7,6 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-const char* const WindowClass::applicationId = "io.github.mirelock.mirelock";
-
 namespace {
 
 // Whether the window has a class yet: the library's own request may still be on its way.
