@@ -84,7 +84,7 @@ class WebPageTest(unittest.TestCase):
             page.wait_screen(looks_like_menu(WIDTH, HEIGHT), "web_menu_after_game", timeout=10)
             wait_for(page, "() => Number(document.body.dataset.synced || 0) > %d" % synced, 20)
             # A game left without a kill sets no record; its replay is kept as the last game's.
-            replay = kept_file(page, "state/mirelock/last.replay")
+            replay = kept_file(page, "last.replay")
             self.assertIsNotNone(replay, "the game left kept no replay")
             # The last game's replay is offered as a download, the same bytes.
             self.assertTrue(page.evaluate("() => !document.getElementById('replayDownload').hidden"))
@@ -97,7 +97,7 @@ class WebPageTest(unittest.TestCase):
             page.reload()
             page.wait_screen(looks_like_menu(WIDTH, HEIGHT), "web_menu_reloaded",
                              timeout=START_TIMEOUT)
-            self.assertEqual(kept_file(page, "state/mirelock/last.replay"), replay)
+            self.assertEqual(kept_file(page, "last.replay"), replay)
             self.assertEqual(page.outside_requests(), 0)
 
     def test_records_kept_in_storage_are_read_after_a_reload(self):
