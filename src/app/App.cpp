@@ -26,10 +26,11 @@ App::~App() {
 }
 
 bool App::Run() {
-    const StartUp started = startUp();
-    while (started == Started && runFrame()) {
+    if (open()) {
+        while (runFrame()) {
+        }
     }
-    return started == Started ? !failed : started == Closed;
+    return succeeded();
 }
 
 App::StartUp App::startUp() {

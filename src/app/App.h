@@ -51,8 +51,10 @@ class App {
     // Run's two halves, for a caller that runs the frames itself. open: the start-up; true
     // when the first frame can run. runFrame: one frame of the loop (waits for its tick);
     // false once the loop has ended, as Run would leave it.
-    bool open() { return startUp() == Started; }
+    bool open() { return (started = startUp()) == Started; }
     bool runFrame();
+    // Once the frames have ended: Run's value.
+    bool succeeded() const { return started == Started ? !failed : started == Closed; }
     // What the loop has made of its input: the screen, the pause, the lit button, the game's
     // world (null outside a game) and its actors, the player's first.
     ScreenState screenState() const { return button_state; }
@@ -273,6 +275,8 @@ class App {
     }
 
     ScreenState button_state = MenuState;
+    // How open's start-up went.
+    StartUp started = Failed;
     // The library, the display, the frame timer and the event queue.
     GameWindow window;
     // The mode the window was made in, and full screen by F11, Alt+Enter or the settings.

@@ -13,6 +13,7 @@
 #include "platform/DataDirectory.h"
 #include "platform/DisplayLoss.h"
 #include "platform/ErrorLine.h"
+#include "platform/FrameLoop.h"
 #include "platform/StandardOutput.h"
 #include "platform/StopSignals.h"
 #include "platform/UserFolders.h"
@@ -181,15 +182,16 @@ int main(int argc, char** argv) {
     if (!watching) {
         ErrorLine::printAny(state.carryOver(recordsPath()));
     }
-    Records records(recordsPath(), state.recordsLock());
-    loadRecords(records);
+    // On the heap with the App, which borrows them: in a browser the frames outlive main.
+    Records* records = new Records(recordsPath(), state.recordsLock());
+    loadRecords(*records);
     App* app = new App(width, height, mode);
     app->setSettings(settingsFile, settings);
     if (watching) {
         // A replay watched goes neither into the records nor over the last game's replay.
         app->watchReplay(replay, options.timedemo());
     } else {
-        app->setRecords(&records);
+        app->setRecords(records);
         app->setReplayFolder(state.folder(), MIRELOCK_VERSION);
     }
     app->setDataDir(data.prefix());
@@ -216,18 +218,26 @@ int main(int argc, char** argv) {
         app->setWorldSeed(options.seed());
     }
     // A lost display ends the process at once: the game in play is kept first.
-    keepGameWhenDisplayIsLost([app, &records] {
+    keepGameWhenDisplayIsLost([app, records] {
         app->keepPlayedGame();
-        ErrorLine::printAny(records.savePending());
+        ErrorLine::printAny(records->savePending());
     });
-    bool ran = app->Run();
-    keepGameWhenDisplayIsLost(nullptr);
-    const bool matched = app->gameFeed().matched();
-    if (ran && options.timedemo()) {
-        fputs(app->gameFeed().timedemoReport().c_str(), stdout);
-    }
-    delete app;
-    // A result kept in memory while another game held the records is written before leaving.
-    ErrorLine::printAny(records.savePending());
-    return StandardOutput::finish("mirelock", !ran ? 1 : matched ? 0 : replayDiffers);
+    const bool opened = app->open();
+    const bool timedemo = options.timedemo();
+    return FrameLoop::run(
+        [app, opened] { return opened && app->runFrame(); },
+        [app, records, timedemo] {
+            keepGameWhenDisplayIsLost(nullptr);
+            const bool ran = app->succeeded();
+            const bool matched = app->gameFeed().matched();
+            if (ran && timedemo) {
+                fputs(app->gameFeed().timedemoReport().c_str(), stdout);
+            }
+            delete app;
+            // A result kept in memory while another game held the records is
+            // written before leaving.
+            ErrorLine::printAny(records->savePending());
+            delete records;
+            return StandardOutput::finish("mirelock", !ran ? 1 : matched ? 0 : replayDiffers);
+        });
 }

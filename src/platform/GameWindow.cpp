@@ -10,6 +10,7 @@
 
 #include "platform/ErrorLine.h"
 #include "platform/FrameClock.h"
+#include "platform/FrameLoop.h"
 #include "platform/StopSignals.h"
 #include "platform/WindowSystem.h"
 
@@ -116,14 +117,18 @@ bool GameWindow::closeRequested() {
 
 bool GameWindow::waitForFrame(FrameInput& input) {
     ALLEGRO_EVENT event;
-    do {
+    // In a browser the frame is already called in time; it takes what came since the last.
+    while (FrameLoop::framesWaitForTicks()) {
         al_wait_for_event(queue_, &event);
         input.record(event);
         noteResize(event);
         if (event.type == ALLEGRO_EVENT_DISPLAY_CLOSE || StopSignals::caught()) {
             return false;
         }
-    } while (event.type != ALLEGRO_EVENT_TIMER);
+        if (event.type == ALLEGRO_EVENT_TIMER) {
+            break;
+        }
+    }
     // A frame that took longer than a tick answers every tick that came meanwhile: a slow
     // machine gets fewer, longer frames, and the queue never grows. The keys and buttons
     // that came meanwhile belong to this frame too.

@@ -35,8 +35,9 @@ class GameWindow {
     void startFrames(FrameInput& input);
     // Takes the events waiting in the queue; true when one of them asks the window to close.
     bool closeRequested();
-    // Waits for the next timer tick and takes every event that came before it or while the
-    // last frame ran, handing the keys and mouse buttons to input; false on a close request.
+    // Waits for the next timer tick (where frames wait for it: FrameLoop) and takes every event
+    // that came before it or while the last frame ran, handing the keys and mouse buttons to
+    // input; false on a close request.
     bool waitForFrame(FrameInput& input);
     // Keeps the screen saver from blanking the screen while awake is true (a game being
     // played, where the pad or a player standing still sends no input the system sees), and

@@ -12,6 +12,7 @@
 #include <allegro5/allegro_memfile.h>
 
 #include "platform/FileSystem.h"
+#include "platform/SavedFiles.h"
 
 namespace {
 
@@ -249,6 +250,7 @@ bool KeptFile::replace(const std::string& path, const std::function<bool(ALLEGRO
         FileSystem::remove(temporary);
         return false;
     }
+    SavedFiles::saved(file);
     return true;
 }
 

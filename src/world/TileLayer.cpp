@@ -250,6 +250,12 @@ void TileLayer::drawOneByOne(const TileRange& range, const Camera& camera) {
 }
 
 bool TileLayer::drawOpaqueThroughOpenGL(const TileRange& range, const Camera& camera) {
+#ifdef ALLEGRO_CFG_OPENGLES
+    // OpenGL ES (WebGL in a browser) has no fixed-function calls; Allegro draws the tiles.
+    (void)range;
+    (void)camera;
+    return false;
+#else
     // Allegro multiplies every texel by the drawing's tint, white here: the same pixels as the
     // texel alone, but the software renderer pays for the product on every pixel of the screen.
     // It also pays for the edges of every rectangle it fills, so a patch of like tiles goes as
@@ -316,6 +322,7 @@ bool TileLayer::drawOpaqueThroughOpenGL(const TileRange& range, const Camera& ca
         glEnable(GL_BLEND);
     }
     return true;
+#endif
 }
 
 void TileLayer::drawFromAtlas(const TileRange& range, const Camera& camera) {

@@ -89,12 +89,14 @@ bool FileSystem::replace(const std::string& from, const std::string& to) {
 }
 
 bool FileSystem::moveToFreeName(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE // Linux's C library; a browser's single thread needs no such step
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
         return true;
     }
     if (errno != EINVAL && errno != ENOSYS) {
         return false;
     }
+#endif
     if (exists(to)) {
         errno = EEXIST;
         return false;

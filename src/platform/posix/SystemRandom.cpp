@@ -1,7 +1,10 @@
 #include "platform/SystemRandom.h"
 
+#include <cstddef>
+
 #include <sys/random.h>
 
 bool SystemRandom::fill(unsigned int& seed) {
-    return getrandom(&seed, sizeof seed, 0) == (ssize_t)sizeof seed;
+    // The system's random source: the kernel's on Linux, the browser's crypto on the web.
+    return getentropy(&seed, sizeof seed) == 0;
 }

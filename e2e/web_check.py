@@ -1,0 +1,188 @@
+"""The web build (scripts/package-web) in Debian's headless Chromium, from the page served on
+localhost: the menu on the canvas, a click on Play and held keys moving the player, a game left
+keeping its replay through a reload (IndexedDB), the last game's replay offered as a download,
+records kept in the storage read after a reload, a damaged stored file kept aside while the game plays, a dropped replay played, and
+the committed replays verifying in the page. Nothing is fetched from outside localhost.
+
+    MIRELOCK_WEB_BUILD=build-web /usr/bin/python3 e2e/web_check.py
+"""
+
+import json
+import os
+import time
+import unittest
+
+from image import changed_share
+from recognise import (PAUSED_LINES, centre, in_game, looks_like_menu, menu_buttons,
+                       overlay_shows)
+from web_session import WebSession
+
+WIDTH, HEIGHT = 1280, 720
+BUILD = os.environ.get("MIRELOCK_WEB_BUILD", "build-web")
+REPLAYS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "replays")
+# Loading the page, the data and the first frame, on a busy machine.
+START_TIMEOUT = 60
+
+
+def kept_file(page, name):
+    """The bytes of a file of the game's folder in the browser's storage, as a list, or None."""
+    return page.evaluate("""() => {
+        try { return Array.from(FS.readFile('/mirelock/%s')); } catch (e) { return null; }
+    }""" % name)
+
+
+def synced_count(page):
+    return int(page.evaluate("() => Number(document.body.dataset.synced || 0)"))
+
+
+def wait_for(page, expression, timeout):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        value = page.evaluate(expression)
+        if value:
+            return value
+        time.sleep(0.1)
+    raise AssertionError("%s did not hold within %.0f s" % (expression, timeout))
+
+
+class WebPageTest(unittest.TestCase):
+    def tearDown(self):
+        pass
+
+    def open_menu(self, page, name):
+        started = time.monotonic()
+        page.open()
+        menu = page.wait_screen(looks_like_menu(WIDTH, HEIGHT), name, timeout=START_TIMEOUT)
+        return menu, time.monotonic() - started
+
+    def walk(self, page, start):
+        before = start
+        for key in ["d", "a", "w", "s"]:
+            page.key_hold(key, 1.0)
+            after = page.screenshot("web_game_after_%s" % key)
+            if changed_share(before, after) > 0.5:
+                return after
+            before = after
+        return None
+
+    def test_menu_game_and_records_through_a_reload(self):
+        with WebSession(BUILD, WIDTH, HEIGHT) as page:
+            _, seconds = self.open_menu(page, "web_menu")
+            print("web: the menu's first frame %.2f s after the page was opened" % seconds)
+            # Until the page is clicked it says where the keys go.
+            self.assertTrue(page.evaluate("() => !document.getElementById('clickToPlay').hidden"))
+            self.assertEqual(page.evaluate("() => document.getElementById('canvas').width"), WIDTH)
+
+            play = menu_buttons(WIDTH, HEIGHT)[0]
+            page.click(*centre(play))
+            start = page.wait_screen(in_game(WIDTH, HEIGHT), "web_game_start", timeout=20)
+            self.assertTrue(page.evaluate("() => document.getElementById('clickToPlay').hidden"))
+            self.assertIsNotNone(self.walk(page, start), "no walking key moved the world")
+
+            synced = synced_count(page)
+            page.press("Escape")
+            page.wait_screen(looks_like_menu(WIDTH, HEIGHT), "web_menu_after_game", timeout=10)
+            wait_for(page, "() => Number(document.body.dataset.synced || 0) > %d" % synced, 20)
+            # A game left without a kill sets no record; its replay is kept as the last game's.
+            replay = kept_file(page, "last.replay")
+            self.assertIsNotNone(replay, "the game left kept no replay")
+            # The last game's replay is offered as a download, the same bytes.
+            self.assertTrue(page.evaluate("() => !document.getElementById('replayDownload').hidden"))
+            downloaded = os.path.join(page._grab_dir, "downloaded.replay")
+            page.send("download", selector="#replayDownload", path=downloaded)
+            with open(downloaded, "rb") as file:
+                self.assertEqual(file.read(), bytes(replay))
+            os.remove(downloaded)
+
+            page.reload()
+            page.wait_screen(looks_like_menu(WIDTH, HEIGHT), "web_menu_reloaded",
+                             timeout=START_TIMEOUT)
+            self.assertEqual(kept_file(page, "last.replay"), replay)
+            self.assertEqual(page.outside_requests(), 0)
+
+    def test_records_kept_in_storage_are_read_after_a_reload(self):
+        with WebSession(BUILD, WIDTH, HEIGHT) as page:
+            self.open_menu(page, "web_menu_before_records")
+            records = ("# Mirelock keeps this file whole: it ends in \"# end\".\n[overall]\n"
+                       "fastest_victory=83.44\nfastest_victory_world=7 50\n[world 7 50]\n"
+                       "fastest_victory=83.44\nplayed=1\n# end\n")
+            page.evaluate("""() => new Promise((done) => {
+                FS.writeFile('/mirelock/records.ini', %s);
+                FS.syncfs(false, done);
+            })""" % json.dumps(records))
+            page.console()
+            page.send("open", path="?arg=--records")
+            lines = wait_for(page, "() => document.body.dataset.ended === '0'", START_TIMEOUT)
+            lines = page.console()
+            self.assertIn("Fastest victory: 1:23.4 (world 7, 50 mobs)", lines)
+            self.assertEqual(page.outside_requests(), 0)
+
+    def test_a_damaged_stored_file_is_kept_aside(self):
+        with WebSession(BUILD, WIDTH, HEIGHT) as page:
+            self.open_menu(page, "web_menu_before_damage")
+            page.evaluate("""() => new Promise((done) => {
+                FS.writeFile('/mirelock/settings.ini', 'not settings at all\\n');
+                FS.syncfs(false, done);
+            })""")
+            page.console()
+            page.reload()
+            page.wait_screen(looks_like_menu(WIDTH, HEIGHT), "web_menu_damaged_settings",
+                             timeout=START_TIMEOUT)
+            lines = [line for line in page.console() if "settings.ini" in line]
+            self.assertEqual(len(lines), 1, lines)
+            names = page.evaluate("() => FS.readdir('/mirelock')")
+            self.assertTrue([n for n in names if n.startswith("settings.ini.") and "damaged" in n]
+                            or len([n for n in names if n.startswith("settings.ini")]) > 1, names)
+            self.assertEqual(page.outside_requests(), 0)
+
+    def test_a_dropped_replay_plays(self):
+        with WebSession(BUILD, WIDTH, HEIGHT) as page:
+            self.open_menu(page, "web_menu_before_drop")
+            # A long replay: the page stays on it while the test looks.
+            page.send("drop", file=os.path.join(REPLAYS, "lost.replay"), name="lost.replay")
+            page.wait_screen(in_game(WIDTH, HEIGHT), "web_dropped_replay", timeout=START_TIMEOUT)
+            self.assertIn("replay=dropped", page.evaluate("() => location.search"))
+            self.assertEqual(page.outside_requests(), 0)
+
+    def test_a_hidden_tab_pauses_the_game(self):
+        with WebSession(BUILD, WIDTH, HEIGHT) as page:
+            self.open_menu(page, "web_menu_before_hiding")
+            page.click(*centre(menu_buttons(WIDTH, HEIGHT)[0]))
+            page.wait_screen(in_game(WIDTH, HEIGHT), "web_game_before_hiding", timeout=20)
+            # The tab hidden, as the browser tells a page whose tab is left.
+            page.evaluate("""() => {
+                Object.defineProperty(document, 'hidden', {value: true, configurable: true});
+                Object.defineProperty(document, 'visibilityState', {value: 'hidden',
+                                                                    configurable: true});
+                document.dispatchEvent(new Event('visibilitychange'));
+            }""")
+            paused = page.wait_screen(overlay_shows(PAUSED_LINES), "web_game_hidden_paused", timeout=10)
+            time.sleep(1.0)
+            self.assertEqual(changed_share(paused, page.screenshot("web_game_still_paused")), 0)
+
+    def test_without_webgl_the_page_says_so(self):
+        with WebSession(BUILD, WIDTH, HEIGHT, webgl=False) as page:
+            page.open()
+            text = wait_for(page, "() => document.getElementById('message').textContent", 20)
+            self.assertIn("WebGL", text)
+            self.assertEqual(page.outside_requests(), 0)
+
+    def test_the_committed_replays_verify(self):
+        names = sorted(n for n in os.listdir(REPLAYS) if n.endswith(".replay"))
+        files = {}
+        for name in names:
+            with open(os.path.join(REPLAYS, name), "rb") as file:
+                files["/tmp/" + name] = file.read()
+        query = "?arg=--verify" + "".join("&arg=/tmp/" + name for name in names)
+        with WebSession(BUILD, WIDTH, HEIGHT) as page:
+            page.open(query, files=files)
+            status = wait_for(page, "() => document.body.dataset.ended", 300)
+            lines = page.console()
+            for name in names:
+                self.assertIn('"/tmp/%s": same' % name, lines)
+            self.assertEqual(status, "0", lines)
+            self.assertEqual(page.outside_requests(), 0)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)

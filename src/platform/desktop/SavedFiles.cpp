@@ -1,0 +1,3 @@
+#include "platform/SavedFiles.h"
+
+void SavedFiles::saved(const std::string&) {}
