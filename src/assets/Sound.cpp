@@ -5,7 +5,6 @@
 #include "assets/SoundFile.h"
 #include "platform/AudioLibraries.h"
 
-
 Sound::~Sound() {
     music_.close();
     if (deviceOpen) {

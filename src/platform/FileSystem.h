@@ -60,5 +60,4 @@ class FileSystem {
     // process alone, waiting at most waitSeconds for another holder: the descriptor, which
     // close unlocks, or -1 (with timedOut set when another holder kept it past the wait).
     static int lockExclusive(const std::string& path, double waitSeconds, bool& timedOut);
-
 };

@@ -5,10 +5,10 @@
 #include <cstdlib>
 
 #include <X11/Xlib.h>
-#include <pthread.h>
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
+#include <pthread.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>

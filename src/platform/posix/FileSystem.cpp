@@ -206,4 +206,3 @@ int FileSystem::lockExclusive(const std::string& path, double waitSeconds, bool&
     ::close(fd);
     return -1;
 }
-

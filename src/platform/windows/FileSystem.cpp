@@ -332,4 +332,3 @@ int FileSystem::lockExclusive(const std::string& path, double waitSeconds, bool&
     _close(fd);
     return -1;
 }
-
