@@ -56,9 +56,6 @@ class GameWindow {
     bool resized = false;
     bool screenKeptAwake = false;
     ScreenSaver screenSaver;
-    // Whether the X server named by DISPLAY has the GLX extension; true when it cannot be
-    // asked.
-    static bool serverOffersOpenGl();
 
     ALLEGRO_DISPLAY* display_ = nullptr;
     ALLEGRO_EVENT_QUEUE* queue_ = nullptr;
