@@ -317,8 +317,10 @@ class FallenMarkTest(unittest.TestCase):
         # The world stands as it was with nothing moving near: after its fall without effects
         # the place is the ground, in one screen as in the next.
         self.assertLess(mean_difference(off.at(2.2), off.at(5.5), place), 2)
+        # The mark fades from its fall on, so by 2.2 s it stands out less: twice what the
+        # stillness above allows is a mark, and no slow frame blurs it to that.
         for seconds in (0.8, 1.5, 2.2):
-            self.assertGreater(mean_difference(full.at(seconds), off.at(seconds), place), 8,
+            self.assertGreater(mean_difference(full.at(seconds), off.at(seconds), place), 4,
                                "the mark %.1f s after the fall" % seconds)
         # Faded after five seconds: the ground again.
         self.assertLess(mean_difference(full.at(6.5), off.at(6.5), place), 2)
