@@ -6,6 +6,7 @@ half a second, the second layer makes the game louder once a zombie has come wit
 
 import math
 import os
+import re
 import tempfile
 import time
 import unittest
@@ -159,13 +160,13 @@ class MusicTest(unittest.TestCase):
         data[len(data) // 2] ^= 0x55
         with open(path, "wb") as damaged:
             damaged.write(bytes(data))
-        session, capture = self.recording_session(cwd=workdir)
+        session, capture = self.recording_session(["--data-dir", workdir])
         with session as game:
             self.wait_menu(game, capture, "music_damaged_menu")
             said = wait_until(lambda: game.output() or None, 5) or ""
-            self.assertRegex(said, r'^mirelock: cannot load music "assets/music/game_chase\.ogg": '
-                             r'damaged at byte \d+: a page\'s checksum is wrong; playing without '
-                             r'music\n$')
+            self.assertRegex(said, r'^mirelock: cannot load music "%s": damaged at byte \d+: '
+                             r'a page\'s checksum is wrong; playing without music\n$' %
+                             re.escape(path))
             time.sleep(1.0)
             menu = capture.levels(*self.record(capture, 2))
             self.assertLessEqual(max(menu), SILENCE, "music plays from a damaged set")

@@ -132,6 +132,8 @@ bool App::runFrame() {
         // pause has no paused time to catch up.
         time.step(true);
     }
+    // The music follows every frame, drawn or not: its fades run in real time.
+    sound.music().follow(MusicCue::of(button_state == GameState ? world : nullptr, paused));
     if (!shownFirst) {
         finishStartUp();
     }
@@ -356,7 +358,6 @@ void App::Display() {
     if (button_state == GameState && aimMode() == MouseAim::Mouse && !feed.watching()) {
         Crosshair::draw(Mouse.x, Mouse.y, picture.view().scale());
     }
-    sound.music().follow(MusicCue::of(button_state == GameState ? world : nullptr, paused));
     markBetweenFrames(true);
     al_flip_display();
     markBetweenFrames(false);
