@@ -135,7 +135,7 @@ class AimTest(unittest.TestCase):
     def test_the_aim_row_is_kept_and_aims_the_next_run(self):
         settings = os.path.join(self.config_home, "mirelock", "settings.ini")
         with Session(WIDTH, HEIGHT, args=ONE_FAR_ZOMBIE, env=self.env) as game:
-            game.move_until(1, 1, looks_like_menu(WIDTH, HEIGHT, hovered=None), "aim_row_menu")
+            game.menu_unlit("aim_row_menu")
             game.press("Down")
             game.wait_screen(looks_like_menu(WIDTH, HEIGHT, hovered=0), "aim_row_play_lit")
             game.press("Down")
