@@ -34,6 +34,10 @@ NO_SOUND = "mirelock: no sound device found, running without sound"
 PAINT = (255, 0, 0, 255)
 # Games of the one-zombie world played before the check gives up.
 ATTEMPTS = 3
+# Wine without address-space randomisation: with it, about one start in two thousand fails
+# before the program runs ("failed to map the shared user data"). setarch runs Wine in its own
+# process, so the game's process is still the one started.
+WINE = ["setarch", "x86_64", "-R", "wine"]
 
 
 def wine_env(home):
@@ -81,12 +85,12 @@ class WindowsRelease(unittest.TestCase):
                        timeout=30)
 
     def wine(self, *args):
-        return subprocess.run(["wine", self.program] + list(args), cwd=self.elsewhere,
+        return subprocess.run(WINE + [self.program] + list(args), cwd=self.elsewhere,
                               env=dict(os.environ, **self.env), capture_output=True, text=True,
                               timeout=120)
 
     def session(self, args=()):
-        return Session(WIDTH, HEIGHT, cwd=self.elsewhere, binary=self.program, prefix=["wine"],
+        return Session(WIDTH, HEIGHT, cwd=self.elsewhere, binary=self.program, prefix=WINE,
                        env=self.env, args=args, start_timeout=60)
 
     def test_a_game_won_keeps_its_record_and_replay_in_appdata(self):
@@ -145,7 +149,7 @@ class WindowsRelease(unittest.TestCase):
     def test_the_worlds_of_every_seed_are_the_linux_worlds(self):
         worldgen = os.path.join(os.path.dirname(self.program), "mirelock-worldgen.exe")
         for seed in ["1", "168", "4294967295"]:
-            windows = subprocess.run(["wine", worldgen, seed], cwd=self.elsewhere,
+            windows = subprocess.run(WINE + [worldgen, seed], cwd=self.elsewhere,
                                      env=dict(os.environ, **self.env), capture_output=True,
                                      timeout=120)
             linux = subprocess.run([os.environ["MIRELOCK_LINUX_WORLDGEN"], seed],
@@ -165,7 +169,7 @@ class WindowsRelease(unittest.TestCase):
             PilImage.new("RGBA", (size, size), PAINT).save(
                 os.path.join(copy, "assets", "icons", "%dx%d.png" % (size, size)))
         with Session(WIDTH, HEIGHT, cwd=self.elsewhere, binary=os.path.join(copy, "mirelock.exe"),
-                     prefix=["wine"], env=self.env, start_timeout=60) as game:
+                     prefix=WINE, env=self.env, start_timeout=60) as game:
             game.wait_screen(looks_like_menu(WIDTH, HEIGHT), "wine_icons_menu", timeout=30)
             listed = game.server.run(["xprop", "-len", "100000000", "-notype", "-id",
                                       game.window, "32c", "_NET_WM_ICON"], check=True).stdout

@@ -17,8 +17,14 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Test programs run under Wine at build time (gtest_discover_tests) and in the tests.
+# Test programs run under Wine at build time (gtest_discover_tests) and in the tests. Without
+# address-space randomisation: with it, about one Wine start in two thousand fails before the
+# program runs ("failed to map the shared user data"), when the kernel happens to place
+# something where Wine keeps that page.
 find_program(MIRELOCK_WINE wine)
-if(MIRELOCK_WINE)
+find_program(MIRELOCK_SETARCH setarch)
+if(MIRELOCK_WINE AND MIRELOCK_SETARCH)
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${MIRELOCK_SETARCH} x86_64 -R ${MIRELOCK_WINE})
+elseif(MIRELOCK_WINE)
     set(CMAKE_CROSSCOMPILING_EMULATOR ${MIRELOCK_WINE})
 endif()
