@@ -274,6 +274,10 @@ class GameLostTest : public WorldFrameTest {
 TEST_F(GameLostTest, TheLineAppearsCentredOnceThePlayerHasFallenAndStays) {
     build(5);
     character = worldActors.front();
+    // The view the actors centre themselves in is this test's screen, as the game gives it.
+    for (Entity* actor : worldActors) {
+        actor->setScreenSize(kWidth, kHeight);
+    }
     ASSERT_GT(al_get_glyph_width(gameFont, 0x2014), 0) << "the game font has the em dash";
 
     for (int i = 0; i < 3; i++) {
@@ -317,9 +321,14 @@ TEST_F(GameLostTest, TheLineAppearsCentredOnceThePlayerHasFallenAndStays) {
         const std::vector<int> box = whiteExtent();
         ASSERT_GE(box[0], 0) << "the lines are drawn";
         EXPECT_NEAR((box[0] + box[2]) / 2.0, kWidth / 2.0, 3);
-        // Above the middle of the screen, where the camera keeps the player's last place: the
-        // words never cover it.
-        EXPECT_LT(box[3], kHeight / 2);
+        // Clear of the player's last place, its sprite and its bars: the words never cover it.
+        double middleX, middleY;
+        world->frame().playerMiddleOnView(middleX, middleY);
+        const double playerTop = middleY - character->boxLength() * 3 / 4;
+        const double playerBottom = middleY + character->boxLength() / 2 + 16;
+        EXPECT_TRUE(box[3] < playerTop || box[1] > playerBottom)
+            << "words " << box[1] << " to " << box[3] << ", player " << playerTop << " to "
+            << playerBottom;
         EXPECT_NEAR(box[2] - box[0] + 1, textWidth, 6) << "as wide as the widest line";
         EXPECT_LT(box[3] - box[1], (int)lines.size() * lineHeight) << "three lines";
         EXPECT_GT(box[3] - box[1], ((int)lines.size() - 1) * lineHeight / 2);

@@ -146,22 +146,54 @@ TEST(GameOverlay, ABandStandsWhereAskedUnlessItWouldCoverTheCounterOrLeaveTheScr
 }
 
 // The words of a pause and of an ending stand in one place, the half of the screen the player
-// leaves free: a band of seven lines at 1024 x 768 never covers the player's sprite and bars,
-// wherever on the screen the camera leaves it.
+// leaves free: the game's seven-line band, fitted to the window's width as drawn, never covers
+// the player's sprite and bars (56 pixels from the reload bar to the last bar). From 1024 x 768
+// up that holds wherever the camera leaves the player; down to 400 x 300 it holds for the player
+// in the middle of the screen, where the camera keeps it away from the world's edges. In every
+// window the band stays on the screen below the counter, its lines readable.
 TEST(GameOverlay, TheWordsNeverCoverThePlayer) {
     ensureAllegro();
     ALLEGRO_FONT* gameFont = al_load_ttf_font("assets/fonts/ALGER.TTF", 30, 0);
     ASSERT_NE(gameFont, nullptr);
-    const int height = 768;
-    const double counterBottom = 20 + al_get_font_line_height(gameFont);
     const double lineHeight = al_get_font_line_height(gameFont);
+    const double counterBottom = 20 + lineHeight;
+    const double bandWidth =
+        al_get_text_width(gameFont, "Time 0:08.3 \xC2\xB7 your kills 1") + lineHeight;
     const double band = 7 * lineHeight + lineHeight; // the lines and the padding
-    for (double playerTop = 0; playerTop + 64 <= height; playerTop += 16) {
-        const double playerBottom = playerTop + 64;
-        const double middle =
-            Overlay::clearMiddle(band, height, counterBottom, playerTop, playerBottom);
-        EXPECT_TRUE(middle + band / 2 <= playerTop || middle - band / 2 >= playerBottom)
-            << "player at " << playerTop << ", band around " << middle;
+    const double player = 56;
+    enum Clear { nowhere, inTheMiddle, anywhere };
+    const struct {
+        int width, height;
+        Clear clear;
+    } windows[] = {{320, 240, nowhere},     {400, 300, inTheMiddle}, {480, 360, inTheMiddle},
+                   {640, 480, inTheMiddle}, {1024, 768, anywhere},   {1920, 1080, anywhere},
+                   {3840, 2160, anywhere}};
+    for (const auto& window : windows) {
+        const double fit =
+            Overlay::fitScale(bandWidth, band, window.width, window.height, counterBottom);
+        const double middleTop = window.height / 2.0 - 16 - 8; // the sprite's centre in the middle
+        for (double playerTop = 0; playerTop + player <= window.height; playerTop += 4) {
+            const double playerBottom = playerTop + player;
+            const double clear = Overlay::clearScale(band * fit, lineHeight * fit, window.height,
+                                                     counterBottom, playerTop, playerBottom);
+            const double scaled = band * fit * clear;
+            const double middle =
+                Overlay::clearMiddle(scaled, window.height, counterBottom, playerTop, playerBottom);
+            const std::string where = std::to_string(window.width) + "x" +
+                                      std::to_string(window.height) + ", player at " +
+                                      std::to_string(playerTop) + ", band around " +
+                                      std::to_string(middle);
+            EXPECT_GE(lineHeight * fit * clear, std::min(14.0, lineHeight * fit)) << where;
+            EXPECT_LE(middle + scaled / 2, window.height) << where;
+            EXPECT_GE(middle - scaled / 2, counterBottom) << where;
+            const bool inMiddle = playerTop == middleTop;
+            if (window.clear == anywhere || (window.clear == inTheMiddle && inMiddle)) {
+                // A band that just fills the room touches the player, to rounding.
+                EXPECT_TRUE(middle + scaled / 2 <= playerTop + 1e-9 ||
+                            middle - scaled / 2 >= playerBottom - 1e-9)
+                    << where;
+            }
+        }
     }
     al_destroy_font(gameFont);
 }

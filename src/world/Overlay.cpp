@@ -8,6 +8,8 @@ namespace {
 
 // The band keeps this share of the screen's width and height free around it.
 const double margin = 0.04;
+// The smallest line of words a band shrinks to beside the player: a 12-pixel font's.
+const double readableLineHeight = 14;
 
 // The room's top and bottom edges.
 double roomTop(double sHeight, double clearTop) {
@@ -43,6 +45,18 @@ double Overlay::clearMiddle(double bandHeight, double sHeight, double clearTop, 
     return std::max(top + bandHeight / 2, std::min(bottom - bandHeight / 2, middle));
 }
 
+double Overlay::clearScale(double bandHeight, double lineHeight, double sHeight, double clearTop,
+                           double keepTop, double keepBottom) {
+    const double above = keepTop - roomTop(sHeight, clearTop);
+    const double below = roomBottom(sHeight) - keepBottom;
+    const double room = std::max(above, below);
+    if (room >= bandHeight) {
+        return 1;
+    }
+    const double readable = std::min(1.0, readableLineHeight / lineHeight);
+    return std::max(readable, room / bandHeight);
+}
+
 void Overlay::draw(ALLEGRO_FONT* font, const std::vector<std::string>& lines, double sWidth,
                    double sHeight, double middle, double clearTop) {
     drawBand(font, lines, sWidth, sHeight, clearTop, Place{false, middle, 0, 0});
@@ -63,7 +77,11 @@ void Overlay::drawBand(ALLEGRO_FONT* font, const std::vector<std::string>& lines
     const float textHeight = lineHeight * lines.size();
     const float padding = lineHeight / 2;
     const float bandHeight = textHeight + 2 * padding;
-    const double scale = fitScale(textWidth + 2 * padding, bandHeight, sWidth, sHeight, clearTop);
+    double scale = fitScale(textWidth + 2 * padding, bandHeight, sWidth, sHeight, clearTop);
+    if (where.clearOf) {
+        scale *= clearScale(bandHeight * scale, lineHeight * scale, sHeight, clearTop,
+                            where.keepTop, where.keepBottom);
+    }
 
     // The band is laid out around (0, 0) and then scaled and moved to its place.
     ALLEGRO_TRANSFORM saved;

@@ -23,6 +23,12 @@ class Overlay {
     // fits, else of the room below where it fits, else of the larger; in pixels.
     static double clearMiddle(double bandHeight, double sHeight, double clearTop, double keepTop,
                               double keepBottom);
+    // How far a band of this height, its lines this high, must shrink to fit above or below
+    // the rows keepTop to keepBottom, in the larger of the two rooms when it fits neither: 1
+    // when it fits. Its lines never shrink below a 12-pixel font's, so a window too small to
+    // hold them beside the player (320 x 240) lets readable words cover part of it.
+    static double clearScale(double bandHeight, double lineHeight, double sHeight, double clearTop,
+                             double keepTop, double keepBottom);
     static void draw(ALLEGRO_FONT* font, const std::vector<std::string>& lines, double sWidth,
                      double sHeight, double middle = 0.5, double clearTop = 0);
     // The same, the band kept clear of the rows keepTop to keepBottom.

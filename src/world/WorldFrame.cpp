@@ -237,10 +237,14 @@ void WorldFrame::drawWords(ALLEGRO_FONT* font, const Camera& camera,
         // that the player (its sprite and its bars under it) leaves free.
         (void)middle;
         const int scale = picture ? picture->view().scale() : 1;
-        const double playerTop = scale * ((height_size - hero->getYPos()) * size + camera.yMove);
-        const double playerBottom = playerTop + scale * size;
-        Overlay::drawClearOf(font, lines, sWidth, sHeight, counterBottom, playerTop,
-                             playerBottom + scale * size / 2);
+        double sx, sy;
+        hero->spriteCorner(height_size, width_size, (int)size, camera.xMove, camera.yMove,
+                           camera.xLBorder, camera.xRBorder, camera.yUBorder, camera.yDBorder, sx,
+                           sy);
+        // From the reload bar above the sprite to the three bars under it.
+        const double playerTop = scale * (sy - hero->boxLength() / 4);
+        const double playerBottom = scale * (sy + hero->boxLength() + 16);
+        Overlay::drawClearOf(font, lines, sWidth, sHeight, counterBottom, playerTop, playerBottom);
     }
 }
 
