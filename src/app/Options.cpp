@@ -383,8 +383,8 @@ frameless window over the whole desktop; F11 or Alt+Enter switches full screen
 and back at any time.
 In a game: W/A/S/D walk, the arrows fire (with mouse aim, so does the left
 button, toward the pointer; a pad's right stick fires where it points), left
-Shift sprints, left Ctrl sneaks, P pauses and resumes (so does leaving the window); the Settings screen changes
-the keys. Once a game has ended, or while it is paused, Enter (or a pad's A)
+Shift sprints, left Ctrl sneaks, P pauses and resumes (so does leaving the
+window); the Settings screen changes the keys. Once a game has ended, or while it is paused, Enter (or a pad's A)
 plays the same world again and a short Escape goes to the menu; a game left
 before its end counts as lost. Escape pressed in the main menu ends the
 program; an Escape that began on another screen only returns to the menu,
@@ -394,7 +394,7 @@ $MIRELOCK_DATA_DIR, the installed data beside the program (../share/mirelock,
 or ../share/games/mirelock for the Debian package), the program's folder and
 the folder above it; never in the working directory.
 
-The settings (volume, display mode, scale, number of mobs, aim, keys) are kept in
+The settings (volumes, display mode, scale, mobs, effects, aim, keys) are kept in
 $XDG_CONFIG_HOME/mirelock/settings.ini, by default ~/.config/mirelock/settings.ini.
 Records (per world, the fastest victory and the most kills in a lost game) are
 kept in $XDG_DATA_HOME/mirelock/records.ini, by default
