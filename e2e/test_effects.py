@@ -7,18 +7,24 @@ health falls; watched with `--effects off`, the zombie's sprite is its texture i
 and the edges stay the ground's, while the panel shows the health falling all the same. In
 zombie_felled.replay (`--seed 55 --mobs 2`: the player fells the zombie, then stands still while
 the other mob is far away) the zombie's place shows its mark for seconds after its fall, and
-the ground again once the mark has faded; without effects, the ground at once."""
+the ground again once the mark has faded; without effects, the ground at once. Drawn under
+`--timedemo` at 640x480 with `--effects off`, frames of zombie_felled.replay while the zombie is
+hit, while it sits on the player and after its fall are, outside the panel, the frames the game
+drew before it had effects or a panel (e2e/frames/before_effects); with every effect they are
+not."""
 
 import os
 import re
+import tempfile
 import time
 import unittest
 
 import PIL.Image
+import PIL.ImageChops
 import PIL.ImageGrab
 
 from image import Image
-from project import asset_path, shots_dir
+from project import asset_path, game_binary, shots_dir
 from recognise import mob_sprites
 from session import Session
 
@@ -324,6 +330,66 @@ class FallenMarkTest(unittest.TestCase):
                                "the mark %.1f s after the fall" % seconds)
         # Faded after five seconds: the ground again.
         self.assertLess(mean_difference(full.at(6.5), off.at(6.5), place), 2)
+
+
+# Frames drawn before the game had effects or a panel, by flip count (see the folder's README).
+BEFORE_EFFECTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "frames",
+                              "before_effects")
+BEFORE_FRAMES = (391, 431, 561, 651)
+FRAME_LIBRARY = os.path.join(os.path.dirname(game_binary()), "libmirelock_last_frame.so")
+SMALL = (640, 480)
+# The panel's corner of a 640x480 screen, which those frames did not have.
+SMALL_PANEL = (0, 400, 200, 480)
+# Pixels differing by more than a rounding: a renderer on another processor may round a few.
+ROUNDING, ROUNDED_PIXELS = 16, 64
+
+
+def frames_drawn(mode, folder):
+    """The replay's frames BEFORE_FRAMES drawn under --timedemo with these effects."""
+    with Session(*SMALL, wait_window=False,
+                 args=["--windowed", "%dx%d" % SMALL, "--replay", FELLED_REPLAY, "--timedemo",
+                       "--effects", mode],
+                 env={"LD_PRELOAD": FRAME_LIBRARY,
+                      "MIRELOCK_FRAMES_AT": ",".join(str(n) for n in BEFORE_FRAMES),
+                      "MIRELOCK_FRAMES_DIR": folder}) as replay:
+        status = replay.wait_exit(120)
+        output = replay.output()
+    assert status == 0 and "outcome: same" in output, output
+    frames = {}
+    for number in BEFORE_FRAMES:
+        with PIL.Image.open(os.path.join(folder, "frame-%d.png" % number)) as picture:
+            frames[number] = picture.convert("RGB")
+    return frames
+
+
+def pixels_apart(picture, reference):
+    """How many pixels outside the panel's corner differ by more than a rounding."""
+    difference = PIL.ImageChops.difference(picture, reference)
+    difference.paste((0, 0, 0), SMALL_PANEL)
+    red, green, blue = difference.split()
+    largest = PIL.ImageChops.lighter(PIL.ImageChops.lighter(red, green), blue)
+    return sum(largest.histogram()[ROUNDING + 1:])
+
+
+class BeforeEffectsTest(unittest.TestCase):
+    def test_without_effects_the_frames_are_those_before_effects_but_for_the_panel(self):
+        references = {}
+        for number in BEFORE_FRAMES:
+            path = os.path.join(BEFORE_EFFECTS, "zombie_felled-%d.png" % number)
+            with PIL.Image.open(path) as picture:
+                references[number] = picture.convert("RGB")
+        with tempfile.TemporaryDirectory() as off_folder, \
+                tempfile.TemporaryDirectory() as full_folder:
+            off = frames_drawn("off", off_folder)
+            full = frames_drawn("full", full_folder)
+        for number in BEFORE_FRAMES:
+            apart = pixels_apart(off[number], references[number])
+            if apart > ROUNDED_PIXELS:
+                off[number].save(os.path.join(shots_dir(), "before_effects_off_%d.png" % number))
+            self.assertLessEqual(apart, ROUNDED_PIXELS, "frame %d without effects" % number)
+            # The frames chosen show effects: a hit's flash, the red edges, the fall, the mark.
+            self.assertGreater(pixels_apart(full[number], references[number]),
+                               5 * ROUNDED_PIXELS, "frame %d with every effect" % number)
 
 
 if __name__ == "__main__":
