@@ -146,11 +146,12 @@ TEST(GameOverlay, ABandStandsWhereAskedUnlessItWouldCoverTheCounterOrLeaveTheScr
 }
 
 // The words of a pause and of an ending stand in one place, the half of the screen the player
-// leaves free: the game's seven-line band, fitted to the window's width as drawn, never covers
-// the player's sprite and bars (56 pixels from the reload bar to the last bar). From 1024 x 768
-// up that holds wherever the camera leaves the player; down to 400 x 300 it holds for the player
-// in the middle of the screen, where the camera keeps it away from the world's edges. In every
-// window the band stays on the screen below the counter, its lines readable.
+// leaves free: the game's seven-line band, fitted to the window's width as drawn, or where it
+// would not fit there readable its four brief lines, never covers the player's sprite and bars
+// (56 pixels from the reload bar to the last bar). From 1024 x 768 up that holds wherever the
+// camera leaves the player; down to 320 x 240 it holds for the player in the middle of the
+// screen, where the camera keeps it away from the world's edges. In every window the band stays
+// on the screen below the counter, its lines readable.
 TEST(GameOverlay, TheWordsNeverCoverThePlayer) {
     ensureAllegro();
     ALLEGRO_FONT* gameFont = al_load_ttf_font("assets/fonts/ALGER.TTF", 30, 0);
@@ -159,21 +160,28 @@ TEST(GameOverlay, TheWordsNeverCoverThePlayer) {
     const double counterBottom = 20 + lineHeight;
     const double bandWidth =
         al_get_text_width(gameFont, "Time 0:08.3 \xC2\xB7 your kills 1") + lineHeight;
-    const double band = 7 * lineHeight + lineHeight; // the lines and the padding
     const double player = 56;
-    enum Clear { nowhere, inTheMiddle, anywhere };
     const struct {
         int width, height;
-        Clear clear;
-    } windows[] = {{320, 240, nowhere},     {400, 300, inTheMiddle}, {480, 360, inTheMiddle},
-                   {640, 480, inTheMiddle}, {1024, 768, anywhere},   {1920, 1080, anywhere},
-                   {3840, 2160, anywhere}};
+        bool clearAnywhere;
+    } windows[] = {{320, 240, false}, {400, 300, false},  {480, 360, false}, {640, 480, false},
+                   {1024, 768, true}, {1920, 1080, true}, {3840, 2160, true}};
     for (const auto& window : windows) {
-        const double fit =
-            Overlay::fitScale(bandWidth, band, window.width, window.height, counterBottom);
         const double middleTop = window.height / 2.0 - 16 - 8; // the sprite's centre in the middle
+        bool briefSeen = false;
         for (double playerTop = 0; playerTop + player <= window.height; playerTop += 4) {
             const double playerBottom = playerTop + player;
+            // Seven lines, or four, and half a line of padding above and below.
+            double band = 8 * lineHeight;
+            double fit =
+                Overlay::fitScale(bandWidth, band, window.width, window.height, counterBottom);
+            if (!Overlay::fitsClearOf(band * fit, lineHeight * fit, window.height, counterBottom,
+                                      playerTop, playerBottom)) {
+                band = 5 * lineHeight;
+                fit =
+                    Overlay::fitScale(bandWidth, band, window.width, window.height, counterBottom);
+                briefSeen = true;
+            }
             const double clear = Overlay::clearScale(band * fit, lineHeight * fit, window.height,
                                                      counterBottom, playerTop, playerBottom);
             const double scaled = band * fit * clear;
@@ -186,14 +194,15 @@ TEST(GameOverlay, TheWordsNeverCoverThePlayer) {
             EXPECT_GE(lineHeight * fit * clear, std::min(14.0, lineHeight * fit)) << where;
             EXPECT_LE(middle + scaled / 2, window.height) << where;
             EXPECT_GE(middle - scaled / 2, counterBottom) << where;
-            const bool inMiddle = playerTop == middleTop;
-            if (window.clear == anywhere || (window.clear == inTheMiddle && inMiddle)) {
+            if (window.clearAnywhere || playerTop == middleTop) {
                 // A band that just fills the room touches the player, to rounding.
                 EXPECT_TRUE(middle + scaled / 2 <= playerTop + 1e-9 ||
                             middle - scaled / 2 >= playerBottom - 1e-9)
                     << where;
             }
         }
+        // The brief lines are for windows smaller than 640 x 480 only.
+        EXPECT_EQ(briefSeen, window.height < 480) << window.width << "x" << window.height;
     }
     al_destroy_font(gameFont);
 }

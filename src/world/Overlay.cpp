@@ -45,11 +45,18 @@ double Overlay::clearMiddle(double bandHeight, double sHeight, double clearTop, 
     return std::max(top + bandHeight / 2, std::min(bottom - bandHeight / 2, middle));
 }
 
+namespace {
+
+// The larger of the rooms above and below the rows keepTop to keepBottom.
+double roomBeside(double sHeight, double clearTop, double keepTop, double keepBottom) {
+    return std::max(keepTop - roomTop(sHeight, clearTop), roomBottom(sHeight) - keepBottom);
+}
+
+} // namespace
+
 double Overlay::clearScale(double bandHeight, double lineHeight, double sHeight, double clearTop,
                            double keepTop, double keepBottom) {
-    const double above = keepTop - roomTop(sHeight, clearTop);
-    const double below = roomBottom(sHeight) - keepBottom;
-    const double room = std::max(above, below);
+    const double room = roomBeside(sHeight, clearTop, keepTop, keepBottom);
     if (room >= bandHeight) {
         return 1;
     }
@@ -57,27 +64,47 @@ double Overlay::clearScale(double bandHeight, double lineHeight, double sHeight,
     return std::max(readable, room / bandHeight);
 }
 
+bool Overlay::fitsClearOf(double bandHeight, double lineHeight, double sHeight, double clearTop,
+                          double keepTop, double keepBottom) {
+    const double room = roomBeside(sHeight, clearTop, keepTop, keepBottom);
+    return room >= bandHeight || room / bandHeight * lineHeight >= readableLineHeight;
+}
+
 void Overlay::draw(ALLEGRO_FONT* font, const std::vector<std::string>& lines, double sWidth,
                    double sHeight, double middle, double clearTop) {
     drawBand(font, lines, sWidth, sHeight, clearTop, Place{false, middle, 0, 0});
 }
 
-void Overlay::drawClearOf(ALLEGRO_FONT* font, const std::vector<std::string>& lines, double sWidth,
-                          double sHeight, double clearTop, double keepTop, double keepBottom) {
-    drawBand(font, lines, sWidth, sHeight, clearTop, Place{true, 0, keepTop, keepBottom});
+void Overlay::drawClearOf(ALLEGRO_FONT* font, const std::vector<std::string>& lines,
+                          const std::vector<std::string>& brief, double sWidth, double sHeight,
+                          double clearTop, double keepTop, double keepBottom) {
+    const Place place{true, 0, keepTop, keepBottom};
+    const Measures whole = measure(font, lines);
+    const double fit = fitScale(whole.width, whole.height, sWidth, sHeight, clearTop);
+    const bool fits = fitsClearOf(whole.height * fit, whole.lineHeight * fit, sHeight, clearTop,
+                                  keepTop, keepBottom);
+    drawBand(font, fits || brief.empty() ? lines : brief, sWidth, sHeight, clearTop, place);
 }
 
-void Overlay::drawBand(ALLEGRO_FONT* font, const std::vector<std::string>& lines, double sWidth,
-                       double sHeight, double clearTop, const Place& where) {
+Overlay::Measures Overlay::measure(ALLEGRO_FONT* font, const std::vector<std::string>& lines) {
     float textWidth = 0;
     for (const std::string& line : lines) {
         textWidth = std::max(textWidth, (float)al_get_text_width(font, line.c_str()));
     }
     const float lineHeight = (float)al_get_font_line_height(font);
-    const float textHeight = lineHeight * lines.size();
+    // Half a line of padding around the text.
+    return {textWidth + lineHeight, lineHeight * (lines.size() + 1), lineHeight};
+}
+
+void Overlay::drawBand(ALLEGRO_FONT* font, const std::vector<std::string>& lines, double sWidth,
+                       double sHeight, double clearTop, const Place& where) {
+    const Measures band = measure(font, lines);
+    const float lineHeight = band.lineHeight;
+    const float textWidth = band.width - lineHeight;
+    const float textHeight = band.height - lineHeight;
     const float padding = lineHeight / 2;
-    const float bandHeight = textHeight + 2 * padding;
-    double scale = fitScale(textWidth + 2 * padding, bandHeight, sWidth, sHeight, clearTop);
+    const float bandHeight = band.height;
+    double scale = fitScale(band.width, bandHeight, sWidth, sHeight, clearTop);
     if (where.clearOf) {
         scale *= clearScale(bandHeight * scale, lineHeight * scale, sHeight, clearTop,
                             where.keepTop, where.keepBottom);

@@ -29,14 +29,24 @@ class Overlay {
     // hold them beside the player (320 x 240) lets readable words cover part of it.
     static double clearScale(double bandHeight, double lineHeight, double sHeight, double clearTop,
                              double keepTop, double keepBottom);
+    // Whether a band of this height, its lines this high, fits above or below the rows keepTop
+    // to keepBottom with readable lines.
+    static bool fitsClearOf(double bandHeight, double lineHeight, double sHeight, double clearTop,
+                            double keepTop, double keepBottom);
     static void draw(ALLEGRO_FONT* font, const std::vector<std::string>& lines, double sWidth,
                      double sHeight, double middle = 0.5, double clearTop = 0);
-    // The same, the band kept clear of the rows keepTop to keepBottom.
+    // The same, the band kept clear of the rows keepTop to keepBottom; where its lines would not
+    // fit there readable, the brief ones instead (what happened and what the keys do).
     static void drawClearOf(ALLEGRO_FONT* font, const std::vector<std::string>& lines,
-                            double sWidth, double sHeight, double clearTop, double keepTop,
-                            double keepBottom);
+                            const std::vector<std::string>& brief, double sWidth, double sHeight,
+                            double clearTop, double keepTop, double keepBottom);
 
   private:
+    // A band's size in pixels, padding included, and its line's height, before any scaling.
+    struct Measures {
+        float width, height, lineHeight;
+    };
+    static Measures measure(ALLEGRO_FONT* font, const std::vector<std::string>& lines);
     // Where a band goes: at a share of the screen's height, or clear of the rows keepTop to
     // keepBottom.
     struct Place {

@@ -244,7 +244,13 @@ void WorldFrame::drawWords(ALLEGRO_FONT* font, const Camera& camera,
         // From the reload bar above the sprite to the three bars under it.
         const double playerTop = scale * (sy - hero->boxLength() / 4);
         const double playerBottom = scale * (sy + hero->boxLength() + 16);
-        Overlay::drawClearOf(font, lines, sWidth, sHeight, counterBottom, playerTop, playerBottom);
+        // A window too small for every line beside the player (320 x 240) says what happened
+        // and what the keys do.
+        std::vector<std::string> brief(lines.begin(),
+                                       lines.begin() + std::min<std::size_t>(2, lines.size()));
+        brief.insert(brief.end(), next.begin(), next.end());
+        Overlay::drawClearOf(font, lines, brief, sWidth, sHeight, counterBottom, playerTop,
+                             playerBottom);
     }
 }
 
