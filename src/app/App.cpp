@@ -79,9 +79,7 @@ bool App::runFrame() {
     // The first frame goes up at once, not a tick after start-up; a timedemo never waits.
     if (shownFirst && !feed.timedemo() && !waitForFrame()) {
         // The window's close request (its close button, Alt+F4) leaves a game as Escape does.
-        if (button_state == GameState) {
-            keepGame();
-        }
+        keepPlayedGame();
         button_state = LeavingState;
         return true;
     }
