@@ -45,7 +45,9 @@ def player_x(reader):
 class WideScreenTest(unittest.TestCase):
     def test_the_world_stands_still_and_centred_while_the_player_crosses_the_middle(self):
         # One to one: at the automatic scale this screen shows a 1920x1080 view of the world.
-        with Session(WIDTH, HEIGHT, args=["--seed", SEED, "--scale", "1"],
+        # Without effects: a skeleton's bullet reaching the player would redden the screen's
+        # edges, black margins and all.
+        with Session(WIDTH, HEIGHT, args=["--seed", SEED, "--scale", "1", "--effects", "off"],
                      start_timeout=30) as game:
             game.wait_screen(looks_like_menu(WIDTH, HEIGHT), "wide_menu", timeout=30)
             game.click(*centre(menu_buttons(WIDTH, HEIGHT)[0]))
