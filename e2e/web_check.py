@@ -1,8 +1,10 @@
 """The web build (scripts/package-web) in Debian's headless Chromium, from the page served on
 localhost: the menu on the canvas, a click on Play and held keys moving the player, a game left
 keeping its replay through a reload (IndexedDB), the last game's replay offered as a download,
-records kept in the storage read after a reload, a damaged stored file kept aside while the game plays, a dropped replay played, and
-the committed replays verifying in the page. Nothing is fetched from outside localhost.
+records kept in the storage read after a reload, a damaged stored file kept aside while the
+game plays, a dropped replay played, a high-density screen drawn at its own pixels and the page
+resized, and the committed replays verifying in the page. Nothing is fetched from outside
+localhost.
 
     MIRELOCK_WEB_BUILD=build-web /usr/bin/python3 e2e/web_check.py
 """
@@ -99,6 +101,34 @@ class WebPageTest(unittest.TestCase):
                              timeout=START_TIMEOUT)
             self.assertEqual(kept_file(page, "last.replay"), replay)
             self.assertEqual(page.outside_requests(), 0)
+
+    def test_a_high_density_screen_gets_a_canvas_of_its_own_pixels(self):
+        # Two device pixels to a CSS pixel: the game draws every device pixel of the page, as
+        # sharp as on a desktop of that many pixels, before and after the page is resized.
+        def canvas_size(page):
+            return page.evaluate("""() => {
+                const canvas = document.getElementById('canvas');
+                return [canvas.width, canvas.height, canvas.clientWidth, canvas.clientHeight];
+            }""")
+        with WebSession(BUILD, WIDTH // 2, HEIGHT // 2, pixel_ratio=2) as page:
+            page.open()
+            # The page's note on the keys, twice as large in device pixels, covers Play: a
+            # click beside the buttons gives the game the keys and takes the note away.
+            page.click(20, HEIGHT // 2 - 20)
+            page.wait_screen(looks_like_menu(WIDTH, HEIGHT), "web_dense_menu",
+                             timeout=START_TIMEOUT)
+            self.assertEqual(canvas_size(page), [WIDTH, HEIGHT, WIDTH // 2, HEIGHT // 2])
+            wider, higher = 1600, 900
+            page.resize(wider // 2, higher // 2)
+            menu = page.wait_screen(looks_like_menu(wider, higher), "web_dense_resized",
+                                    timeout=30)
+            self.assertTrue(looks_like_menu(wider, higher)(menu), "the menu laid out again")
+            self.assertEqual(canvas_size(page), [wider, higher, wider // 2, higher // 2])
+            # The pointer in CSS pixels finds the button drawn in device pixels.
+            play = centre(menu_buttons(wider, higher)[0])
+            page.click(play[0] // 2, play[1] // 2)
+            game = page.wait_screen(in_game(wider, higher), "web_dense_game", timeout=30)
+            self.assertTrue(in_game(wider, higher)(game), "Play clicked at half its pixels")
 
     def test_records_kept_in_storage_are_read_after_a_reload(self):
         with WebSession(BUILD, WIDTH, HEIGHT) as page:

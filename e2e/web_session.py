@@ -21,10 +21,13 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 
 class WebSession:
-    def __init__(self, build_dir, width=1280, height=720, webgl=True):
+    def __init__(self, build_dir, width=1280, height=720, webgl=True, pixel_ratio=1):
+        """width x height: the page's size in CSS pixels; pixel_ratio: the device's pixels
+        to one of them, so that screenshots are width x height times it."""
         self.webgl = webgl
         self.width = width
         self.height = height
+        self.pixel_ratio = pixel_ratio
         self.build_dir = os.path.abspath(build_dir)
         self.driver = None
         self._grab_dir = tempfile.mkdtemp(prefix="mirelock-web-shots-")
@@ -32,6 +35,7 @@ class WebSession:
     def __enter__(self):
         env = dict(os.environ, MIRELOCK_WEB_WIDTH=str(self.width),
                    MIRELOCK_WEB_HEIGHT=str(self.height),
+                   MIRELOCK_WEB_PIXEL_RATIO=str(self.pixel_ratio),
                    MIRELOCK_WEB_NO_WEBGL="0" if self.webgl else "1")
         self.driver = subprocess.Popen(
             ["node", os.path.join(HERE, "web", "driver.mjs"), self.build_dir],
@@ -92,6 +96,11 @@ class WebSession:
 
     def click(self, x, y, hold=0.3):
         self.send("click", x=x, y=y, hold=hold)
+
+    def resize(self, width, height):
+        """The page's new size in CSS pixels, as when the browser's window is resized."""
+        self.send("viewport", width=width, height=height)
+        self.width, self.height = width, height
 
     def move(self, x, y):
         self.send("move", x=x, y=y)

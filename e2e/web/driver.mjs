@@ -38,9 +38,11 @@ if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
 if (process.env.MIRELOCK_WEB_NO_WEBGL === '1') args.push('--disable-webgl', '--disable-3d-apis');
 const width = Number(process.env.MIRELOCK_WEB_WIDTH || 1280);
 const height = Number(process.env.MIRELOCK_WEB_HEIGHT || 720);
+// Device pixels per CSS pixel, as a high-density screen has two or more.
+const deviceScaleFactor = Number(process.env.MIRELOCK_WEB_PIXEL_RATIO || 1);
 const context = await chromium.launchPersistentContext(profile, {
   executablePath: process.env.MIRELOCK_CHROMIUM || '/usr/bin/chromium',
-  headless: true, args, viewport: { width, height }, deviceScaleFactor: 1,
+  headless: true, args, viewport: { width, height }, deviceScaleFactor,
   acceptDownloads: true,
 });
 let outside = 0;
@@ -77,6 +79,10 @@ async function answer(command) {
     await page.mouse.down();
     await page.waitForTimeout(1000 * (command.hold ?? 0.3));
     await page.mouse.up();
+    return {};
+  case 'viewport':
+    // The browser's window resized, as a player resizes it.
+    await page.setViewportSize({ width: command.width, height: command.height });
     return {};
   case 'move':
     await page.mouse.move(command.x, command.y);

@@ -92,6 +92,7 @@ bool GameWindow::createDisplay(int width, int height, DisplayMode mode) {
             "cannot create a " + std::to_string(width) + "x" + std::to_string(height) + " display";
         return fail(failure + WindowSystem::displayFailure());
     }
+    WindowSystem::fitNewDisplay(display_);
     // Before anything else, so that no close request is lost; the title, by which the
     // desktop knows the window, comes after.
     al_register_event_source(queue_, al_get_display_event_source(display_));

@@ -14,6 +14,8 @@ int WindowSystem::displayFlags() {
     return 0; // Allegro's X11 displays are OpenGL ones
 }
 
+void WindowSystem::fitNewDisplay(ALLEGRO_DISPLAY*) {}
+
 std::string WindowSystem::displayFailure() {
     ::Display* server = XOpenDisplay(nullptr);
     if (server == nullptr) {

@@ -8,6 +8,8 @@ int WindowSystem::displayFlags() {
     return ALLEGRO_OPENGL; // Allegro's Windows default is Direct3D
 }
 
+void WindowSystem::fitNewDisplay(ALLEGRO_DISPLAY*) {}
+
 std::string WindowSystem::displayFailure() {
     return ""; // Windows does not say why; the line names the size asked for
 }
