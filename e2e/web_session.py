@@ -80,6 +80,10 @@ class WebSession:
             encoded = {name: base64.b64encode(data).decode() for name, data in files.items()}
         return self.send("open", path=path, files=encoded)
 
+    def before_page(self, script):
+        """Runs the script (JavaScript) in every page opened from now on, before its own."""
+        self.send("init", script=script)
+
     def reload(self):
         self.send("reload")
 

@@ -68,6 +68,10 @@ async function answer(command) {
     }
     await page.goto(origin + '/' + (command.path || ''));
     return { origin };
+  case 'init':
+    // A script run in the page before its own, in every page loaded from now on.
+    await page.addInitScript(command.script);
+    return {};
   case 'reload':
     await page.reload();
     return {};
