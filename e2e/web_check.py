@@ -3,7 +3,7 @@ localhost: the menu on the canvas, a click on Play and held keys moving the play
 keeping its replay through a reload (IndexedDB), the last game's replay offered as a download,
 records kept in the storage read after a reload, a damaged stored file kept aside while the
 game plays, a dropped replay played, a high-density screen drawn at its own pixels and the page
-resized, the shots heard in the browser's sound output, and the committed replays verifying in the page. Nothing is fetched from outside
+resized, the music and the shots heard in the browser's sound output, and the committed replays verifying in the page. Nothing is fetched from outside
 localhost.
 
     MIRELOCK_WEB_BUILD=build-web /usr/bin/python3 e2e/web_check.py
@@ -104,20 +104,27 @@ class WebPageTest(unittest.TestCase):
             self.assertEqual(kept_file(page, "last.replay"), replay)
             self.assertEqual(page.outside_requests(), 0)
 
-    def test_the_games_shots_reach_the_browsers_sound_output(self):
+    def test_the_music_and_the_shots_reach_the_browsers_sound_output(self):
         with WebSession(BUILD, WIDTH, HEIGHT) as page:
             with open(SOUND_TAP) as tap:
                 page.before_page(tap.read())
             self.open_menu(page, "web_sound_menu")
+            # Beside the buttons: the page takes the keys, and sound may start.
+            page.click(20, HEIGHT - 20)
+            time.sleep(1)
+            before = page.evaluate("() => window.mirelockSound")
+            time.sleep(2)
+            menu = page.evaluate("() => window.mirelockSound")
+            # The output runs in real time, and the menu's theme is in it.
+            self.assertGreater(menu["samples"] - before["samples"], 44100, menu)
+            self.assertGreater(menu["peak"], 0.02, menu)
+            self.assertGreater(menu["loud"] - before["loud"], 5000, (before, menu))
             page.click(*centre(menu_buttons(WIDTH, HEIGHT)[0]))
             page.wait_screen(in_game(WIDTH, HEIGHT), "web_sound_game", timeout=20)
-            before = page.evaluate("() => window.mirelockSound")
             page.key_hold("ArrowRight", 1.5)
-            after = page.evaluate("() => window.mirelockSound")
-            # The output runs (the browser asks for its samples), and the shots fired are in it.
-            self.assertGreater(after["samples"] - before["samples"], 22050, after)
-            self.assertGreater(after["peak"], 0.05, after)
-            self.assertGreater(after["loud"] - before["loud"], 2000, (before, after))
+            shots = page.evaluate("() => window.mirelockSound")
+            # The shots fired are louder than the music alone.
+            self.assertGreater(shots["peak"], max(0.05, menu["peak"]), shots)
 
     def test_a_high_density_screen_gets_a_canvas_of_its_own_pixels(self):
         # Two device pixels to a CSS pixel: the game draws every device pixel of the page, as
