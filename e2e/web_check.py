@@ -2,9 +2,10 @@
 localhost: the menu on the canvas, a click on Play and held keys moving the player, a game left
 keeping its replay through a reload (IndexedDB), the last game's replay offered as a download,
 records kept in the storage read after a reload, a damaged stored file kept aside while the
-game plays, a dropped replay played, a high-density screen drawn at its own pixels and the page
-resized, the music and the shots heard in the browser's sound output, and the committed replays verifying in the page. Nothing is fetched from outside
-localhost.
+game plays, a dropped replay played, F11 and the page's button going full screen, a
+high-density screen drawn at its own pixels and the page resized, the music and the shots heard
+in the browser's sound output, and the committed replays verifying in the page. Nothing is
+fetched from outside localhost.
 
     MIRELOCK_WEB_BUILD=build-web /usr/bin/python3 e2e/web_check.py
 """
@@ -125,6 +126,28 @@ class WebPageTest(unittest.TestCase):
             shots = page.evaluate("() => window.mirelockSound")
             # The shots fired are louder than the music alone.
             self.assertGreater(shots["peak"], max(0.05, menu["peak"]), shots)
+
+    def test_f11_and_the_button_go_full_screen(self):
+        full = "() => document.fullscreenElement === document.documentElement"
+        with WebSession(BUILD, WIDTH, HEIGHT) as page:
+            self.open_menu(page, "web_full_screen_menu")
+            page.click(20, HEIGHT - 20)
+            self.assertFalse(page.evaluate(full))
+            page.press("F11")
+            wait_for(page, full, 10)
+            # The browser's Escape leaves full screen; here the page is told as it would be.
+            page.evaluate("() => document.exitFullscreen()")
+            wait_for(page, "() => !document.fullscreenElement", 10)
+            box = page.evaluate("""() => {
+                const r = document.getElementById('fullScreen').getBoundingClientRect();
+                return [r.left + r.width / 2, r.top + r.height / 2];
+            }""")
+            page.click(int(box[0]), int(box[1]), hold=0.1)
+            wait_for(page, full, 10)
+            # The game saw neither: its menu stands, the keys still its own.
+            menu = page.wait_screen(looks_like_menu(WIDTH, HEIGHT), "web_full_screen", timeout=10)
+            self.assertTrue(looks_like_menu(WIDTH, HEIGHT)(menu))
+            self.assertTrue(page.evaluate("() => document.activeElement.id === 'canvas'"))
 
     def test_a_high_density_screen_gets_a_canvas_of_its_own_pixels(self):
         # Two device pixels to a CSS pixel: the game draws every device pixel of the page, as
