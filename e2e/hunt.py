@@ -56,7 +56,8 @@ def closer(dx, dy):
 
 def hunt(game, width, height, start_direction, victory_lines, lost_lines, seconds):
     """Plays until the victory overlay (victory_lines lines) shows; returns the screenshot that
-    shows it, or None when the mob fells the player first (an overlay of lost_lines lines)."""
+    shows it, or None when the mob fells the player first (an overlay of lost_lines lines).
+    game: a Session (the desktop) or a WebSession (the page)."""
     won = overlay_shows(victory_lines)
     lost_shows = [overlay_shows(count) for count in lost_lines]
 
@@ -81,9 +82,7 @@ def hunt(game, width, height, start_direction, victory_lines, lost_lines, second
                 max(abs(mob[0] - player[0]), abs(mob[1] - player[1])) <= UPON:
             # The zombie is upon the player, all about it: fire all round.
             for arrows in ROUND:
-                presses = [a for arrow in arrows for a in ("keydown", arrow)]
-                releases = [a for arrow in arrows for a in ("keyup", arrow)]
-                game.xdotool(*presses, "sleep", "0.2", *releases)
+                game.keys_hold(arrows, 0.2)
             mob = None
             continue
         if player is None or not mobs:
@@ -94,17 +93,14 @@ def hunt(game, width, height, start_direction, victory_lines, lost_lines, second
                 here = player or (width // 2, height // 2)
                 direction = ("d" if marker[0] > here[0] else "a",
                              "s" if marker[1] > here[1] else "w")
-            game.xdotool("keydown", direction[0], "keydown", direction[1], "sleep", "0.2",
-                         "keyup", direction[0], "keyup", direction[1])
+            game.keys_hold(direction, 0.2)
             continue
         dx = mob[0] - player[0]
         dy = mob[1] - player[1]
         direction = ("d" if dx > 0 else "a", "s" if dy > 0 else "w")
         arrows = aim(dx, dy)
         if arrows:
-            presses = [a for arrow in arrows for a in ("keydown", arrow)]
-            releases = [a for arrow in arrows for a in ("keyup", arrow)]
-            game.xdotool(*presses, "sleep", "0.25", *releases)
+            game.keys_hold(arrows, 0.25)
         else:
             # Walking about 3 tiles a second: a step no longer than the distance to go.
             key = closer(dx, dy)

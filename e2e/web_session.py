@@ -18,6 +18,9 @@ from image import Image
 from project import shots_dir
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+# The browser's names (playwright's) of the keys whose X names differ.
+BROWSER_KEYS = {"Right": "ArrowRight", "Left": "ArrowLeft", "Up": "ArrowUp", "Down": "ArrowDown",
+                "Return": "Enter"}
 
 
 class WebSession:
@@ -97,9 +100,18 @@ class WebSession:
         self.send("move", x=x, y=y)
 
     def key_hold(self, key, seconds):
-        self.send("keydown", key=key)
+        self.keys_hold([key], seconds)
+
+    def keys_hold(self, keys, seconds):
+        """Holds every key of keys together for seconds, then lets them all go. Keys are named
+        as on the desktop (xdotool's names: "Right", "Return", "d"), so that a test's play
+        (hunt.py) drives either."""
+        names = [BROWSER_KEYS.get(key, key) for key in keys]
+        for name in names:
+            self.send("keydown", key=name)
         time.sleep(seconds)
-        self.send("keyup", key=key)
+        for name in names:
+            self.send("keyup", key=name)
 
     def press(self, key):
         self.key_hold(key, 0.12)
