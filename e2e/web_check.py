@@ -1,8 +1,10 @@
 """The web build (scripts/package-web) in Debian's headless Chromium, from the page served on
 localhost: the menu on the canvas, a click on Play and held keys moving the player, a game left
 keeping its replay through a reload (IndexedDB), the last game's replay offered as a download,
-records kept in the storage read after a reload, a damaged stored file kept aside while the game plays, a dropped replay played, and
-the committed replays verifying in the page. Nothing is fetched from outside localhost.
+a game won (one zombie hunted with held keys) setting a record that a reload keeps, with its
+replay verifying, records kept in the storage read after a reload, a damaged stored file kept
+aside while the game plays, a dropped replay played, and the committed replays verifying in the
+page. Nothing is fetched from outside localhost.
 
     MIRELOCK_WEB_BUILD=build-web /usr/bin/python3 e2e/web_check.py
 """
