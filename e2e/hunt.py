@@ -4,7 +4,7 @@ overlay shows or the mob fells the player."""
 
 import time
 
-from recognise import SPRITE, edge_marker, mob_sprites, overlay_shows, player_bars
+from recognise import SPRITE, edge_marker, mob_sprites, overlay_lines, player_bars
 
 # `--seed 55 --mobs 1`: one zombie seven tiles right of the player and eight up, on open dirt
 # (`mirelock-worldgen 55`, first mob).
@@ -54,15 +54,20 @@ def closer(dx, dy):
     return "d" if dx > 0 else "a"
 
 
+def overlay_count(image):
+    """How many lines the words over the game show, each centred (as overlay_shows reads
+    them), or 0: the screen read once for both the won and the lost words, since the mob acts
+    while the screen is read."""
+    lines = overlay_lines(image)
+    if all(abs((left + right) / 2 - image.width / 2) <= 8 for left, _, right, _ in lines):
+        return len(lines)
+    return 0
+
+
 def hunt(game, width, height, start_direction, victory_lines, lost_lines, seconds):
     """Plays until the victory overlay (victory_lines lines) shows; returns the screenshot that
     shows it, or None when the mob fells the player first (an overlay of lost_lines lines).
     game: a Session (the desktop) or a WebSession (the page)."""
-    won = overlay_shows(victory_lines)
-    lost_shows = [overlay_shows(count) for count in lost_lines]
-
-    def lost(image):
-        return any(shows(image) for shows in lost_shows)
     # Where the player and the zombie were last seen: a zombie touching the player covers
     # the player's bars, and the zombie may stand off the screen.
     player, mob = None, None
@@ -70,9 +75,10 @@ def hunt(game, width, height, start_direction, victory_lines, lost_lines, second
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
         image = game.grab()
-        if won(image):
+        lines = overlay_count(image)
+        if lines == victory_lines:
             return image
-        if lost(image):
+        if lines in lost_lines:
             return None
         player = player_bars(image) or player
         mobs = mob_sprites(image)

@@ -106,12 +106,7 @@ class WebSession:
         """Holds every key of keys together for seconds, then lets them all go. Keys are named
         as on the desktop (xdotool's names: "Right", "Return", "d"), so that a test's play
         (hunt.py) drives either."""
-        names = [BROWSER_KEYS.get(key, key) for key in keys]
-        for name in names:
-            self.send("keydown", key=name)
-        time.sleep(seconds)
-        for name in names:
-            self.send("keyup", key=name)
+        self.send("hold", keys=[BROWSER_KEYS.get(key, key) for key in keys], seconds=seconds)
 
     def press(self, key):
         self.key_hold(key, 0.12)
