@@ -4,7 +4,7 @@ overlay shows or the mob fells the player."""
 
 import time
 
-from recognise import SPRITE, edge_marker, mob_sprites, overlay_shows, player_bars
+from recognise import SPRITE, edge_marker, mob_sprites, overlay_lines, player_bars
 
 # `--seed 55 --mobs 1`: one zombie seven tiles right of the player and eight up, on open dirt
 # (`mirelock-worldgen 55`, first mob).
@@ -54,14 +54,20 @@ def closer(dx, dy):
     return "d" if dx > 0 else "a"
 
 
+def overlay_count(image):
+    """How many lines the words over the game show, each centred (as overlay_shows reads
+    them), or 0: the screen read once for both the won and the lost words, since the mob acts
+    while the screen is read."""
+    lines = overlay_lines(image)
+    if all(abs((left + right) / 2 - image.width / 2) <= 8 for left, _, right, _ in lines):
+        return len(lines)
+    return 0
+
+
 def hunt(game, width, height, start_direction, victory_lines, lost_lines, seconds):
     """Plays until the victory overlay (victory_lines lines) shows; returns the screenshot that
-    shows it, or None when the mob fells the player first (an overlay of lost_lines lines)."""
-    won = overlay_shows(victory_lines)
-    lost_shows = [overlay_shows(count) for count in lost_lines]
-
-    def lost(image):
-        return any(shows(image) for shows in lost_shows)
+    shows it, or None when the mob fells the player first (an overlay of lost_lines lines).
+    game: a Session (the desktop) or a WebSession (the page)."""
     # Where the player and the zombie were last seen: a zombie touching the player covers
     # the player's bars, and the zombie may stand off the screen.
     player, mob = None, None
@@ -69,9 +75,10 @@ def hunt(game, width, height, start_direction, victory_lines, lost_lines, second
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
         image = game.grab()
-        if won(image):
+        lines = overlay_count(image)
+        if lines == victory_lines:
             return image
-        if lost(image):
+        if lines in lost_lines:
             return None
         player = player_bars(image) or player
         mobs = mob_sprites(image)
@@ -81,9 +88,7 @@ def hunt(game, width, height, start_direction, victory_lines, lost_lines, second
                 max(abs(mob[0] - player[0]), abs(mob[1] - player[1])) <= UPON:
             # The zombie is upon the player, all about it: fire all round.
             for arrows in ROUND:
-                presses = [a for arrow in arrows for a in ("keydown", arrow)]
-                releases = [a for arrow in arrows for a in ("keyup", arrow)]
-                game.xdotool(*presses, "sleep", "0.2", *releases)
+                game.keys_hold(arrows, 0.2)
             mob = None
             continue
         if player is None or not mobs:
@@ -94,17 +99,14 @@ def hunt(game, width, height, start_direction, victory_lines, lost_lines, second
                 here = player or (width // 2, height // 2)
                 direction = ("d" if marker[0] > here[0] else "a",
                              "s" if marker[1] > here[1] else "w")
-            game.xdotool("keydown", direction[0], "keydown", direction[1], "sleep", "0.2",
-                         "keyup", direction[0], "keyup", direction[1])
+            game.keys_hold(direction, 0.2)
             continue
         dx = mob[0] - player[0]
         dy = mob[1] - player[1]
         direction = ("d" if dx > 0 else "a", "s" if dy > 0 else "w")
         arrows = aim(dx, dy)
         if arrows:
-            presses = [a for arrow in arrows for a in ("keydown", arrow)]
-            releases = [a for arrow in arrows for a in ("keyup", arrow)]
-            game.xdotool(*presses, "sleep", "0.25", *releases)
+            game.keys_hold(arrows, 0.25)
         else:
             # Walking about 3 tiles a second: a step no longer than the distance to go.
             key = closer(dx, dy)

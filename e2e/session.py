@@ -139,6 +139,12 @@ class Session:
     def key_hold(self, key, seconds):
         self.xdotool("keydown", key, "sleep", "%.3f" % seconds, "keyup", key)
 
+    def keys_hold(self, keys, seconds):
+        """Holds every key of keys together for seconds, then lets them all go."""
+        presses = [a for key in keys for a in ("keydown", key)]
+        releases = [a for key in keys for a in ("keyup", key)]
+        self.xdotool(*presses, "sleep", "%.3f" % seconds, *releases)
+
     def key_tap(self, key):
         """A press of 0.05 s: seen by a frame, released before the 0.15 s pause ends."""
         self.key_hold(key, 0.05)

@@ -1,11 +1,12 @@
 """The web build (scripts/package-web) in Debian's headless Chromium, from the page served on
 localhost: the menu on the canvas, a click on Play and held keys moving the player, a game left
 keeping its replay through a reload (IndexedDB), the last game's replay offered as a download,
-records kept in the storage read after a reload, a damaged stored file kept aside while the
-game plays, a dropped replay played, F11 and the page's button going full screen, a
-high-density screen drawn at its own pixels and the page resized, the music and the shots heard
-in the browser's sound output, and the committed replays verifying in the page. Nothing is
-fetched from outside localhost.
+a game won (one zombie hunted with held keys) setting a record that a reload keeps, with its
+replay verifying, records kept in the storage read after a reload, a damaged stored file kept
+aside while the game plays, a dropped replay played, F11 and the page's button going full
+screen, a high-density screen drawn at its own pixels and the page resized, the music and the
+shots heard in the browser's sound output, and the committed replays verifying in the page.
+Nothing is fetched from outside localhost.
 
     MIRELOCK_WEB_BUILD=build-web /usr/bin/python3 e2e/web_check.py
 """
@@ -15,6 +16,7 @@ import os
 import time
 import unittest
 
+from hunt import LOST_LINES, ONE_ZOMBIE, ONE_ZOMBIE_DIRECTION, VICTORY_LINES, hunt
 from image import changed_share
 from recognise import (PAUSED_LINES, centre, in_game, looks_like_menu, menu_buttons,
                        overlay_shows)
@@ -27,6 +29,8 @@ REPLAYS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"
 SOUND_TAP = os.path.join(os.path.dirname(os.path.abspath(__file__)), "web", "sound_tap.js")
 # Loading the page, the data and the first frame, on a busy machine.
 START_TIMEOUT = 60
+# Games of the one-zombie world played before the zombie is felled, at most.
+HUNTS = 4
 
 
 def kept_file(page, name):
@@ -34,6 +38,27 @@ def kept_file(page, name):
     return page.evaluate("""() => {
         try { return Array.from(FS.readFile('/mirelock/%s')); } catch (e) { return null; }
     }""" % name)
+
+
+def stored_text(page, name):
+    """A file of the game's folder as the browser's storage (IndexedDB) holds it, as text, or
+    None: what a reload reads back."""
+    return page.evaluate("""() => new Promise((done) => {
+        const opened = indexedDB.open('/mirelock');
+        opened.onerror = () => done(null);
+        opened.onsuccess = () => {
+            const db = opened.result;
+            if (!db.objectStoreNames.contains('FILE_DATA')) { db.close(); done(null); return; }
+            const read = db.transaction('FILE_DATA').objectStore('FILE_DATA')
+                .get('/mirelock/%s');
+            read.onerror = () => { db.close(); done(null); };
+            read.onsuccess = () => {
+                db.close();
+                const entry = read.result;
+                done(entry ? new TextDecoder('latin1').decode(entry.contents) : null);
+            };
+        };
+    })""" % name)
 
 
 def synced_count(page):
@@ -176,6 +201,70 @@ class WebPageTest(unittest.TestCase):
             page.click(play[0] // 2, play[1] // 2)
             game = page.wait_screen(in_game(wider, higher), "web_dense_game", timeout=30)
             self.assertTrue(in_game(wider, higher)(game), "Play clicked at half its pixels")
+
+    def test_a_game_won_sets_a_record_kept_through_a_reload(self):
+        # One zombie, hunted with held keys as a player would, until it falls.
+        query = "?" + "&".join("arg=" + arg for arg in ONE_ZOMBIE)
+        with WebSession(BUILD, WIDTH, HEIGHT) as page:
+            page.open(query)
+            page.wait_screen(looks_like_menu(WIDTH, HEIGHT), "web_hunt_menu",
+                             timeout=START_TIMEOUT)
+            # A click on the canvas, off the buttons, gives it the keys.
+            page.click(WIDTH // 2, HEIGHT - 8)
+            self.assertTrue(page.evaluate("() => document.getElementById('clickToPlay').hidden"))
+            page.click(*centre(menu_buttons(WIDTH, HEIGHT)[0]))
+            page.wait_screen(in_game(WIDTH, HEIGHT), "web_hunt_start", timeout=20)
+            started = time.monotonic()
+            for attempt in range(HUNTS):
+                won = hunt(page, WIDTH, HEIGHT, ONE_ZOMBIE_DIRECTION, VICTORY_LINES, LOST_LINES,
+                           120)
+                if won is not None:
+                    break
+                page.save(page.grab(), "web_hunt_lost_%d" % attempt)
+                page.key_hold("Return", 0.3)
+                page.wait_screen(in_game(WIDTH, HEIGHT), "web_hunt_again", timeout=20)
+            else:
+                self.fail("the zombie felled the player in every game")
+            page.save(won, "web_hunt_won")
+            print("web: the zombie felled in game %d, %.1f s after Play" %
+                  (attempt + 1, time.monotonic() - started))
+            # An Escape begun in a game only leaves it, however long it is held.
+            page.key_hold("Escape", 0.5)
+            page.wait_screen(looks_like_menu(WIDTH, HEIGHT), "web_hunt_menu_after",
+                             timeout=10)
+            record = "[world %s %s]" % (ONE_ZOMBIE[1], ONE_ZOMBIE[3])
+            deadline = time.monotonic() + 20
+            while record not in (stored_text(page, "records.ini") or ""):
+                self.assertLess(time.monotonic(), deadline,
+                                "the browser's storage never held the record")
+                time.sleep(0.2)
+
+            page.reload()
+            page.wait_screen(looks_like_menu(WIDTH, HEIGHT), "web_hunt_menu_reloaded",
+                             timeout=START_TIMEOUT)
+            page.console()
+            page.send("open", path="?arg=--records")
+            wait_for(page, "() => document.body.dataset.ended === '0'", START_TIMEOUT)
+            lines = page.console()
+            world = r"world %s, %s mob" % (ONE_ZOMBIE[1], ONE_ZOMBIE[3])
+            fastest = [line for line in lines if line.startswith("Fastest victory: ")]
+            self.assertEqual(len(fastest), 1, lines)
+            self.assertRegex(fastest[0], r"^Fastest victory: \d+:\d\d\.\d \(%s\)$" % world)
+            kept = [line for line in lines if line.startswith("In %s: " % world)]
+            self.assertEqual(len(kept), 1, lines)
+            self.assertRegex(kept[0], r"^In %s: fastest victory \d+:\d\d\.\d, most kills in a "
+                                      r"lost game (none|0); replay (\S+)$" % world)
+            replay = kept[0].rsplit("; replay ", 1)[1]
+
+            # The record's replay and the last game's, read back from the storage, play the
+            # same game again.
+            page.send("open", path="?arg=--verify&arg=%s&arg=/mirelock/last.replay" % replay)
+            status = wait_for(page, "() => document.body.dataset.ended", START_TIMEOUT)
+            lines = page.console()
+            self.assertIn('"%s": same' % replay, lines)
+            self.assertIn('"/mirelock/last.replay": same', lines)
+            self.assertEqual(status, "0", lines)
+            self.assertEqual(page.outside_requests(), 0)
 
     def test_records_kept_in_storage_are_read_after_a_reload(self):
         with WebSession(BUILD, WIDTH, HEIGHT) as page:

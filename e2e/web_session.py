@@ -18,6 +18,9 @@ from image import Image
 from project import shots_dir
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+# The browser's names (playwright's) of the keys whose X names differ.
+BROWSER_KEYS = {"Right": "ArrowRight", "Left": "ArrowLeft", "Up": "ArrowUp", "Down": "ArrowDown",
+                "Return": "Enter"}
 
 
 class WebSession:
@@ -110,9 +113,13 @@ class WebSession:
         self.send("move", x=x, y=y)
 
     def key_hold(self, key, seconds):
-        self.send("keydown", key=key)
-        time.sleep(seconds)
-        self.send("keyup", key=key)
+        self.keys_hold([key], seconds)
+
+    def keys_hold(self, keys, seconds):
+        """Holds every key of keys together for seconds, then lets them all go. Keys are named
+        as on the desktop (xdotool's names: "Right", "Return", "d"), so that a test's play
+        (hunt.py) drives either."""
+        self.send("hold", keys=[BROWSER_KEYS.get(key, key) for key in keys], seconds=seconds)
 
     def press(self, key):
         self.key_hold(key, 0.12)

@@ -97,6 +97,13 @@ async function answer(command) {
   case 'keyup':
     await page.keyboard.up(command.key);
     return {};
+  case 'hold':
+    // Keys held together for a time, timed here rather than across the pipe. They go down (and
+    // up) at once, not one answer after another: a slow frame must not see one key alone.
+    await Promise.all(command.keys.map((key) => page.keyboard.down(key)));
+    await page.waitForTimeout(1000 * command.seconds);
+    await Promise.all(command.keys.map((key) => page.keyboard.up(key)));
+    return {};
   case 'eval':
     return { value: await page.evaluate(`(${command.expression})()`) };
   case 'drop': {
