@@ -13,6 +13,7 @@
 #include <allegro5/allegro_primitives.h>
 #include <benchmark/benchmark.h>
 
+#include "HeadlessActors.h"
 #include "MinMax.h"
 #include "actors/GameRandom.h"
 #include "actors/Player.h"
@@ -106,13 +107,8 @@ class CrowdedWorld {
 };
 
 void BM_ActorPassScaling(benchmark::State& state) {
-    al_install_system(ALLEGRO_VERSION_INT, nullptr);
-    al_init_primitives_addon();
-    al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
+    const HeadlessActors headless;
     const WorldTextures textures;
-    ALLEGRO_BITMAP* screen = al_create_bitmap(8, 8);
-    al_set_target_bitmap(screen);
-    al_set_clipping_rectangle(0, 0, 0, 0);
     const int actors = (int)state.range(0);
     unsigned seed = 0;
     std::unique_ptr<CrowdedWorld> world;
@@ -128,7 +124,6 @@ void BM_ActorPassScaling(benchmark::State& state) {
     }
     world.reset();
     state.counters["actors"] = actors;
-    al_destroy_bitmap(screen);
 }
 
 } // namespace

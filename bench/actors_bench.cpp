@@ -9,6 +9,7 @@
 #include <allegro5/allegro_primitives.h>
 #include <benchmark/benchmark.h>
 
+#include "HeadlessActors.h"
 #include "MinMax.h"
 #include "actors/Entity.h"
 #include "world/Map.h"
@@ -17,13 +18,8 @@
 namespace {
 
 void BM_ActorPass(benchmark::State& state) {
-    al_install_system(ALLEGRO_VERSION_INT, nullptr);
-    al_init_primitives_addon();
-    al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
+    const HeadlessActors headless;
     const WorldTextures textures;
-    ALLEGRO_BITMAP* screen = al_create_bitmap(8, 8);
-    al_set_target_bitmap(screen);
-    al_set_clipping_rectangle(0, 0, 0, 0);
     Controls keyboard;
     const int width = 1920, height = 1080;
 
@@ -54,7 +50,6 @@ void BM_ActorPass(benchmark::State& state) {
         actorPass();
     }
     delete world;
-    al_destroy_bitmap(screen);
 }
 
 } // namespace

@@ -97,19 +97,25 @@ TEST(Screens, TheSettingsRowsShowWhatIsSetAndWhichKeyIsAwaited) {
     const Screen screen = Screens::settings(settings, "applied now", KeyMap::FireUp);
     const std::vector<std::string> rows = texts(screen);
     ASSERT_EQ(rows.size(), 6u + KeyMap::ActionCount + 3);
-    EXPECT_EQ(rows[0], "Sound effects: 40 %");
-    EXPECT_EQ(rows[1], "Music: 70 %");
-    EXPECT_EQ(rows[2], "Display: full screen - applied now");
-    EXPECT_EQ(rows[3], "Mobs: 50");
-    EXPECT_EQ(rows[4], "Scale: auto (1\u00d7)");
-    EXPECT_EQ(rows[5], "Effects: full");
-    EXPECT_EQ(rows[6], "Walk up: W");
-    EXPECT_EQ(rows[8], "Walk down: S / Button 8");
-    EXPECT_EQ(rows[9], "Walk right: L");
-    EXPECT_EQ(rows[10], "Fire up: press a key or a pad button (Esc cancels)");
-    EXPECT_EQ(rows[12], "Fire down: Down / Button 1");
-    EXPECT_EQ(rows[16], "Pause: P");
-    EXPECT_EQ(rows[17], "Aim: keys");
+    const struct {
+        std::size_t row;
+        const char* text;
+    } expected[] = {{0, "Sound effects: 40 %"},
+                    {1, "Music: 70 %"},
+                    {2, "Display: full screen - applied now"},
+                    {3, "Mobs: 50"},
+                    {4, "Scale: auto (1\u00d7)"},
+                    {5, "Effects: full"},
+                    {6, "Walk up: W"},
+                    {8, "Walk down: S / Button 8"},
+                    {9, "Walk right: L"},
+                    {10, "Fire up: press a key or a pad button (Esc cancels)"},
+                    {12, "Fire down: Down / Button 1"},
+                    {16, "Pause: P"},
+                    {17, "Aim: keys"}};
+    for (const auto& row : expected) {
+        EXPECT_EQ(rows[row.row], row.text) << "row " << row.row;
+    }
     // Named for what it restores; Back last, for the mouse alone.
     EXPECT_EQ(rows.end()[-2], "Restore default keys");
     EXPECT_EQ(rows.back(), "Back");
